@@ -1,0 +1,25 @@
+#include "app/all_screens.h"
+
+#include "circuit/screens.h"
+#include "colorcode/screens.h"
+#include "dividers/screens.h"
+#include "ipcode/screens.h"
+#include "logic/screens.h"
+#include "shell/menus.h"
+#include "stardelta/screens.h"
+
+namespace app {
+
+engine::Screens all_screens() {
+    engine::Screens s;
+    shell::register_menus(s);
+    circuit::register_screens(s);
+    logic::register_screens(s);
+    colorcode::register_screens(s);
+    dividers::register_screens(s);
+    stardelta::register_screens(s);
+    ipcode::register_screens(s);
+    return s;
+}
+
+} // namespace app

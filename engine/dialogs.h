@@ -1,0 +1,28 @@
+// The dialogs a backend offers: modal prompt and message box (the frame waits for them), asynchronous prompts
+// (answered in a later frame) and opening a web address.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct AsyncAnswer {
+    int id = 0;
+    bool confirmed = false;
+    std::string text;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Blocks until answered; nullopt when cancelled.
+    virtual std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) = 0;
+    virtual void message(const std::string& text) = 0;
+    // Opens a prompt that does not block; its answer is handed to World::post_async_answer with this id.
+    virtual void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) = 0;
+    // Hands an http(s) address to the browser; false when no browser can be opened.
+    virtual bool open_url(const std::string& url) = 0;
+};
+
+} // namespace engine

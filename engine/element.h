@@ -1,0 +1,92 @@
+// An element: one thing on a screen, with a picture, a position and callbacks.
+//
+// The frame contract, which every element kind relies on:
+//  1. Pointer callbacks run first, for all elements in creation order and from the input gathered since the last
+//     frame: asynchronous answers, wheel, Back key, then pressed (on the element, then anywhere), held (on, anywhere)
+//     and released (on, anywhere). "On the element" means inside its collision area, the rectangle of its picture.
+//  2. Then every element's timeline runs advance, then every element steps, in creation order.
+//  3. Then every visible element draws, in creation order.
+//  An element created during a frame gets its creation callback at once and takes part in the rest of the frame.
+//  A removed element gets no further callback; it is dropped at the end of the frame.
+//  A screen change asked for during a frame takes effect at the end of that frame.
+//  A modal dialog (World::prompt, World::message) stops the frame until it is answered; afterwards the pointer counts
+//  as up until it goes down again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/dialogs.h"
+#include "engine/pictures.h"
+#include "engine/timeline.h"
+
+namespace engine {
+
+class World;
+class Input;
+
+// Receives an element's fields for the driver's dump, under the names the tools use.
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    virtual void number(const std::string& name, double value) = 0;
+    virtual void text(const std::string& name, const std::string& value) = 0;
+};
+
+class Element {
+public:
+    explicit Element(std::string kind) : kind_(std::move(kind)) {}
+    virtual ~Element() = default;
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& kind() const { return kind_; }
+
+    virtual void on_create() {}
+    virtual void on_press() {}
+    virtual void on_hold() {}
+    virtual void on_release() {}
+    virtual void on_press_anywhere() {}
+    virtual void on_hold_anywhere() {}
+    virtual void on_release_anywhere() {}
+    virtual void on_wheel(int /*steps: + up, - down*/) {}
+    virtual void on_back() {}
+    virtual void on_async_answer(const AsyncAnswer&) {}
+    virtual void step() {}
+    virtual void draw(Canvas& c) { draw_self(c); }
+    virtual void fields(FieldWriter&) const {}
+
+    // The element's own picture at its place.
+    void draw_self(Canvas& c) const;
+
+    double x = 0, y = 0;
+    bool visible = true;
+    double alpha = 1;
+
+    const std::string& picture() const { return picture_; }
+    void set_picture(const std::string& name);
+    Size picture_size() const { return size_; }
+    // Inside the picture's rectangle centred on the element (the collision area and bounding box).
+    bool contains(double px, double py) const;
+
+    World& world() const { return *world_; }
+    Input& input() const;
+    bool removed() const { return removed_; }
+
+    // This element's own run of a timeline, made on first use.
+    TimelineRun& timeline(const Timeline& t);
+    std::vector<std::unique_ptr<TimelineRun>>& timeline_runs() { return runs_; }
+
+private:
+    friend class World;
+    std::string kind_;
+    std::string picture_;
+    Size size_;
+    World* world_ = nullptr;
+    bool removed_ = false;
+    std::vector<std::unique_ptr<TimelineRun>> runs_;
+};
+
+} // namespace engine

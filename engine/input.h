@@ -1,0 +1,40 @@
+// The pointer, wheel and Back key as the elements see them during one frame.
+#pragma once
+
+namespace engine {
+
+class Input {
+public:
+    // Fed by the backend (or a test) between frames.
+    void move_to(double x, double y, double raw_x, double raw_y);
+    void move_to(double x, double y) { move_to(x, y, x, y); }
+    void press();
+    void release();
+    void wheel(int steps) { wheel_ += steps; } // + up, - down
+    void back() { back_ = true; }
+
+    // Read by the elements during a frame.
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double raw_x() const { return raw_x_; }
+    double raw_y() const { return raw_y_; }
+    bool held() const { return held_; }
+    bool went_down() const { return went_down_; }
+    bool went_up() const { return went_up_; }
+    int wheel_steps() const { return wheel_; }
+    bool back_pressed() const { return back_; }
+
+    // A modal dialog took the press that opened it: the pointer counts as up until it goes down again.
+    void end_press_for_dialog();
+    bool press_taken_by_dialog() const { return taken_; }
+
+    // Called by the World after a frame: the edges of this frame are spent.
+    void end_frame();
+
+private:
+    double x_ = 0, y_ = 0, raw_x_ = 0, raw_y_ = 0;
+    bool held_ = false, went_down_ = false, went_up_ = false, back_ = false, taken_ = false;
+    int wheel_ = 0;
+};
+
+} // namespace engine

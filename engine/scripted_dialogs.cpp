@@ -1,0 +1,50 @@
+#include "engine/scripted_dialogs.h"
+
+#include "engine/world.h"
+
+namespace engine {
+
+std::optional<std::string> ScriptedDialogs::prompt(const std::string& caption, const std::string& default_text) {
+    Record r{Record::Type::prompt, caption, default_text, std::nullopt, true};
+    if (answers.empty()) {
+        r.queued = false;
+    } else {
+        r.answer = answers.front();
+        answers.pop_front();
+    }
+    log.push_back(r);
+    return r.answer;
+}
+
+void ScriptedDialogs::message(const std::string& text) {
+    Record r{Record::Type::message, text, "", std::nullopt, oks > 0};
+    if (oks > 0) --oks;
+    log.push_back(r);
+}
+
+void ScriptedDialogs::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
+    log.push_back({Record::Type::async_prompt, caption, default_text, std::nullopt, true});
+    pending_.push_back({id});
+}
+
+bool ScriptedDialogs::open_url(const std::string& url) {
+    log.push_back({Record::Type::browser, url, "", std::nullopt, true});
+    return browser_available;
+}
+
+void ScriptedDialogs::deliver(World& w) {
+    for (auto& p : pending_) {
+        AsyncAnswer a{p.id, false, ""};
+        if (!async_answers.empty()) {
+            if (async_answers.front()) {
+                a.confirmed = true;
+                a.text = *async_answers.front();
+            }
+            async_answers.pop_front();
+        }
+        w.post_async_answer(a);
+    }
+    pending_.clear();
+}
+
+} // namespace engine

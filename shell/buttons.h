@@ -1,0 +1,62 @@
+// Buttons that change the screen, and the menus' own buttons.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/element.h"
+
+namespace shell {
+
+// One row of the screen-change table: pressed (and, for return buttons, Back) runs the reset registered under the
+// kind's name, sets the text style when the row gives one, and switches to target.
+struct NavRow {
+    std::string kind;
+    std::string picture;
+    std::string label;  // bilingual, English first; drawn under the picture; may be empty
+    std::string target;
+    bool back = false;  // also answers the Back key
+    std::optional<engine::TextStyle> style;
+    bool colour_only = false; // sets only the drawing colour of the style
+};
+
+class NavButton : public engine::Element {
+public:
+    explicit NavButton(NavRow row) : Element(row.kind), row_(std::move(row)) {}
+    void on_create() override;
+    void on_press() override { go(); }
+    void on_back() override {
+        if (row_.back) go();
+    }
+    void draw(engine::Canvas& c) override;
+    const NavRow& row() const { return row_; }
+
+private:
+    void go();
+    NavRow row_;
+};
+
+// The text styles of the screen-change table.
+engine::TextStyle style_black_input_left();
+engine::TextStyle style_black_resistor_centre();
+
+// Return buttons of the tools.
+NavRow returnmenu_row();
+NavRow returnother_row();
+
+// A plain label drawn under a picture (menu cards) in the label font; does not touch the system's text style.
+void draw_label(engine::Canvas& c, double x, double y, const std::string& text);
+
+// A heading text centred at (x, y); a decoration with no behaviour.
+class Heading : public engine::Element {
+public:
+    Heading(std::string text, engine::Font font = engine::Font::title) : Element("heading"), text_(std::move(text)), font_(font) {}
+    void draw(engine::Canvas& c) override;
+
+private:
+    std::string text_;
+    engine::Font font_;
+};
+
+} // namespace shell

@@ -1,0 +1,72 @@
+#include "shell/strip.h"
+
+#include "engine/world.h"
+#include "shell/shared.h"
+
+namespace shell {
+
+void Slidebar::on_create() {
+    set_picture("slidebar_sprite");
+    shared(world()).slidebar_pos = 0;
+    old_x = 0;
+    pressed = 0;
+}
+
+void Slidebar::on_press_anywhere() {
+    auto& in = input();
+    if (in_strip_area(in.x(), in.y())) {
+        old_x = in.x();
+        pressed = 1;
+    }
+}
+
+void Slidebar::on_hold_anywhere() {
+    if (pressed != 1) return;
+    shared(world()).slidebar_pos += input().x() - old_x;
+    old_x = input().x();
+}
+
+void Slidebar::on_release_anywhere() { pressed = 0; }
+
+void Slidebar::on_wheel(int steps) { shared(world()).slidebar_pos += 40.0 * steps; }
+
+void Slidebar::step() {
+    auto& in = input();
+    if (in.y() > 192) pressed = 0;
+    if (in.x() < 96 || in.x() > 768) pressed = 0;
+    double& pos = shared(world()).slidebar_pos;
+    if (pos > 0) pos = 0;
+    if (pos < lower_) pos = lower_;
+}
+
+void Slidebar::draw(engine::Canvas& c) {
+    draw_self(c);
+    // the knob's track, below the strip
+    c.line(96, 178, 736, 178, 2, engine::Colour{0xb8, 0xc4, 0xd0});
+}
+
+void Slidebar::fields(engine::FieldWriter& out) const {
+    out.number("pressed", pressed);
+    out.number("old_x", old_x);
+}
+
+void Knob::on_create() { set_picture("slider_sprite"); }
+
+void Knob::step() { x = 96 - shared(world()).slidebar_pos * factor_; }
+
+void ArrowButton::on_create() { set_picture(forward_ ? "change_sprite" : "change2_sprite"); }
+
+void ArrowButton::on_hold() {
+    if (pressed == 1) shared(world()).slidebar_pos += forward_ ? -15 : 15;
+}
+
+void place_on_strip(engine::Element& item, double strip_position) {
+    item.x = shared(item.world()).slidebar_pos + strip_position;
+    if (item.x >= 128 && item.x <= 736) {
+        item.y = 96;
+    } else {
+        item.y = -300;
+    }
+}
+
+} // namespace shell

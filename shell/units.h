@@ -1,0 +1,25 @@
+// The unit display rule and the two ways the system reads numbers from text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+struct UnitText {
+    double scaled = 0;     // the number after scaling (einheitenrechnung)
+    std::string text;      // its display text with prefix (einheitenanzeige)
+};
+
+// 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro"; the unit word is not part of the text.
+UnitText unit_display(double v);
+
+// Keeps the digits and the first decimal point and reads what remains: "12.5.3 V" -> 12.53, "-5" -> 5.
+double stringToNum(std::string_view text);
+
+// Reads a prompt answer: plain numbers, a decimal comma, exponents and engineering prefixes
+// ("4.7k", "4k7", "470m", "10µ", "10u", "1M", "100n", "22p"). nullopt when the text is not a number.
+std::optional<double> read_number(std::string_view text);
+
+} // namespace shell
