@@ -15,9 +15,9 @@ void click_kind(test::Harness& h, const std::string& kind) {
 
 TEST(Navigation, EveryScreenIsRegistered) {
     test::Harness h;
-    for (const char* name : {"menu", "menu_other", "easycircuit", "easylogic", "resistorcolorcode4",
-                             "resistorcolorcode5", "resistorcolorcodere", "spannungsteiler", "stromteiler",
-                             "stardelta", "deltastar", "iprotection"}) {
+    for (const char* name :
+         {"menu", "menu_other", "easycircuit", "easylogic", "resistorcolorcode4", "resistorcolorcode5",
+          "resistorcolorcodere", "spannungsteiler", "stromteiler", "stardelta", "deltastar", "iprotection"}) {
         EXPECT_NE(h.screens.find(name), nullptr) << name;
         h.world.goto_screen(name);
         h.frames(2); // every layout builds and runs without a missing picture
@@ -85,11 +85,15 @@ TEST(Navigation, ReturnButtonsAnswerPressAndBack) {
         const char* button;
         const char* target;
     } cases[] = {
-        {"easycircuit", "returnmenu", "menu"},           {"easylogic", "returnmenu", "menu"},
-        {"resistorcolorcode4", "returnmenu", "menu"},    {"resistorcolorcode5", "returnmenu", "menu"},
+        {"easycircuit", "returnmenu", "menu"},
+        {"easylogic", "returnmenu", "menu"},
+        {"resistorcolorcode4", "returnmenu", "menu"},
+        {"resistorcolorcode5", "returnmenu", "menu"},
         {"resistorcolorcodere", "returncolorcode", "resistorcolorcode4"},
-        {"spannungsteiler", "returnother", "menu_other"}, {"stromteiler", "returnother", "menu_other"},
-        {"stardelta", "returnother", "menu_other"},      {"deltastar", "returnother", "menu_other"},
+        {"spannungsteiler", "returnother", "menu_other"},
+        {"stromteiler", "returnother", "menu_other"},
+        {"stardelta", "returnother", "menu_other"},
+        {"deltastar", "returnother", "menu_other"},
         {"iprotection", "returnother", "menu_other"},
     };
     for (auto& c : cases) {

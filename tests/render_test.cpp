@@ -27,8 +27,7 @@ int colours(const std::string& file) {
     SDL_FreeSurface(raw);
     std::set<Uint32> seen;
     for (int y = 0; y < s->h; y += 4)
-        for (int x = 0; x < s->w; x += 4)
-            seen.insert(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+        for (int x = 0; x < s->w; x += 4) seen.insert(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
     SDL_FreeSurface(s);
     return static_cast<int>(seen.size());
 }
