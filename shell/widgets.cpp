@@ -222,6 +222,11 @@ void layout_widgets(engine::World& w) {
     w.create<Heading>(560, 700,
                       "Drag a free place to move the view/Eine freie Stelle ziehen, um die Ansicht zu verschieben",
                       engine::Font::label);
+    // The other three view-sized quarters hold nothing but a pointer home.
+    w.create<Heading>(1920, 384, "The widgets lie to the left/Die Bedienelemente liegen links", engine::Font::label);
+    w.create<Heading>(640, 1152, "The widgets lie above/Die Bedienelemente liegen oben", engine::Font::label);
+    w.create<Heading>(1920, 1152, "The widgets lie up and to the left/Die Bedienelemente liegen links oben",
+                      engine::Font::label);
     w.create<Inputbox>(260, 184);
     w.create<Inputbox>(760, 184);
     w.create<checkbox>(1110, 184);
