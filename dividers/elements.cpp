@@ -22,11 +22,31 @@ int index_of(double selffeld) { return static_cast<int>(selffeld); }
 
 } // namespace
 
-const Divider voltage_divider{"spgt_resistor", "spgt_resistormenu", "spgt_resistor_sprite", "spgt_resistormenu_sprite",
-                              "widerstandsprite2", spgt_slots, shell::Floor::zero, -40, -60, 45, "spannungsfall", "Volt",
+const Divider voltage_divider{"spgt_resistor",
+                              "spgt_resistormenu",
+                              "spgt_resistor_sprite",
+                              "spgt_resistormenu_sprite",
+                              "widerstandsprite2",
+                              spgt_slots,
+                              shell::Floor::zero,
+                              -40,
+                              -60,
+                              45,
+                              "spannungsfall",
+                              "Volt",
                               voltage_across};
-const Divider current_divider{"strt_resistor", "strt_resistormenu", "strt_resistor_sprite", "strt_resistormenu_sprite",
-                              "widerstandsprite", strt_slots, shell::Floor::one, 40, -45, 0, "selfstrom", "Ampere",
+const Divider current_divider{"strt_resistor",
+                              "strt_resistormenu",
+                              "strt_resistor_sprite",
+                              "strt_resistormenu_sprite",
+                              "widerstandsprite",
+                              strt_slots,
+                              shell::Floor::one,
+                              40,
+                              -45,
+                              0,
+                              "selfstrom",
+                              "Ampere",
                               branch_current};
 
 std::optional<Slot> slot_at(const Divider& d, double x, double y) {
@@ -139,8 +159,7 @@ void PlacedResistor::step() {
     }
 
     if (lp.watch(*this) && self > 0)
-        g.spgt_widerstand[self] =
-            shell::ask_value(w, "Resistance/Widerstandswert", g.spgt_widerstand[self], d_.floor);
+        g.spgt_widerstand[self] = shell::ask_value(w, "Resistance/Widerstandswert", g.spgt_widerstand[self], d_.floor);
 }
 
 void PlacedResistor::draw(engine::Canvas& c) {

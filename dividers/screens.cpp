@@ -15,13 +15,14 @@ namespace {
 void layout_spannungsteiler(engine::World& w) {
     w.create<SeriesChain>(0, 0);
     w.create<shell::Heading>(640, 40, "Voltage divider/Spannungsteiler");
-    w.create<Hint>(640, 90,
-                   std::vector<std::string>{
-                       "Tap the source or the fixed resistor to set it \u00b7 drag resistors into the dashed places",
-                       "Hold a placed resistor to change it \u00b7 drop it on the bin to remove it"},
-                   std::vector<std::string>{
-                       "Quelle oder festen Widerstand antippen \u00b7 Widerst\u00e4nde auf gestrichelte Pl\u00e4tze ziehen",
-                       "Gesetzten Widerstand halten zum \u00c4ndern \u00b7 auf den Papierkorb ziehen zum Entfernen"});
+    w.create<Hint>(
+        640, 90,
+        std::vector<std::string>{
+            "Tap the source or the fixed resistor to set it \u00b7 drag resistors into the dashed places",
+            "Hold a placed resistor to change it \u00b7 drop it on the bin to remove it"},
+        std::vector<std::string>{
+            "Quelle oder festen Widerstand antippen \u00b7 Widerst\u00e4nde auf gestrichelte Pl\u00e4tze ziehen",
+            "Gesetzten Widerstand halten zum \u00c4ndern \u00b7 auf den Papierkorb ziehen zum Entfernen"});
     w.create<spgt_current>(0, 0);
     w.create<spgt_supply>(160, 448);
     w.create<FixedResistor>(320, 320, voltage_divider, "spgt_resistorsolid", "spgt_resistorsolid_sprite", 0);

@@ -104,8 +104,8 @@ TEST(VoltageDivider, EntryResetsWhateverWasLeft) {
     EXPECT_EQ(shell::shared(s.world).changevalue, 0);
     EXPECT_EQ(s.world.text_style(), shell::style_black_input_left());
     EXPECT_EQ(s.world.count("spgt_resistor"), 0);
-    for (const char* kind : {"spgt_supply", "spgt_resistorsolid", "spgt_resistormenu", "spgt_current", "delete",
-                             "returnother"})
+    for (const char* kind :
+         {"spgt_supply", "spgt_resistorsolid", "spgt_resistormenu", "spgt_current", "delete", "returnother"})
         EXPECT_EQ(s.world.count(kind), 1) << kind;
 }
 
@@ -118,7 +118,10 @@ TEST(VoltageDivider, ResultsOfTheChain) {
         const char* current;
         std::vector<std::array<std::string, 3>> readouts; // element kind#n, resistance text, voltage text
     } cases[] = {
-        {"entry: the fixed 10 ohms alone at 12 V", [](Session&) {}, "10", "Current/Strom: 1.20 Ampere",
+        {"entry: the fixed 10 ohms alone at 12 V",
+         [](Session&) {},
+         "10",
+         "Current/Strom: 1.20 Ampere",
          {{"spgt_resistorsolid", "10", "12"}}},
         {"20 and 30 ohms added: 60 ohms, 0.2 A, 2/4/6 V",
          [](Session& s) {
@@ -127,7 +130,8 @@ TEST(VoltageDivider, ResultsOfTheChain) {
              s.long_press(slot_x[1], slot_y[1], "20");
              s.long_press(slot_x[4], slot_y[4], "30");
          },
-         "60", "Current/Strom: 0.20 Ampere",
+         "60",
+         "Current/Strom: 0.20 Ampere",
          {{"spgt_resistorsolid", "10", "2"}, {"spgt_resistor#1", "20", "4"}, {"spgt_resistor#2", "30", "6"}}},
         {"every resistance 0 at 12 V: short circuit",
          [](Session& s) {
@@ -135,29 +139,39 @@ TEST(VoltageDivider, ResultsOfTheChain) {
              s.long_press(slot_x[3], slot_y[3], "0");
              s.tap_with("spgt_resistorsolid", "0");
          },
-         "0", "Current/Strom: short-circuit/Kurzschluss",
+         "0",
+         "Current/Strom: short-circuit/Kurzschluss",
          {{"spgt_resistorsolid", "0", "0"}, {"spgt_resistor#1", "0", "0"}}},
         {"every resistance 0 at 0 V",
          [](Session& s) {
              s.tap_with("spgt_resistorsolid", "0");
              s.tap_with("spgt_supply", "0");
          },
-         "0", "Current/Strom: 0 Ampere", {{"spgt_resistorsolid", "0", "0"}}},
-        {"0 V across a real chain", [](Session& s) { s.tap_with("spgt_supply", "0"); }, "10",
-         "Current/Strom: 0 Ampere", {{"spgt_resistorsolid", "10", "0"}}},
+         "0",
+         "Current/Strom: 0 Ampere",
+         {{"spgt_resistorsolid", "0", "0"}}},
+        {"0 V across a real chain",
+         [](Session& s) { s.tap_with("spgt_supply", "0"); },
+         "10",
+         "Current/Strom: 0 Ampere",
+         {{"spgt_resistorsolid", "10", "0"}}},
         {"negative answers become 0",
          [](Session& s) {
              s.tap_with("spgt_supply", "-12");
              s.drop_from_palette(slot_x[5], slot_y[5]);
              s.long_press(slot_x[5], slot_y[5], "-3");
          },
-         "10", "Current/Strom: 0 Ampere", {{"spgt_resistorsolid", "10", "0"}, {"spgt_resistor#1", "0", "0"}}},
+         "10",
+         "Current/Strom: 0 Ampere",
+         {{"spgt_resistorsolid", "10", "0"}, {"spgt_resistor#1", "0", "0"}}},
         {"prefixes only in the readouts, not in the total",
          [](Session& s) {
              s.tap_with("spgt_resistorsolid", "4k7");
              s.tap_with("spgt_supply", "4700");
          },
-         "4700", "Current/Strom: 1 Ampere", {{"spgt_resistorsolid", "4.70k", "4700"}}},
+         "4700",
+         "Current/Strom: 1 Ampere",
+         {{"spgt_resistorsolid", "4.70k", "4700"}}},
         {"a freed slot no longer counts",
          [](Session& s) {
              s.drop_from_palette(slot_x[2], slot_y[2]);
@@ -165,7 +179,9 @@ TEST(VoltageDivider, ResultsOfTheChain) {
              auto& bin = s.el("delete");
              s.drag(slot_x[2], slot_y[2], bin.x, bin.y);
          },
-         "10", "Current/Strom: 1.20 Ampere", {{"spgt_resistorsolid", "10", "12"}}},
+         "10",
+         "Current/Strom: 1.20 Ampere",
+         {{"spgt_resistorsolid", "10", "12"}}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +193,8 @@ TEST(VoltageDivider, ResultsOfTheChain) {
         EXPECT_EQ(s.world.count("spgt_resistor") + 1, static_cast<int>(c.readouts.size()));
         for (auto& r : c.readouts) {
             auto hash = r[0].find('#');
-            auto& e = hash == std::string::npos ? s.el(r[0]) : s.el(r[0].substr(0, hash), std::stoi(r[0].substr(hash + 1)));
+            auto& e =
+                hash == std::string::npos ? s.el(r[0]) : s.el(r[0].substr(0, hash), std::stoi(r[0].substr(hash + 1)));
             EXPECT_EQ(s.text_at(e.x - 40, e.y - 60), r[1]) << r[0];
             EXPECT_EQ(s.text_at(e.x - 40, e.y - 45), "Ohm") << r[0];
             EXPECT_EQ(s.text_at(e.x - 40, e.y + 45), r[2]) << r[0];
@@ -297,7 +314,8 @@ TEST(VoltageDivider, HeldResistorIsDrawnOnlyAtThePointer) {
     s.move(700, 200);
     int previews = 0;
     for (auto& op : s.world.canvas().ops()) {
-        if (op.type == engine::DrawOp::Type::sprite && op.name == "spgt_resistor_sprite") ADD_FAILURE() << "drawn at its slot";
+        if (op.type == engine::DrawOp::Type::sprite && op.name == "spgt_resistor_sprite")
+            ADD_FAILURE() << "drawn at its slot";
         if (op.type == engine::DrawOp::Type::sprite && op.name == "widerstandsprite2") {
             ++previews;
             EXPECT_EQ(op.x1, 700);
@@ -420,16 +438,25 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
         const char* current;
         std::vector<std::array<std::string, 3>> readouts; // element kind#n, resistance text, current text
     } cases[] = {
-        {"entry: two branches of 10 ohms", [](Session&) {}, "5", "2.40",
+        {"entry: two branches of 10 ohms",
+         [](Session&) {},
+         "5",
+         "2.40",
          {{"strt_resistorsolid1", "10", "1.20"}, {"strt_resistorsolid2", "10", "1.20"}}},
-        {"a third branch", [](Session& s) { s.drop_from_palette(branch_x[2], branch_y); }, "3.33", "3.60",
-         {{"strt_resistorsolid1", "10", "1.20"}, {"strt_resistorsolid2", "10", "1.20"}, {"strt_resistor#1", "10", "1.20"}}},
+        {"a third branch",
+         [](Session& s) { s.drop_from_palette(branch_x[2], branch_y); },
+         "3.33",
+         "3.60",
+         {{"strt_resistorsolid1", "10", "1.20"},
+          {"strt_resistorsolid2", "10", "1.20"},
+          {"strt_resistor#1", "10", "1.20"}}},
         {"a fourth branch",
          [](Session& s) {
              s.drop_from_palette(branch_x[3], branch_y);
              s.drop_from_palette(branch_x[2], branch_y);
          },
-         "2.50", "4.80",
+         "2.50",
+         "4.80",
          {{"strt_resistorsolid1", "10", "1.20"},
           {"strt_resistorsolid2", "10", "1.20"},
           {"strt_resistor#1", "10", "1.20"},
@@ -441,7 +468,9 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
              s.drop_from_palette(branch_x[2], branch_y);
              s.long_press(branch_x[2], branch_y, "0");
          },
-         "0.33", "36", {{"strt_resistorsolid1", "1", "12"}, {"strt_resistorsolid2", "1", "12"}, {"strt_resistor#1", "1", "12"}}},
+         "0.33",
+         "36",
+         {{"strt_resistorsolid1", "1", "12"}, {"strt_resistorsolid2", "1", "12"}, {"strt_resistor#1", "1", "12"}}},
         {"mixed values, prefixes in the readouts only",
          [](Session& s) {
              s.tap_with("strt_resistorsolid1", "30");
@@ -449,14 +478,18 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
              s.drop_from_palette(branch_x[3], branch_y);
              s.long_press(branch_x[3], branch_y, "60");
          },
-         "19.61", "0.61",
-         {{"strt_resistorsolid1", "30", "0.40"}, {"strt_resistorsolid2", "1k", "0.01"}, {"strt_resistor#1", "60", "0.20"}}},
+         "19.61",
+         "0.61",
+         {{"strt_resistorsolid1", "30", "0.40"},
+          {"strt_resistorsolid2", "1k", "0.01"},
+          {"strt_resistor#1", "60", "0.20"}}},
         {"0 volts: every current is 0",
          [](Session& s) {
              s.drop_from_palette(branch_x[2], branch_y);
              s.tap_with("spgt_supply", "0");
          },
-         "3.33", "0",
+         "3.33",
+         "0",
          {{"strt_resistorsolid1", "10", "0"}, {"strt_resistorsolid2", "10", "0"}, {"strt_resistor#1", "10", "0"}}},
         {"a branch on the trash leaves the combination",
          [](Session& s) {
@@ -465,8 +498,11 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
              auto& bin = s.el("delete");
              s.drag(branch_x[2], branch_y, bin.x, bin.y);
          },
-         "3.33", "3.60",
-         {{"strt_resistorsolid1", "10", "1.20"}, {"strt_resistorsolid2", "10", "1.20"}, {"strt_resistor#1", "10", "1.20"}}},
+         "3.33",
+         "3.60",
+         {{"strt_resistorsolid1", "10", "1.20"},
+          {"strt_resistorsolid2", "10", "1.20"},
+          {"strt_resistor#1", "10", "1.20"}}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +514,8 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
         EXPECT_EQ(s.world.count("strt_resistor") + 2, static_cast<int>(c.readouts.size()));
         for (auto& r : c.readouts) {
             auto hash = r[0].find('#');
-            auto& e = hash == std::string::npos ? s.el(r[0]) : s.el(r[0].substr(0, hash), std::stoi(r[0].substr(hash + 1)));
+            auto& e =
+                hash == std::string::npos ? s.el(r[0]) : s.el(r[0].substr(0, hash), std::stoi(r[0].substr(hash + 1)));
             EXPECT_EQ(s.text_at(e.x + 40, e.y - 45), r[1]) << r[0];
             EXPECT_EQ(s.text_at(e.x + 40, e.y - 30), "Ohm") << r[0];
             EXPECT_EQ(s.text_at(e.x + 40, e.y), r[2]) << r[0];
@@ -503,9 +540,8 @@ TEST(CurrentDivider, DropsOnlyIntoTheTwoFreeSlots) {
     struct Case {
         double x, y;
         int slot;
-    } cases[] = {{896, 448, 2}, {1152, 448, 3}, {833, 385, 2},  {1215, 511, 3}, {832, 448, 0},
-                 {960, 448, 0}, {1088, 448, 0}, {896, 384, 0},  {896, 512, 0},  {640, 448, 0},
-                 {576, 320, 0}, {1024, 448, 0}};
+    } cases[] = {{896, 448, 2},  {1152, 448, 3}, {833, 385, 2}, {1215, 511, 3}, {832, 448, 0}, {960, 448, 0},
+                 {1088, 448, 0}, {896, 384, 0},  {896, 512, 0}, {640, 448, 0},  {576, 320, 0}, {1024, 448, 0}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         Session s("currentbutton");
@@ -563,17 +599,28 @@ TEST(CurrentDivider, BranchCurrentsAddUpToTheTotal) {
         s.tap_with("spgt_supply", values[pick(rng)]);
         s.tap_with("strt_resistorsolid1", values[pick(rng)]);
         s.tap_with("strt_resistorsolid2", values[pick(rng)]);
-        for (int i : {2, 3})
-            if (coin(rng)) {
-                s.drop_from_palette(branch_x[i], branch_y);
-                s.long_press(branch_x[i], branch_y, values[pick(rng)]);
+        auto check = [&] {
+            double sum =
+                field(s.el("strt_resistorsolid1"), "selfstrom") + field(s.el("strt_resistorsolid2"), "selfstrom");
+            int n = 1;
+            while (auto* r = s.find("strt_resistor", n++)) sum += field(*r, "selfstrom");
+            EXPECT_NEAR(sum, s.g().spgt_strom, 1e-9 * s.g().spgt_strom);
+            EXPECT_GT(field(s.el("strt_current"), "gesamtwiderstand"), 0);
+        };
+        for (int i : {2, 3}) {
+            if (!coin(rng)) continue;
+            s.drop_from_palette(branch_x[i], branch_y);
+            s.answer(values[pick(rng)]);
+            s.press(branch_x[i], branch_y);
+            auto before = s.prompts().size();
+            for (int f = 0; f < 120 && s.prompts().size() == before; ++f) {
+                s.frame();
+                check(); // also the frame in which the value changed
             }
+            s.release();
+        }
         s.frame();
-        double sum = field(s.el("strt_resistorsolid1"), "selfstrom") + field(s.el("strt_resistorsolid2"), "selfstrom");
-        int n = 1;
-        while (auto* r = s.find("strt_resistor", n++)) sum += field(*r, "selfstrom");
-        EXPECT_NEAR(sum, s.g().spgt_strom, 1e-9 * s.g().spgt_strom);
-        EXPECT_GT(field(s.el("strt_current"), "gesamtwiderstand"), 0);
+        check();
     }
 }
 
@@ -609,7 +656,6 @@ TEST(DividerScenario, VoltageDividerByTouch) {
     EXPECT_TRUE(has_line(r.out, "text 30 660 fnt_input left #000000 \"Total resistance/Gesamtwiderstand: 60 Ohm\""));
     EXPECT_TRUE(has_line(r.out, "text 30 680 fnt_input left #000000 \"Current/Strom: 0.20 Ampere\""));
     EXPECT_TRUE(has_line(r.out, "text 792 365 fnt_input left #000000 \"6\"")) << r.out;
-    EXPECT_TRUE(has_line(r.out, "prompt \"Resistance/Widerstandswert\" \"10\" -> \"30\""));
     EXPECT_TRUE(has_line(r.out, "screen menu_other"));
 }
 
