@@ -58,7 +58,7 @@ Globals& globals(engine::World& w) { return w.state<Globals>(); }
 
 // clang-format off
 const std::array<ColourRow, 12> colour_table{{
-    // no. button          band picture            digit factor unit      tolerance     name
+    // no. button        band picture          dig factor unit     tolerance     name
     {1,  "color_black",  "colorsprite_black2",  0,  1,    " Ohm",  nullptr,      "black/schwarz"},
     {2,  "color_brown",  "colorsprite_brown2",  1,  10,   " Ohm",  " +/- 1%",    "brown/braun"},
     {3,  "color_blue",   "colorsprite_blue2",   6,  1,    " MOhm", " +/- 0.25%", "blue/blau"},

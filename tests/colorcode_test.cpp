@@ -6,6 +6,7 @@
 #include <set>
 
 #include "colorcode/code.h"
+#include "driver/runner.h"
 #include "harness.h"
 
 namespace {
@@ -431,6 +432,25 @@ TEST(ColourCodeGenerator, FourBandResultKeepsBandThreeForTheFiveBandReader) {
     h.frame();
     EXPECT_EQ(h.find("color_band3")->picture(), "colorsprite_green2");
     EXPECT_TRUE(h.drew_text("47500 Ohm +/- 1%"));
+}
+
+TEST(ColourCodeDriver, DialledValueArrivesOnTheReader) {
+    std::string script = "frames 1\ntap @menu_colorcode\nframes 1\ntap @generateselector\nframes 1\n";
+    for (int i = 0; i < 4; ++i) script += "tap @changeres3_object\n";
+    for (int i = 0; i < 7; ++i) script += "tap @cahngeres5_object\n";
+    script += "tap @changeres7_object\ntap @changeres7_object\ntap @changerescalc_object\nframes 1\ndump\n";
+    auto r = driver::run_script(script);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string out = "\n" + r.out;
+    auto has = [&](const std::string& s) { return out.find(s) != std::string::npos; };
+    EXPECT_TRUE(has("\nscreen resistorcolorcode4\n")) << r.out;
+    EXPECT_TRUE(has("\nelement resistorcode4bandc 640 443 visible=1 picture=- Widerstandswert=4700 "
+                    "anzeige=\"4700 Ohm +/- 1%\"\n"))
+        << r.out;
+    EXPECT_TRUE(has("\ntext 640 418 resistor_font centre #000000 \"4700 Ohm +/- 1%\"\n")) << r.out;
+    for (const char* line : {"global band1_color 12", "global band2_color 10", "global band4_color 8",
+                             "global band5_color 2", "global band_selected 0"})
+        EXPECT_TRUE(has(std::string("\n") + line + "\n")) << line;
 }
 
 // Every screen of the tool fits the display, and whatever a finger presses is a full press square and
