@@ -78,8 +78,8 @@ constexpr std::array<Kind, 14> kind_table{{
     {"ausgang_menu",    1312, "ausgang_object",     "ausgangsprite1",     "ausgang_menu_sprite",     "Output",       Pins::lamp,   nullptr,  or_rule},
     {"implikation_menu",1472, "implikation_object", "implikationsprite1", "implikation_menu_sprite", "Implication",  Pins::two,    nullptr,  implikation_rule},
     {"aquivalenz_menu", 1632, "aquivalenz_object",  "aquivalenzsprite1",  "aquivalenz_menu_sprite",  "Equivalence",  Pins::two,    nullptr,  aquivalenz_rule},
-    {"rs_menu",         1792, "rs_object",          "rssprite1",          "rs_menu_sprite",          "RS set wins",  Pins::two,    "setzen", rs_rule},
-    {"sr_menu",         1952, "sr_object",          "srsprite1",          "sr_menu_sprite",          "SR reset wins",Pins::two,    "setzen", sr_rule},
+    {"rs_menu",         1792, "rs_object",          "rssprite1",          "rs_menu_sprite",          "RS: S wins",   Pins::two,    "setzen", rs_rule},
+    {"sr_menu",         1952, "sr_object",          "srsprite1",          "sr_menu_sprite",          "SR: R wins",   Pins::two,    "setzen", sr_rule},
     {"posflanke_menu",  2112, "posflanke_object",   "posflankesprite1",   "posflanke_menu_sprite",   "Rising edge",  Pins::one,    "flanke", posflanke_rule},
     {"negflanke_menu",  2272, "negflanke_object",   "negflankesprite1",   "negflanke_menu_sprite",   "Falling edge", Pins::one,    "flanke", negflanke_rule},
 }};

@@ -22,6 +22,11 @@ void layout(engine::World& w) {
     w.create<shell::Trash>(944, 96);
     w.create<CutTool>(1080, 96);
     w.create<shell::NavButton>(1216, 96, shell::returnmenu_row());
+    w.create<shell::Heading>(
+        640, 738,
+        "Drag parts down  \u00b7  wire from pin to pin  \u00b7  hold a switch to turn it on or off  "
+        "\u00b7  bin removes, scissors cut wires",
+        engine::Font::label);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "driver/runner.h"
 #include "harness.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
@@ -853,3 +854,54 @@ TEST(LogicDump, SevenTablesOf37AndTheFieldsOfEachKind) {
 }
 
 } // namespace
+
+// ---- end to end through the driver ----
+
+// The colour of the line from (x1, y1) to (x2, y2) in one dump, or "" when there is none.
+std::string line_colour(const std::string& dump, const std::string& from_to) {
+    auto at = dump.find("\nline " + from_to + " 3 ");
+    if (at == std::string::npos) return "";
+    auto start = at + from_to.size() + 9;
+    return dump.substr(start, dump.find('\n', start) - start);
+}
+
+TEST(LogicDriver, TwoSwitchesIntoAnAndIntoALampShowTheirSignalsInTheWireColours) {
+    std::string place_input = "press @eingang_menu\nmove @eingang_menu+0+250\n";
+    std::string toggle_1 = "press @eingang_object\nhold 40\nrelease\ndump\n";
+    std::string toggle_2 = "press @eingang_object#2\nhold 40\nrelease\ndump\n";
+    std::string script = "frames 1\nclick @menu_logic\n"
+                         "press @and_menu\nmove @and_menu+0+250\nmove 560 420\nrelease\n";
+    for (int i = 0; i < 15; ++i) script += "wheel down\n"; // input and output items come into view
+    script += place_input + "move 250 320\nrelease\n" + place_input + "move 250 520\nrelease\n" +
+              "press @ausgang_menu\nmove @ausgang_menu+0+250\nmove 860 417\nrelease\n"
+              "drag @eingang_object+50+0 @and_object-20-30 4\n"
+              "drag @eingang_object#2+50+0 @and_object-20+30 4\n"
+              "drag @and_object+50+0 @ausgang_object-20-10 4\n"
+              "dump\n" +
+              toggle_1 + toggle_2 + toggle_1;
+    auto r = driver::run_script(script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> dumps;
+    for (std::size_t at = r.out.find("screen "); at != std::string::npos;) {
+        auto next = r.out.find("\nscreen ", at + 1);
+        dumps.push_back(r.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next == std::string::npos ? next : next + 1;
+    }
+    ASSERT_EQ(dumps.size(), 4u);
+    // input 1 of the AND, input 2 of the AND, the lamp's input; wires run from the fed pin to the source's output
+    const std::string in1 = "505 385 300 317", in2 = "505 455 300 517", lamp = "810 415 610 417";
+    struct Expect {
+        const char *in1, *in2, *lamp;
+    } expect[] = {
+        {"#000000", "#000000", "#000000"}, // both off
+        {"#d01010", "#000000", "#000000"}, // first on
+        {"#d01010", "#d01010", "#d01010"}, // both on: the lamp is lit
+        {"#000000", "#d01010", "#000000"}, // first off again
+    };
+    for (std::size_t d = 0; d < dumps.size(); ++d) {
+        EXPECT_EQ(line_colour(dumps[d], in1), expect[d].in1) << "dump " << d;
+        EXPECT_EQ(line_colour(dumps[d], in2), expect[d].in2) << "dump " << d;
+        EXPECT_EQ(line_colour(dumps[d], lamp), expect[d].lamp) << "dump " << d;
+    }
+    EXPECT_NE(dumps[2].find("\nglobal logicobjectvalue 0 1 1 1 1 "), std::string::npos) << dumps[2];
+}
