@@ -18,7 +18,7 @@ using logic::LogicObject;
 
 constexpr engine::Colour red = engine::signal_red;
 
-// The simulator entered through its menu button, with helpers that act as a learner does.
+// The simulator entered through its menu button, acted on as a learner does.
 struct Sim {
     test::Harness h{"menu"};
     Sim() { h.click(640, 300); } // menu_logic
@@ -48,7 +48,7 @@ struct Sim {
     void wire_out(const LogicObject* from, const LogicObject* to, int input) {
         drag(from->x + 50, from->y, to->x, to->y + (input == 1 ? -30 : 30));
     }
-    // Holds the pointer on (x, y) until the long press fires or 60 frames pass, then lets go.
+    // Holds the pointer on (x, y) for 40 frames, past the long press's edit moment, then lets go.
     void long_press(double x, double y) {
         h.press(x, y);
         for (int i = 0; i < 40; ++i) h.frame();
@@ -816,6 +816,20 @@ TEST(LogicFlipFlops, LatchOfTwoNorGatesHolds) {
     s.h.frames(3);
     EXPECT_EQ(s.value(n1), 0);
     EXPECT_EQ(s.value(n2), 1);
+}
+
+TEST(LogicPictures, EveryPinPointLiesInsideThePictureWherePressesAreTaken) {
+    test::Harness h("easylogic");
+    for (auto& k : logic::kinds()) {
+        auto& e = h.world.create<LogicObject>(600, 450, k);
+        std::vector<std::pair<double, double>> pins;
+        if (k.pins == logic::Pins::two) pins = {{-55, -35}, {-55, 35}};
+        if (k.pins == logic::Pins::one || k.pins == logic::Pins::lamp) pins = {{-50, -2}};
+        if (k.pins != logic::Pins::lamp) pins.push_back({50, -3});
+        for (auto [dx, dy] : pins) EXPECT_TRUE(e.contains(e.x + dx, e.y + dy)) << k.object << " " << dx << "," << dy;
+        h.world.remove(e);
+        h.frame();
+    }
 }
 
 // ---- what the driver sees ----
