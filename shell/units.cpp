@@ -43,7 +43,9 @@ double stringToNum(std::string_view text) {
         }
     }
     if (kept.empty() || kept == ".") return 0;
-    return std::strtod(kept.c_str(), nullptr);
+    // more digits than a double holds: the largest number, not infinity
+    double v = std::strtod(kept.c_str(), nullptr);
+    return std::isinf(v) ? std::numeric_limits<double>::max() : v;
 }
 
 namespace {
