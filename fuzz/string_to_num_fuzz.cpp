@@ -1,4 +1,4 @@
-// stringToNum keeps digits and the first point: never crashes, never negative.
+// stringToNum keeps digits and the first point: never crashes, and always gives a finite number of at least 0.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     double v = shell::stringToNum(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (std::isnan(v) || v < 0) std::abort();
+    if (!std::isfinite(v) || v < 0) std::abort();
     return 0;
 }
