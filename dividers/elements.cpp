@@ -151,10 +151,11 @@ void PlacedResistor::step() {
             selffeld = s->number;
             self = s->number;
             g.spgt_feld[self] = 1;
-            // The resistor now lies under the released pointer: end its long press here, or it would go on
-            // running without a finger and open the prompt.
-            lp.end(*this);
         }
+        // A release on the resistor ends its long press, also when it has just moved under the pointer or when the
+        // press came in this same frame (after on_release had run): else the press would go on without a finger
+        // and open the prompt.
+        if (contains(in.x(), in.y())) lp.end(*this);
         lp.status = 0;
     }
 

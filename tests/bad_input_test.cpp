@@ -21,4 +21,32 @@ TEST(BadInput, StringToNumOfMoreDigitsThanADoubleHoldsIsFinite) {
     EXPECT_DOUBLE_EQ(shell::stringToNum(std::string(300, '0') + "12.5"), 12.5);
 }
 
+// A quick click (down and up within one frame) on a placed resistor of either divider opens no prompt later.
+TEST(BadInput, AQuickClickOnAPlacedResistorOpensNoPrompt) {
+    struct Case {
+        const char *entry, *menu, *kind;
+        double slot_x, slot_y;
+    } cases[] = {{"voltagebutton", "spgt_resistormenu", "spgt_resistor", 576, 320},
+                 {"currentbutton", "strt_resistormenu", "strt_resistor", 896, 448}};
+    for (auto& c : cases) {
+        test::Harness h("menu_other");
+        engine::Element* entry = h.find(c.entry);
+        ASSERT_NE(entry, nullptr) << c.entry;
+        h.click(entry->x, entry->y);
+        engine::Element* menu = h.find(c.menu);
+        ASSERT_NE(menu, nullptr) << c.menu;
+        h.drag(menu->x, menu->y, c.slot_x, c.slot_y);
+        ASSERT_NE(h.find(c.kind), nullptr) << c.kind;
+        h.click(c.slot_x + 10, c.slot_y);
+        h.frames(60);
+        EXPECT_TRUE(h.prompts().empty()) << c.kind;
+        // a held press still opens it
+        h.answer("47");
+        h.press(c.slot_x, c.slot_y);
+        h.frames(60);
+        h.release();
+        EXPECT_EQ(h.prompts().size(), 1u) << c.kind;
+    }
+}
+
 } // namespace
