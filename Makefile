@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all deps build run test sanitize bench fuzz clean
+.PHONY: all deps build run test sanitize bench fuzz soak clean
 
 all: build
 
@@ -49,6 +49,12 @@ fuzz:
 		$(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -max_len=4096 \
 			-artifact_prefix=$(BUILD)-fuzz/findings/ $(BUILD)-fuzz/corpus/$$t fuzz/seeds/$$t || exit 1; \
 	done
+
+# The long soak: SOAK_FRAMES (default 1000000) frames of random input on each of the twelve screens, in parallel.
+SOAK_FRAMES ?= 1000000
+soak: build
+	cd $(BUILD) && $(HEADLESS) SOAK_FRAMES=$(SOAK_FRAMES) ctest -R 'Soak\.KeepsEveryInvariant' -j$(JOBS) \
+		--timeout 36000 --output-on-failure -V
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
