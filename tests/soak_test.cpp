@@ -1,0 +1,142 @@
+// The soak of every screen: a seeded random stream of presses, drags, holds, wheel steps, Back keys and prompt
+// answers, with every tool's invariants checked after every frame. SOAK_FRAMES sets the frames per screen
+// (20000 by default; `make soak` runs 1000000), SOAK_SEED the seed. Also: the checks and the shrinking catch
+// what they are meant to catch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <string>
+
+#include "dividers/globals.h"
+#include "driver/runner.h"
+#include "logic/globals.h"
+#include "shell/shared.h"
+#include "shell/strip.h"
+#include "soak/soak.h"
+
+namespace {
+
+long long env_number(const char* name, long long fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoll(v) : fallback;
+}
+
+class Soak : public testing::TestWithParam<const char*> {};
+
+TEST_P(Soak, KeepsEveryInvariant) {
+    soak::Options o;
+    o.screen = GetParam();
+    std::size_t index = 0;
+    while (soak::twelve_screens[index] != o.screen) ++index;
+    o.seed = static_cast<std::uint64_t>(env_number("SOAK_SEED", 1)) * 100 + index;
+    o.frames = env_number("SOAK_FRAMES", 20000);
+    auto r = soak::run(o);
+    if (!r.failure) std::cout << soak::describe(r) << std::endl;
+    EXPECT_FALSE(r.failure.has_value()) << soak::describe(r);
+    EXPECT_GE(r.frames_on_screen, o.frames);
+    EXPECT_GT(r.events, o.frames / 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
+                         [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// Each broken state is seen by the check named for it.
+TEST(SoakChecks, SeeEachBrokenState) {
+    struct Case {
+        std::vector<std::string> lines; // how to get there
+        void (*spoil)(engine::World&);
+        const char* check;
+    } cases[] = {
+        {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
+         [](engine::World& w) { logic::globals(w).numberlogicobjects += 1; },
+         "logic-count"},
+        {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
+         [](engine::World& w) { logic::globals(w).logicobjectinput1[1] = 1; },
+         "logic-input"},
+        {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
+         [](engine::World& w) { logic::globals(w).logicobjectinput2[2] = 5; },
+         "logic-free"},
+        {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
+         [](engine::World& w) { logic::globals(w).connection = 7; },
+         "logic-drag"},
+        {{"click @menuother", "click @voltagebutton"},
+         [](engine::World& w) { dividers::globals(w).spgt_feld[4] = 1; },
+         "divider-slot"},
+        {{"click @menuother", "click @voltagebutton"},
+         [](engine::World& w) { dividers::globals(w).spgt_widerstand[2] = 3; },
+         "divider-free-value"},
+        {{"click @menuother", "click @currentbutton"},
+         [](engine::World& w) { dividers::globals(w).spgt_widerstand[1] = 0; },
+         "divider-floor"},
+        {{"click @menuother", "click @voltagebutton"},
+         [](engine::World& w) { dividers::globals(w).spgt_voltage = std::numeric_limits<double>::infinity(); },
+         "finite-global"},
+        {{"click @menu_eplan"}, [](engine::World& w) { shell::shared(w).slidebar_pos = -1000; }, "slidebar"},
+        {{"click @menu_logic"},
+         [](engine::World& w) { shell::shared(w).slidebar_pos = std::numeric_limits<double>::quiet_NaN(); },
+         "finite-global"},
+    };
+    for (auto& c : cases) {
+        soak::Session s;
+        for (auto& l : c.lines) ASSERT_TRUE(s.run(l)) << l << ": " << s.failure()->message;
+        soak::Checker checker;
+        ASSERT_FALSE(checker.check(s.world(), {}).has_value()) << c.check;
+        c.spoil(s.world());
+        auto f = checker.check(s.world(), {});
+        ASSERT_TRUE(f.has_value()) << c.check;
+        EXPECT_EQ(f->check, c.check) << f->message;
+    }
+}
+
+// After a release no element may still be held; while the pointer is down it may.
+TEST(SoakChecks, SeeAnElementHeldAfterTheRelease) {
+    soak::Session s;
+    ASSERT_TRUE(s.run("click @menu_logic"));
+    auto* strip = s.world().find_first<shell::Slidebar>();
+    ASSERT_NE(strip, nullptr);
+    strip->pressed = 1;
+    soak::Checker checker;
+    EXPECT_FALSE(checker.check(s.world(), {false}).has_value());
+    auto f = checker.check(s.world(), {true});
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->check, "held");
+}
+
+TEST(SoakShrink, KeepsOnlyWhatTheFailureNeeds) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back("line " + std::to_string(i));
+    auto needs = [](const std::vector<std::string>& l) {
+        auto a = std::find(l.begin(), l.end(), "line 17"), b = std::find(l.begin(), l.end(), "line 230");
+        return a != l.end() && b != l.end() && a < b;
+    };
+    EXPECT_EQ(soak::shrink(lines, needs, 30), (std::vector<std::string>{"line 17", "line 230"}));
+}
+
+// A broken rule (here: slot 4 of the voltage divider must stay free) is found by the stream and shrunk to a short
+// script that shows it again in the driver.
+TEST(SoakShrink, PrintsAShortScriptThatShowsTheFailure) {
+    soak::Options o;
+    o.screen = "spannungsteiler";
+    o.seed = 7;
+    o.frames = 20000;
+    o.shrink_seconds = 60;
+    o.extra = [](const soak::Snapshot& s) -> std::optional<std::string> {
+        auto* f = s.global("spgt_feld", 4);
+        if (f && *f != 0) return "slot 4 is in use";
+        return std::nullopt;
+    };
+    auto r = soak::run(o);
+    ASSERT_TRUE(r.failure.has_value());
+    EXPECT_EQ(r.failure->check, "extra");
+    EXPECT_LE(r.script.size(), 8u) << soak::describe(r);
+    std::string text;
+    for (auto& l : r.script) text += l + "\n";
+    auto shown = driver::run_script(text + "dump\n");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("global spgt_feld 0 0 0 0 1 0"), std::string::npos) << text << shown.out;
+}
+
+} // namespace
