@@ -4,19 +4,26 @@ namespace engine {
 
 const char* font_name(Font f) {
     switch (f) {
-    case Font::fnt_input: return "fnt_input";
-    case Font::resistor_font: return "resistor_font";
-    case Font::label: return "label";
-    case Font::title: return "title";
+    case Font::fnt_input:
+        return "fnt_input";
+    case Font::resistor_font:
+        return "resistor_font";
+    case Font::label:
+        return "label";
+    case Font::title:
+        return "title";
     }
     return "?";
 }
 
 const char* align_name(Align a) {
     switch (a) {
-    case Align::left: return "left";
-    case Align::centre: return "centre";
-    case Align::right: return "right";
+    case Align::left:
+        return "left";
+    case Align::centre:
+        return "centre";
+    case Align::right:
+        return "right";
     }
     return "?";
 }

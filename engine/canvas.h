@@ -47,8 +47,8 @@ struct DrawOp {
 class Canvas {
 public:
     // A picture with its centre at (x, y); angle in degrees counter-clockwise.
-    void sprite(const std::string& name, double x, double y, double alpha = 1, double angle = 0,
-                double xscale = 1, double yscale = 1, Colour tint = white);
+    void sprite(const std::string& name, double x, double y, double alpha = 1, double angle = 0, double xscale = 1,
+                double yscale = 1, Colour tint = white);
     // Text with its top-left (left), top-centre (centre) or top-right (right) corner at (x, y).
     void text(double x, double y, const std::string& text, const TextStyle& style);
     void line(double x1, double y1, double x2, double y2, double width, Colour colour);

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::optional<std::string> ScriptedDialogs::prompt(const std::string& caption, const std::string& default_text) {
-    Record r{Record::Type::prompt, caption, default_text, std::nullopt, true};
+    Record r{Record::Type::prompt, caption, default_text, std::nullopt, true, false};
     if (answers.empty()) {
         r.queued = false;
     } else {
@@ -17,28 +17,32 @@ std::optional<std::string> ScriptedDialogs::prompt(const std::string& caption, c
 }
 
 void ScriptedDialogs::message(const std::string& text) {
-    Record r{Record::Type::message, text, "", std::nullopt, oks > 0};
+    Record r{Record::Type::message, text, "", std::nullopt, oks > 0, false};
     if (oks > 0) --oks;
     log.push_back(r);
 }
 
 void ScriptedDialogs::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
-    log.push_back({Record::Type::async_prompt, caption, default_text, std::nullopt, true});
-    pending_.push_back({id});
+    log.push_back({Record::Type::async_prompt, caption, default_text, std::nullopt, false, true});
+    pending_.push_back({id, log.size() - 1});
 }
 
 bool ScriptedDialogs::open_url(const std::string& url) {
-    log.push_back({Record::Type::browser, url, "", std::nullopt, true});
+    log.push_back({Record::Type::browser, url, "", std::nullopt, true, false});
     return browser_available;
 }
 
 void ScriptedDialogs::deliver(World& w) {
     for (auto& p : pending_) {
         AsyncAnswer a{p.id, false, ""};
+        Record& r = log[p.record];
+        r.pending = false;
         if (!async_answers.empty()) {
-            if (async_answers.front()) {
+            r.queued = true;
+            r.answer = async_answers.front();
+            if (r.answer) {
                 a.confirmed = true;
-                a.text = *async_answers.front();
+                a.text = *r.answer;
             }
             async_answers.pop_front();
         }

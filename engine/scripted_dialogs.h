@@ -18,6 +18,7 @@ public:
         enum class Type { prompt, message, async_prompt, browser } type;
         std::string caption, default_text;
         std::optional<std::string> answer; // prompts: nullopt = cancel
+        bool pending = false;              // an asynchronous prompt whose answer has not been handed over yet
         bool queued = true;                // false: nothing was queued, answered with cancel
     };
 
@@ -43,6 +44,7 @@ public:
 private:
     struct Pending {
         int id;
+        std::size_t record;
     };
     std::vector<Pending> pending_;
 };

@@ -109,8 +109,7 @@ int World::count(const std::string& kind) const {
 
 // Calls f on every live element in creation order, including those created meanwhile. Indices, not iterators:
 // the vector grows while we walk it.
-template <class F>
-void World::each(F&& f) {
+template <class F> void World::each(F&& f) {
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         Element* e = elements_[i].get();
         if (!e->removed_) f(*e);

@@ -41,8 +41,7 @@ public:
     void frame();
     long long frame_count() const { return frames_; }
 
-    template <class T, class... Args>
-    T& create(double x, double y, Args&&... args) {
+    template <class T, class... Args> T& create(double x, double y, Args&&... args) {
         auto e = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *e;
         adopt(std::move(e), x, y);
@@ -53,8 +52,7 @@ public:
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     // The n-th element (from 1) of a kind in creation order, skipping removed ones; nullptr when there is none.
     Element* find(const std::string& kind, int n = 1) const;
-    template <class T>
-    T* find_first() const {
+    template <class T> T* find_first() const {
         for (auto& e : elements_)
             if (!e->removed_)
                 if (auto* t = dynamic_cast<T*>(e.get())) return t;
@@ -80,24 +78,21 @@ public:
     void post_async_answer(AsyncAnswer a) { async_.push_back(std::move(a)); }
 
     // A tool's globals, made on first use.
-    template <class T>
-    T& state() {
+    template <class T> T& state() {
         std::type_index key(typeid(T));
         for (auto& [k, s] : states_)
             if (k == key) return static_cast<T&>(*s);
         states_.emplace_back(key, std::make_unique<T>());
         return static_cast<T&>(*states_.back().second);
     }
-    template <class F>
-    void for_each_state(F&& f) const {
+    template <class F> void for_each_state(F&& f) const {
         for (auto& [k, s] : states_) f(*s);
     }
 
 private:
     void adopt(std::unique_ptr<Element> e, double x, double y);
     void build(const std::string& name);
-    template <class F>
-    void each(F&& f);
+    template <class F> void each(F&& f);
 
     const Screens& screens_;
     PictureCatalog& pictures_;

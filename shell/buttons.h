@@ -14,9 +14,9 @@ namespace shell {
 struct NavRow {
     std::string kind;
     std::string picture;
-    std::string label;  // bilingual, English first; drawn under the picture; may be empty
+    std::string label; // bilingual, English first; drawn under the picture; may be empty
     std::string target;
-    bool back = false;  // also answers the Back key
+    bool back = false; // also answers the Back key
     std::optional<engine::TextStyle> style;
     bool colour_only = false; // sets only the drawing colour of the style
 };
@@ -51,7 +51,8 @@ void draw_label(engine::Canvas& c, double x, double y, const std::string& text);
 // A heading text centred at (x, y); a decoration with no behaviour.
 class Heading : public engine::Element {
 public:
-    Heading(std::string text, engine::Font font = engine::Font::title) : Element("heading"), text_(std::move(text)), font_(font) {}
+    Heading(std::string text, engine::Font font = engine::Font::title)
+        : Element("heading"), text_(std::move(text)), font_(font) {}
     void draw(engine::Canvas& c) override;
 
 private:

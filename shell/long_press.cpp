@@ -5,14 +5,13 @@
 namespace shell {
 
 const engine::Timeline& Wert_andern() {
-    static const engine::Timeline t{
-        "Wert_andern",
-        {
-            {0, [](engine::World& w) { shared(w).changevalue = 0; }},
-            {2, [](engine::World& w) { shared(w).changevalue = 1; }},
-            {30, [](engine::World& w) { shared(w).changevalue = 2; }},
-            {32, [](engine::World& w) { shared(w).changevalue = 0; }},
-        }};
+    static const engine::Timeline t{"Wert_andern",
+                                    {
+                                        {0, [](engine::World& w) { shared(w).changevalue = 0; }},
+                                        {2, [](engine::World& w) { shared(w).changevalue = 1; }},
+                                        {30, [](engine::World& w) { shared(w).changevalue = 2; }},
+                                        {32, [](engine::World& w) { shared(w).changevalue = 0; }},
+                                    }};
     return t;
 }
 

@@ -16,27 +16,34 @@ constexpr double row1 = 300, row2 = 560;
 void layout_menu(engine::World& w) {
     w.create<Heading>(640, 40, "EE Toolbox");
     w.create<Heading>(640, 96, "Electrical engineering study tools/Elektrotechnik-Lernwerkzeuge", engine::Font::label);
-    w.create<NavButton>(340, row1, NavRow{"menu_eplan", "menu_eplan_sprite", "Circuit plan/Schaltplan", "easycircuit",
-                                          false, style_black_input_left()});
-    w.create<NavButton>(640, row1, NavRow{"menu_logic", "menu_logic_sprite", "Logic gates/Logikgatter", "easylogic",
-                                          false, style_black_input_left(), true});
+    w.create<NavButton>(340, row1,
+                        NavRow{"menu_eplan", "menu_eplan_sprite", "Circuit plan/Schaltplan", "easycircuit", false,
+                               style_black_input_left()});
+    w.create<NavButton>(640, row1,
+                        NavRow{"menu_logic", "menu_logic_sprite", "Logic gates/Logikgatter", "easylogic", false,
+                               style_black_input_left(), true});
     w.create<menu_colorcode>(940, row1);
-    w.create<NavButton>(490, row2, NavRow{"menuother", "menuother_sprite", "More tools/Weitere Werkzeuge",
-                                          "menu_other", false, std::nullopt});
+    w.create<NavButton>(
+        490, row2,
+        NavRow{"menuother", "menuother_sprite", "More tools/Weitere Werkzeuge", "menu_other", false, std::nullopt});
     w.create<menu_facebook>(790, row2);
 }
 
 void layout_menu_other(engine::World& w) {
     w.create<Heading>(640, 40, "More tools/Weitere Werkzeuge");
     w.create<NavButton>(80, 80, returnmenu_row());
-    w.create<NavButton>(340, row1, NavRow{"voltagebutton", "voltagebutton_sprite", "Voltage divider/Spannungsteiler",
-                                          "spannungsteiler", false, style_black_input_left()});
-    w.create<NavButton>(640, row1, NavRow{"currentbutton", "currentbutton_sprite", "Current divider/Stromteiler",
-                                          "stromteiler", false, style_black_input_left()});
-    w.create<NavButton>(940, row1, NavRow{"menu_stardelta", "menu_stardelta_sprite", "Star-delta/Stern-Dreieck",
-                                          "stardelta", false, style_black_input_left()});
-    w.create<NavButton>(640, row2, NavRow{"menu_ip", "menu_ip_sprite", "IP codes/IP-Schutzarten", "iprotection",
-                                          false, style_black_input_left()});
+    w.create<NavButton>(340, row1,
+                        NavRow{"voltagebutton", "voltagebutton_sprite", "Voltage divider/Spannungsteiler",
+                               "spannungsteiler", false, style_black_input_left()});
+    w.create<NavButton>(640, row1,
+                        NavRow{"currentbutton", "currentbutton_sprite", "Current divider/Stromteiler", "stromteiler",
+                               false, style_black_input_left()});
+    w.create<NavButton>(940, row1,
+                        NavRow{"menu_stardelta", "menu_stardelta_sprite", "Star-delta/Stern-Dreieck", "stardelta",
+                               false, style_black_input_left()});
+    w.create<NavButton>(
+        640, row2,
+        NavRow{"menu_ip", "menu_ip_sprite", "IP codes/IP-Schutzarten", "iprotection", false, style_black_input_left()});
 }
 
 } // namespace

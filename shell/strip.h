@@ -15,8 +15,8 @@ inline bool in_strip_area(double x, double y) { return y < 192 && x > 96 && x < 
 inline bool outside_strip(double x, double y) { return y > 192 || x > 768 || x < 96; }
 
 struct StripKind {
-    const char* kind;  // slidebar_circuit, slidebar_logic
-    double lower;      // lower bound of slidebar_pos
+    const char* kind; // slidebar_circuit, slidebar_logic
+    double lower;     // lower bound of slidebar_pos
 };
 inline constexpr StripKind slidebar_circuit{"slidebar_circuit", -980};
 inline constexpr StripKind slidebar_logic{"slidebar_logic", -1620};
@@ -41,8 +41,8 @@ private:
 };
 
 struct KnobKind {
-    const char* kind;  // slider_slider2, slider_slider
-    double factor;     // x = 96 - slidebar_pos * factor
+    const char* kind; // slider_slider2, slider_slider
+    double factor;    // x = 96 - slidebar_pos * factor
 };
 inline constexpr KnobKind slider_slider2{"slider_slider2", 0.65};
 inline constexpr KnobKind slider_slider{"slider_slider", 0.395};

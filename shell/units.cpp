@@ -59,14 +59,23 @@ double prefix(std::string_view s, std::size_t& len) {
     len = 1;
     if (s.empty()) return 0;
     switch (s[0]) {
-    case 'p': return 1e-12;
-    case 'n': return 1e-9;
-    case 'u': return 1e-6;
-    case 'm': return 1e-3;
-    case 'k': case 'K': return 1e3;
-    case 'M': return 1e6;
-    case 'G': return 1e9;
-    default: break;
+    case 'p':
+        return 1e-12;
+    case 'n':
+        return 1e-9;
+    case 'u':
+        return 1e-6;
+    case 'm':
+        return 1e-3;
+    case 'k':
+    case 'K':
+        return 1e3;
+    case 'M':
+        return 1e6;
+    case 'G':
+        return 1e9;
+    default:
+        break;
     }
     // micro sign U+00B5 and Greek mu U+03BC in UTF-8
     if (s.size() >= 2 && ((s[0] == '\xC2' && s[1] == '\xB5') || (s[0] == '\xCE' && s[1] == '\xBC'))) {

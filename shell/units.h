@@ -8,8 +8,8 @@
 namespace shell {
 
 struct UnitText {
-    double scaled = 0;     // the number after scaling (einheitenrechnung)
-    std::string text;      // its display text with prefix (einheitenanzeige)
+    double scaled = 0; // the number after scaling (einheitenrechnung)
+    std::string text;  // its display text with prefix (einheitenanzeige)
 };
 
 // 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro"; the unit word is not part of the text.

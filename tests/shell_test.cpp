@@ -17,8 +17,8 @@ TEST(DefaultNumberText, WholeNumbersPlainOthersTwoDecimals) {
     struct Case {
         double v;
         const char* text;
-    } cases[] = {{470, "470"}, {4.7, "4.70"}, {0.5, "0.50"}, {0, "0"}, {1e15, "1000000000000000"},
-                 {999.999, "1000.00"}, {2.005, "2.00"}, {-3, "-3"}, {-0.0, "0"}};
+    } cases[] = {{470, "470"},         {4.7, "4.70"},   {0.5, "0.50"}, {0, "0"},   {1e15, "1000000000000000"},
+                 {999.999, "1000.00"}, {2.005, "2.00"}, {-3, "-3"},    {-0.0, "0"}};
     for (auto& c : cases) EXPECT_EQ(engine::default_number_text(c.v), c.text) << c.v;
 }
 
@@ -28,9 +28,17 @@ TEST(UnitDisplay, EveryCaseOfTheTable) {
         const char* text;
         double scaled;
     } cases[] = {
-        {0, "0", 0},          {999, "999", 999},        {1000, "1k", 1},         {4700, "4.70k", 4.7},
-        {999999, "1000.00k", 999.999}, {1e6, "1M", 1},  {1e9, "1000M", 1000},    {0.47, "470m", 470},
-        {0.001, "1m", 1},     {0.0005, "500mikro", 500}, {0.0000005, "0.50mikro", 0.5},
+        {0, "0", 0},
+        {999, "999", 999},
+        {1000, "1k", 1},
+        {4700, "4.70k", 4.7},
+        {999999, "1000.00k", 999.999},
+        {1e6, "1M", 1},
+        {1e9, "1000M", 1000},
+        {0.47, "470m", 470},
+        {0.001, "1m", 1},
+        {0.0005, "500mikro", 500},
+        {0.0000005, "0.50mikro", 0.5},
     };
     for (auto& c : cases) {
         auto u = shell::unit_display(c.v);
@@ -51,8 +59,8 @@ TEST(ReadNumber, PlainCommaExponentAndPrefixes) {
     struct Case {
         const char* text;
         double v;
-    } cases[] = {{"470", 470},   {"4,7", 4.7},   {"2.2e3", 2200}, {"4.7k", 4700}, {"4k7", 4700},
-                 {"470m", 0.47}, {"10µ", 1e-5},  {"10u", 1e-5},   {"1M", 1e6},    {"100n", 1e-7},
+    } cases[] = {{"470", 470},    {"4,7", 4.7},  {"2.2e3", 2200}, {"4.7k", 4700},  {"4k7", 4700},
+                 {"470m", 0.47},  {"10µ", 1e-5}, {"10u", 1e-5},   {"1M", 1e6},     {"100n", 1e-7},
                  {"22p", 22e-12}, {" -5 ", -5},  {".5", 0.5},     {"2E-3", 0.002}, {"1K", 1000}};
     for (auto& c : cases) {
         auto v = shell::read_number(c.text);
@@ -70,10 +78,12 @@ TEST(ValuePrompt, FloorsRangeAndBadAnswersKeepTheValue) {
         shell::Floor floor;
         double expected;
     } cases[] = {
-        {"470", shell::Floor::zero, 470},     {"-5", shell::Floor::zero, 0},      {"-5", shell::Floor::one, 1},
-        {"0", shell::Floor::one, 1},          {"0", shell::Floor::zero, 0},       {std::nullopt, shell::Floor::zero, 10},
-        {"garbage", shell::Floor::zero, 10},  {"", shell::Floor::one, 10},        {"1e300", shell::Floor::zero, 1e15},
-        {"1e-300", shell::Floor::zero, 1e-15}, {"1e99999", shell::Floor::zero, 1e15}, {"4k7", shell::Floor::one, 4700},
+        {"470", shell::Floor::zero, 470},      {"-5", shell::Floor::zero, 0},
+        {"-5", shell::Floor::one, 1},          {"0", shell::Floor::one, 1},
+        {"0", shell::Floor::zero, 0},          {std::nullopt, shell::Floor::zero, 10},
+        {"garbage", shell::Floor::zero, 10},   {"", shell::Floor::one, 10},
+        {"1e300", shell::Floor::zero, 1e15},   {"1e-300", shell::Floor::zero, 1e-15},
+        {"1e99999", shell::Floor::zero, 1e15}, {"4k7", shell::Floor::one, 4700},
     };
     for (auto& c : cases) {
         h.dialogs.answers.push_back(c.answer);

@@ -1,1 +1,282 @@
-// work in progress
+#include "platform/sdl/backend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace platform::sdl {
+
+bool browser_opener_available() {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string p = path;
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        std::size_t end = p.find(':', start);
+        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
+                                     std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    // Our drawing is flat 2D and presented only when it changes: SDL's software renderer does it without loading a
+    // GL driver, which costs threads, memory and start-up time. SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL_Init failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("TTF_Init failed: ") + TTF_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // a finger drives the primary pointer
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_StopTextInput(); // on only while a prompt is open
+
+    int width = 1280, height = 768;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < width || usable.h < height)) {
+        double s = std::min(usable.w / 1280.0, usable.h / 768.0);
+        width = static_cast<int>(1280 * s);
+        height = static_cast<int>(768 * s);
+    }
+    w->window_ = SDL_CreateWindow("EE Toolbox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 192);
+    w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->sdl_renderer_) {
+        error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    try {
+        w->renderer_ = std::make_unique<Renderer>(w->sdl_renderer_, pictures, font_dir);
+    } catch (const std::exception& ex) {
+        error = ex.what();
+        return nullptr;
+    }
+    w->sync_size();
+    return w;
+}
+
+Window::~Window() {
+    renderer_.reset();
+    if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void Window::sync_size() {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
+    renderer_->resize(pw, ph);
+    dirty_ = true;
+}
+
+// Window coordinates (points) -> logical screen coordinates.
+void Window::pointer(double wx, double wy, double& lx, double& ly) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
+    renderer_->to_logical(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh), lx, ly);
+}
+
+void Window::present() {
+    renderer_->clear();
+    renderer_->draw(world_->canvas().ops(), world_->view());
+    if (async_) async_->panel.draw(*renderer_);
+    if (modal_panel_) modal_panel_->draw(*renderer_);
+    renderer_->letterbox();
+    SDL_RenderPresent(sdl_renderer_);
+}
+
+bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result) {
+    double lx = 0, ly = 0;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return true;
+        pointer(e.button.x, e.button.y, lx, ly);
+        result = panel.press(lx, ly);
+        return true;
+    case SDL_KEYDOWN:
+        result = panel.key(e.key.keysym.sym);
+        return true;
+    case SDL_TEXTINPUT:
+        panel.text_input(e.text.text);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        return true; // the panel has the pointer
+    default:
+        return false;
+    }
+}
+
+Panel::Result Window::modal(Panel& panel) {
+    modal_panel_ = &panel;
+    if (!panel.is_message()) SDL_StartTextInput();
+    Panel::Result result = Panel::Result::none;
+    bool redraw = true;
+    while (result == Panel::Result::none && !quit_) {
+        if (redraw) present();
+        redraw = false;
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) break;
+        do {
+            if (e.type == SDL_QUIT) {
+                quit_ = true;
+                result = Panel::Result::cancel;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                sync_size();
+            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else {
+                handle_panel_event(e, panel, result);
+            }
+            redraw = true;
+        } while (result == Panel::Result::none && SDL_PollEvent(&e));
+    }
+    SDL_StopTextInput();
+    modal_panel_ = nullptr;
+    dirty_ = true;
+    // The press that answered the panel ends here; no release reaches the world.
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    return result;
+}
+
+std::optional<std::string> Window::prompt(const std::string& caption, const std::string& default_text) {
+    Panel panel;
+    panel.open_prompt(caption, default_text);
+    if (modal(panel) == Panel::Result::ok) return panel.answer();
+    return std::nullopt;
+}
+
+void Window::message(const std::string& text) {
+    Panel panel;
+    panel.open_message(text);
+    modal(panel);
+}
+
+void Window::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
+    if (async_) world_->post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
+    async_.emplace(Async{id, Panel{}});
+    async_->panel.open_prompt(caption, default_text);
+    SDL_StartTextInput();
+    dirty_ = true;
+}
+
+bool Window::open_url(const std::string& url) {
+    if (!browser_opener_available()) return false;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void Window::run(engine::World& world) {
+    world_ = &world;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / 60;
+    Uint64 next = SDL_GetPerformanceCounter();
+    auto& in = world.input();
+    while (!quit_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (async_) {
+                Panel::Result r = Panel::Result::none;
+                if (handle_panel_event(e, async_->panel, r)) {
+                    if (r != Panel::Result::none) {
+                        world.post_async_answer({async_->id, r == Panel::Result::ok, async_->panel.answer()});
+                        async_.reset();
+                        SDL_StopTextInput();
+                    }
+                    dirty_ = true;
+                    continue;
+                }
+            }
+            double lx = 0, ly = 0;
+            switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    sync_size();
+                break;
+            case SDL_MOUSEMOTION:
+                pointer(e.motion.x, e.motion.y, lx, ly);
+                in.move_to(lx + world.view().x, ly + world.view().y, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                pointer(e.button.x, e.button.y, lx, ly);
+                in.move_to(lx + world.view().x, ly + world.view().y, e.button.x, e.button.y);
+                in.press();
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                pointer(e.button.x, e.button.y, lx, ly);
+                in.move_to(lx + world.view().x, ly + world.view().y, e.button.x, e.button.y);
+                in.release();
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.y != 0) in.wheel(e.wheel.y > 0 ? 1 : -1);
+                break;
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                case SDLK_BACKSPACE:
+                case SDLK_AC_BACK:
+                case SDLK_ESCAPE:
+                    in.back();
+                    break;
+                case SDLK_F11: {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (quit_) break;
+        world.frame();
+        // A frame that draws what is already on the display is not presented again.
+        const auto& ops = world.canvas().ops();
+        const auto& v = world.view();
+        bool same_view = v.x == presented_view_.x && v.y == presented_view_.y;
+        if (dirty_ || !same_view || ops != presented_) {
+            present();
+            presented_ = ops;
+            presented_view_ = v;
+            dirty_ = false;
+        }
+        next += period;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now > next + 4 * period) next = now; // after a dialog or a stall, do not race to catch up
+        if (next > now) {
+            // Events arriving meanwhile wait in SDL's queue for the next frame.
+            Uint32 ms = static_cast<Uint32>((next - now) * 1000 / freq);
+            if (ms > 0) SDL_Delay(ms);
+        }
+    }
+    world_ = nullptr;
+}
+
+} // namespace platform::sdl

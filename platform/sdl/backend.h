@@ -1,0 +1,64 @@
+// The program's window: the frame loop at 60 frames a second, pointer, wheel and keys, the modal and asynchronous
+// dialogs as in-app overlays, and the browser.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/dialogs.h"
+#include "engine/world.h"
+#include "platform/sdl/panel.h"
+#include "platform/sdl/renderer.h"
+
+namespace platform::sdl {
+
+// True when a program that opens web addresses (xdg-open) is on PATH.
+bool browser_opener_available();
+
+class Window : public engine::Dialogs {
+public:
+    // Opens the window; on failure says what failed (with SDL_GetError()) in error and returns nullptr.
+    static std::unique_ptr<Window> open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
+                                        std::string& error);
+    ~Window() override;
+
+    // Runs until the window is closed.
+    void run(engine::World& world);
+
+    std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
+    void message(const std::string& text) override;
+    void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) override;
+    bool open_url(const std::string& url) override;
+
+private:
+    Window() = default;
+    void sync_size();
+    void pointer(double wx, double wy, double& lx, double& ly) const;
+    // Draws the world's last frame (and the open overlays) and presents it.
+    void present();
+    // A modal panel's own loop; the world's frame waits meanwhile.
+    Panel::Result modal(Panel& panel);
+    bool handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_renderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    engine::World* world_ = nullptr;
+    bool quit_ = false;
+    bool dirty_ = true;
+    std::vector<engine::DrawOp> presented_;
+    engine::View presented_view_;
+    struct Async {
+        int id;
+        Panel panel;
+    };
+    std::optional<Async> async_;
+    Panel* modal_panel_ = nullptr;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,11 @@
+// Renders the World's last frame through the SDL backend without a display (offscreen video driver) to a PNG.
+#pragma once
+
+#include <string>
+
+#include "engine/world.h"
+
+namespace platform::sdl {
+// False with a message (naming a missing picture or what SDL said) when it cannot.
+bool render_to_png(engine::World& world, const std::string& file, std::string& error);
+} // namespace platform::sdl

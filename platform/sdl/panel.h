@@ -1,0 +1,46 @@
+// The in-app dialog panel fit for a finger: a prompt with an answer field and a keypad, or a message with OK.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/renderer.h"
+
+namespace platform::sdl {
+
+class Panel {
+public:
+    enum class Result { none, ok, cancel };
+
+    void open_prompt(const std::string& caption, const std::string& default_text);
+    void open_message(const std::string& text);
+    bool is_message() const { return message_; }
+    const std::string& answer() const { return text_; }
+
+    // Events in logical coordinates.
+    Result press(double x, double y);
+    Result key(SDL_Keycode k);
+    void text_input(const char* utf8);
+
+    void draw(Renderer& r);
+
+private:
+    struct Key {
+        std::string label, insert;
+        enum class Act { insert, erase, ok, cancel } act;
+        double x, y, w, h;
+    };
+    void layout();
+    Result act(const Key& k);
+    void erase();
+
+    bool message_ = false;
+    bool selected_ = false; // the default answer is selected: typing replaces it
+    std::string caption_, text_;
+    std::vector<Key> keys_;
+    double px_ = 0, py_ = 0, pw_ = 0, ph_ = 0;
+};
+
+} // namespace platform::sdl

@@ -1,0 +1,59 @@
+// The driver's script language: one command a line, '#' starts a comment. Parsing is separate from running so that
+// any text can be parsed safely.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace driver {
+
+// A point: X Y, or @KIND / @KIND#N with an optional signed offset (+dx+dy).
+struct Point {
+    bool ref = false;
+    std::string kind;
+    int nth = 1;
+    double x = 0, y = 0; // absolute point, or offset from the element
+};
+
+struct Command {
+    enum class Type {
+        press,
+        move,
+        release,
+        click,
+        tap,
+        drag,
+        frames,
+        hold,
+        wheel,
+        key_back,
+        answer,
+        cancel,
+        ok,
+        async_answer,
+        async_cancel,
+        dump,
+        goto_screen,
+        shot
+    };
+    Type type = Type::frames;
+    Point p1, p2;
+    long long n = 0;
+    std::string text;
+    int line = 0;
+};
+
+struct ParseError {
+    int line;
+    std::string message;
+};
+
+struct Script {
+    std::vector<Command> commands;
+    std::vector<ParseError> errors;
+};
+
+Script parse_script(std::string_view text);
+
+} // namespace driver
