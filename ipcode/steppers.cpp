@@ -31,9 +31,9 @@ void Stepper::draw(engine::Canvas& c) {
     if (!shows()) return;
     auto& w = world();
     const double v = character(w, row_.first);
-    // The code is drawn large and centred, the meaning left-aligned; both in the system's text style.
-    auto& style = w.text_style();
-    style = {engine::black, engine::Font::resistor_font, engine::Align::centre};
+    // The code large and centred, then its meaning left-aligned in the same font; the system's text style, which
+    // the entry button set, is left as it is.
+    engine::TextStyle style{engine::black, engine::Font::resistor_font, engine::Align::centre};
     if (row_.first) c.text(x - 200, y + 70, "IP", style);
     c.text(x, y + 70, character_text(v), style);
     style.align = engine::Align::left;

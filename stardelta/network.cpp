@@ -43,7 +43,7 @@ const std::vector<ResistorName>& delta_names() {
     static const std::vector<ResistorName> names = {
         {"Rab", {414, 300}, engine::Align::right},
         {"Rbc", {560, 476}, engine::Align::centre},
-        {"Rac", {628, 352}, engine::Align::centre},
+        {"Rac", {626, 282}, engine::Align::right},
     };
     return names;
 }
