@@ -297,17 +297,35 @@ TEST(StarDelta, NetworkPictureSetsTheTextStyleOnEitherScreen) {
     }
 }
 
-TEST(StarDeltaDriver, LearnerSession) {
+bool has_line(const std::string& out, const std::string& line) {
+    return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(StarDeltaDriver, LearnerSessionOnBothScreens) {
     auto r = driver::run_script("frames 1\nclick @menuother\nframes 1\nclick @menu_stardelta\nframes 1\n"
                                 "click @transformbutton2\nframes 1\n"
                                 "answer 10\nclick 451.7 337.5\nanswer 20\nclick 560 525\nanswer 30\nclick 668.3 337.5\n"
-                                "click @transformbutton\nframes 1\ndump\n");
+                                "dump\nclick @transformbutton\nframes 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    for (const char* line : {"screen stardelta", "global trans_ra 5", "global trans_rc 10", "global trans_rab 10",
-                             "global trans_rbc 20", "global trans_rac 30"})
-        EXPECT_NE(("\n" + r.out).find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << r.out;
-    EXPECT_NE(r.out.find("einheitenanzeige=\"3.33\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("text 442 518 fnt_input left #000000 \"3.33\""), std::string::npos) << r.out;
+    auto second = r.out.find("screen stardelta");
+    ASSERT_NE(second, std::string::npos) << r.out;
+    const std::string delta = r.out.substr(0, second), star = r.out.substr(second);
+
+    for (const char* line :
+         {"screen deltastar", "global trans_ra 1", "global trans_rab 10", "global trans_rbc 20", "global trans_rac 30",
+          "text 492 333 fnt_input left #000000 \"10\"", "text 540 575 fnt_input left #000000 \"20\"",
+          "text 728 328 fnt_input left #000000 \"30\"", "text 492 348 fnt_input left #000000 \"Ohm\""})
+        EXPECT_TRUE(has_line(delta, line)) << line << "\n" << delta;
+    for (const char* line :
+         {"global trans_ra 5", "global trans_rc 10", "global trans_rab 10",
+          "text 442 518 fnt_input left #000000 \"3.33\"", "text 728 438 fnt_input left #000000 \"10\""})
+        EXPECT_TRUE(has_line(star, line)) << line << "\n" << star;
+    EXPECT_NE(
+        star.find(
+            "element widerstandRb 322 408 visible=1 picture=widerstandRb_area einheitenrechnung=3.3333333333333335 "
+            "einheitenanzeige=\"3.33\""),
+        std::string::npos)
+        << star;
 }
 
 } // namespace
