@@ -6,6 +6,7 @@
 #include "ipcode/screens.h"
 #include "logic/screens.h"
 #include "shell/menus.h"
+#include "shell/widgets.h"
 #include "stardelta/screens.h"
 
 namespace app {
@@ -13,6 +14,7 @@ namespace app {
 engine::Screens all_screens() {
     engine::Screens s;
     shell::register_menus(s);
+    shell::register_widgets(s);
     circuit::register_screens(s);
     logic::register_screens(s);
     colorcode::register_screens(s);

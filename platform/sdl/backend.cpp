@@ -26,6 +26,10 @@ bool browser_opener_available() {
 std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
                                      std::string& error) {
     std::unique_ptr<Window> w(new Window());
+    // Our drawing is flat 2D and presented only when it changes: SDL's software renderer does it without loading a
+    // GL driver, which costs threads, memory and start-up time. SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;
@@ -52,7 +56,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 192);
-    w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdl_renderer_) {
         error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();

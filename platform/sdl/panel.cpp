@@ -9,6 +9,35 @@ const engine::Colour ink{0x22, 0x30, 0x3c}, accent{0x1f, 0x6f, 0xb2}, card{0xe6,
 
 constexpr double key_w = 116, key_h = 96, gap = 8;
 
+// Breaks text into lines no wider than width: at new lines, spaces and after a '/' between the two languages.
+std::string wrap(Renderer& r, const std::string& text, engine::Font f, double width) {
+    std::string out, line, word;
+    auto flush_word = [&]() {
+        if (word.empty()) return;
+        std::string candidate = line + word;
+        if (!line.empty() && r.text_width(candidate, f) > width) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + "\n";
+            line = word;
+        } else {
+            line = candidate;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == '\n') {
+            flush_word();
+            out += line + "\n";
+            line.clear();
+            continue;
+        }
+        word += c;
+        if (c == ' ' || c == '/') flush_word();
+    }
+    flush_word();
+    return out + line;
+}
+
 } // namespace
 
 void Panel::open_prompt(const std::string& caption, const std::string& default_text) {
@@ -122,10 +151,11 @@ void Panel::draw(Renderer& r) {
     r.round_rect(px_ + 4, py_ + 6, pw_, ph_, 18, engine::Colour{0, 0, 0}, 50);
     r.round_rect(px_, py_, pw_, ph_, 18, paper);
     if (message_) {
-        r.text(px_ + 32, py_ + 40, caption_, engine::Font::fnt_input, engine::Align::left, ink);
+        r.text(px_ + 32, py_ + 40, wrap(r, caption_, engine::Font::fnt_input, pw_ - 64), engine::Font::fnt_input,
+               engine::Align::left, ink);
     } else {
-        r.text(px_ + 32, py_ + 24, caption_, engine::Font::fnt_input, engine::Align::left, ink);
-        double fx = px_ + 24, fy = py_ + 64, fw = pw_ - 48, fh = 64;
+        r.text(px_ + 28, py_ + 20, caption_, engine::Font::resistor_font, engine::Align::left, ink);
+        double fx = px_ + 24, fy = py_ + 72, fw = pw_ - 48, fh = 62;
         r.round_rect(fx, fy, fw, fh, 10, accent);
         r.round_rect(fx + 2, fy + 2, fw - 4, fh - 4, 9, paper);
         double tw = r.text_width(text_, engine::Font::resistor_font);

@@ -1,0 +1,41 @@
+# Two commands do everything on a fresh Debian machine: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
+ifeq ($(CI),true)
+  CMAKE_ARGS += -DEE_WERROR=ON
+endif
+HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+
+.PHONY: all deps build run test sanitize bench soak fuzz clean
+
+all: build
+
+deps:
+	@sh tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/eetoolbox
+
+test: build
+	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
+
+# The tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEE_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-asan -j$(JOBS)
+	cd $(BUILD)-asan && $(HEADLESS) ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j$(JOBS)
+
+bench:
+	@sh tools/install-deps.sh libbenchmark-dev
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DEE_TESTS=OFF -DEE_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-bench -j$(JOBS) --target eetoolbox-bench
+	$(BUILD)-bench/eetoolbox-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
