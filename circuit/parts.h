@@ -75,12 +75,12 @@ const char* leiter_picture(double code);
 
 struct PaletteRow {
     const char* kind;
-    double strip_position;          // 0 for leiter_menu, which keeps the place the layout gives it
-    const char* picture;            // the card on the strip
-    const char* label;              // bilingual, drawn on the card
-    const char* preview;            // the vertical picture of what it creates
-    double code;                    // written to the cell after the creation
-    const ComponentKind* creates;   // nullptr: a Leiter
+    double strip_position;        // 0 for leiter_menu, which keeps the place the layout gives it
+    const char* picture;          // the card on the strip
+    const char* label;            // bilingual, drawn on the card
+    const char* preview;          // the vertical picture of what it creates
+    double code;                  // written to the cell after the creation
+    const ComponentKind* creates; // nullptr: a Leiter
 };
 
 // The ten strip items in palette order, then leiter_menu.
