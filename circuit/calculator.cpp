@@ -63,6 +63,9 @@ Walk series_walk(const Table& feld, const Table& widerstand) {
         }
         ++w.durchlauf;
     }
+    // Still away from the start after 36 passes: the walk went round a loop that does not pass through the start,
+    // counting its cells again and again. That is no series circuit through the start, so the total is 0.
+    if (w.aktuellesfeld != w.startfeld) w.zwischenwiderstand = 0;
     w.gesamtwiderstand = w.zwischenwiderstand;
     return w;
 }

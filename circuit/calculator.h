@@ -17,7 +17,8 @@ struct Walk {
     double gesamtwiderstand = 0;
 };
 
-// One calculation on the two tables; bounded (36 cells, 28 start steps, 37 moves) and allocation-free.
+// One calculation on the two tables; bounded (36 cells, 28 start steps, 37 moves) and allocation-free. The total is
+// the sum of the values on a closed loop through the start cell, else 0.
 Walk series_walk(const Table& feld, const Table& widerstand);
 
 class RCalculator : public engine::Element {

@@ -10,46 +10,23 @@
 
 namespace circuit {
 
+// clang-format off
 const ComponentKind component_kinds[10] = {
-    {"Supply", "supply_sprite", 10, "supply_sprite2", 11, 12, "Voltage/Ausgangsspannung", "Volt", {40, 0}, {-40, -60}},
-    {"Supply2",
-     "supply_sprite3",
-     10,
-     "supply_sprite4",
-     11,
-     12,
-     "Voltage/Ausgangsspannung",
-     "Volt",
-     {40, -20},
-     {5, -60}},
-    {"Widerstand",
-     "widerstandsprite",
-     1,
-     "widerstandsprite2",
-     2,
-     10,
-     "Resistance/Widerstandswert",
-     "Ohm",
-     {40, 0},
-     {-40, -70}},
-    {"capacitor",
-     "capacitor_sprite",
-     20,
-     "capacitor_sprite2",
-     21,
-     1,
-     "Capacitance/Kapazität",
-     "Farad",
-     {40, 0},
-     {-40, -60}},
-    {"coil", "coil_sprite", 30, "coil_sprite2", 31, 10, "Inductance/Induktivität", "Henry", {40, 0}, {-40, -70}},
-    {"fuseob", "fuse_sprite", 40, "fuse_sprite2", 41, 10, "Current/Strom", "Ampere", {40, 0}, {-40, -70}},
+    // kind, vertical picture and code, horizontal picture and code, default value, prompt caption, unit word,
+    // places of the texts when vertical and when horizontal
+    {"Supply",     "supply_sprite",    10, "supply_sprite2",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, 0},   {-40, -60}},
+    {"Supply2",    "supply_sprite3",   10, "supply_sprite4",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, -20}, {5, -60}},
+    {"Widerstand", "widerstandsprite",  1, "widerstandsprite2",  2,  10, "Resistance/Widerstandswert", "Ohm",    {40, 0},   {-40, -70}},
+    {"capacitor",  "capacitor_sprite", 20, "capacitor_sprite2", 21,   1, "Capacitance/Kapazität",      "Farad",  {40, 0},   {-40, -60}},
+    {"coil",       "coil_sprite",      30, "coil_sprite2",      31,  10, "Inductance/Induktivität",    "Henry",  {40, 0},   {-40, -70}},
+    {"fuseob",     "fuse_sprite",      40, "fuse_sprite2",      41,  10, "Current/Strom",              "Ampere", {40, 0},   {-40, -70}},
     // the lamp's value counts in the series total but is neither shown nor edited
-    {"lamp", "lamp_sprite", 30, "lamp_sprite2", 31, 1, nullptr, nullptr, {0, 0}, {0, 0}},
-    {"switchob", "switch_sprite", 40, "switch_sprite2", 41, 0, nullptr, nullptr, {0, 0}, {0, 0}},
-    {"diod1", "diod_sprite", 40, "diod_sprite2", 41, 0, nullptr, nullptr, {0, 0}, {0, 0}},
-    {"diod2", "diod_sprite3", 40, "diod_sprite4", 41, 0, nullptr, nullptr, {0, 0}, {0, 0}},
+    {"lamp",       "lamp_sprite",      30, "lamp_sprite2",      31,   1, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"switchob",   "switch_sprite",    40, "switch_sprite2",    41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"diod1",      "diod_sprite",      40, "diod_sprite2",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"diod2",      "diod_sprite3",     40, "diod_sprite4",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
 };
+// clang-format on
 
 const ComponentKind* component_kind(std::string_view kind) {
     for (auto& k : component_kinds)
@@ -57,21 +34,22 @@ const ComponentKind* component_kind(std::string_view kind) {
     return nullptr;
 }
 
+// clang-format off
 const PaletteRow palette[11] = {
-    {"supply_menu", 192, "supply_menu_sprite", "Battery/Batterie", "supply_sprite", 10, &component_kinds[0]},
-    {"supply2_menu", 352, "supply2_menu_sprite", "Source/Quelle", "supply_sprite3", 10, &component_kinds[1]},
-    {"Widerstand_menu", 512, "Widerstand_menu_sprite", "Resistor/Widerstand", "widerstandsprite", 1,
-     &component_kinds[2]},
-    {"capacitor_menu", 672, "capacitor_menu_sprite", "Capacitor/Kondensator", "capacitor_sprite", 20,
-     &component_kinds[3]},
-    {"coil_menu", 832, "coil_menu_sprite", "Coil/Spule", "coil_sprite", 30, &component_kinds[4]},
-    {"diode1_menu", 992, "diode1_menu_sprite", "Diode", "diod_sprite", 40, &component_kinds[8]},
-    {"diode2_menu", 1152, "diode2_menu_sprite", "Diode", "diod_sprite3", 40, &component_kinds[9]},
-    {"switch_menu", 1312, "switch_menu_sprite", "Switch/Schalter", "switch_sprite", 40, &component_kinds[7]},
-    {"fuse_menu", 1472, "fuse_menu_sprite", "Fuse/Sicherung", "fuse_sprite", 40, &component_kinds[5]},
-    {"lamp_menu", 1632, "lamp_menu_sprite", "Lamp/Lampe", "lamp_sprite", 30, &component_kinds[6]},
-    {"leiter_menu", 0, "leiter_menu_sprite", "Wire/Leiter", "leitersprite", 100, nullptr},
+    // kind, strip position, card picture, label, preview picture, code written, kind created
+    {"supply_menu",      192, "supply_menu_sprite",     "Battery/Batterie",      "supply_sprite",     10, &component_kinds[0]},
+    {"supply2_menu",     352, "supply2_menu_sprite",    "Source/Quelle",         "supply_sprite3",    10, &component_kinds[1]},
+    {"Widerstand_menu",  512, "Widerstand_menu_sprite", "Resistor/Widerstand",   "widerstandsprite",   1, &component_kinds[2]},
+    {"capacitor_menu",   672, "capacitor_menu_sprite",  "Capacitor/Kondensator", "capacitor_sprite",  20, &component_kinds[3]},
+    {"coil_menu",        832, "coil_menu_sprite",       "Coil/Spule",            "coil_sprite",       30, &component_kinds[4]},
+    {"diode1_menu",      992, "diode1_menu_sprite",     "Diode",                 "diod_sprite",       40, &component_kinds[8]},
+    {"diode2_menu",     1152, "diode2_menu_sprite",     "Diode",                 "diod_sprite3",      40, &component_kinds[9]},
+    {"switch_menu",     1312, "switch_menu_sprite",     "Switch/Schalter",       "switch_sprite",     40, &component_kinds[7]},
+    {"fuse_menu",       1472, "fuse_menu_sprite",       "Fuse/Sicherung",        "fuse_sprite",       40, &component_kinds[5]},
+    {"lamp_menu",       1632, "lamp_menu_sprite",       "Lamp/Lampe",            "lamp_sprite",       30, &component_kinds[6]},
+    {"leiter_menu",        0, "leiter_menu_sprite",     "Wire/Leiter",           "leitersprite",     100, nullptr},
 };
+// clang-format on
 
 namespace {
 

@@ -21,10 +21,13 @@ public:
     void draw(engine::Canvas& c) override {
         draw_self(c);
         engine::TextStyle hint{engine::Colour{0x4a, 0x5a, 0x6a}, engine::Font::label, engine::Align::left};
-        c.text(grid_left, 712, "Drag parts onto the grid \u00b7 hold a part to set its value \u00b7 the bin removes it",
+        c.text(grid_left, 712,
+               "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
                hint);
-        c.text(grid_left, 734,
-               "Teile aufs Raster ziehen \u00b7 Teil halten: Wert \u00e4ndern \u00b7 Papierkorb: entfernen", hint);
+        c.text(
+            grid_left, 734,
+            "Teile aufs Raster ziehen \u00b7 Teil halten: Wert \u00e4ndern \u00b7 auf den Papierkorb ziehen: entfernen",
+            hint);
     }
 };
 

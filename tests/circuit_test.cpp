@@ -50,6 +50,14 @@ std::vector<Put> ring(int shift = 0, int without = 0) {
     return out;
 }
 
+// The longest loop the walk can follow: the 22 cells around the grid's edge, each worth 1.
+std::vector<Put> perimeter() {
+    std::vector<Put> out;
+    for (int c = 1; c <= 36; ++c)
+        if (c <= 9 || c >= 28 || c % 9 == 0 || c % 9 == 1) out.push_back({c, 1, 1});
+    return out;
+}
+
 circuit::Walk walk_of(const std::vector<Put>& puts, std::initializer_list<Put> more = {}) {
     circuit::Table feld{}, widerstand{};
     for (auto& p : puts) feld[p.cell] = p.code, widerstand[p.cell] = p.value;
@@ -77,8 +85,10 @@ TEST(SeriesWalk, OutcomesOfTheEdgeCases) {
         // a square of four resistors in rows 3 and 4: every cell counts once, row 4 included
         {"a square touching row 4", walk_of({{19, 1, 1}, {20, 1, 2}, {28, 1, 4}, {29, 1, 8}}), 15, 1},
         // cell 2 has three occupied neighbours: the walk enters the loop 2-11-12-3 and never returns to cell 1;
-        // after 36 passes the sum so far stands: 12 + 10 and nine more times the 10 of cell 2
-        {"36 passes", walk_of({{1, 11, 12}, {2, 2, 10}, {3, 104, 0}, {11, 103, 0}, {12, 102, 0}}), 112, 1},
+        // the sum so far (12 + 10 and nine more times the 10 of cell 2) would count one resistor ten times
+        {"36 passes", walk_of({{1, 11, 12}, {2, 2, 10}, {3, 104, 0}, {11, 103, 0}, {12, 102, 0}}), 0, 1},
+        // the longest loop that can be walked takes 21 passes, well within the limit
+        {"the grid's edge", walk_of(perimeter()), 22, 1},
     };
     for (auto& c : cases) {
         EXPECT_DOUBLE_EQ(c.w.gesamtwiderstand, c.total) << c.name;
