@@ -7,7 +7,7 @@ ifeq ($(CI),true)
 endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all deps build run test sanitize bench soak fuzz clean
+.PHONY: all deps build run test sanitize bench fuzz clean
 
 all: build
 
@@ -37,5 +37,18 @@ bench:
 	cmake --build $(BUILD)-bench -j$(JOBS) --target eetoolbox-bench
 	$(BUILD)-bench/eetoolbox-bench
 
+# Each fuzz target for FUZZ_SECONDS (default 60); findings land in build-fuzz/findings.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@sh tools/install-deps.sh clang libclang-rt-14-dev
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DEE_TESTS=OFF -DEE_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j$(JOBS) --target read_number_fuzz string_to_num_fuzz script_fuzz
+	mkdir -p $(BUILD)-fuzz/findings
+	for t in read_number_fuzz string_to_num_fuzz script_fuzz; do \
+		mkdir -p $(BUILD)-fuzz/corpus/$$t && \
+		$(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -max_len=4096 \
+			-artifact_prefix=$(BUILD)-fuzz/findings/ $(BUILD)-fuzz/corpus/$$t fuzz/seeds/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

@@ -1,18 +1,117 @@
 #include "colorcode/screens.h"
 
+#include <span>
+
+#include "colorcode/code.h"
+#include "colorcode/generator.h"
+#include "colorcode/reader.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 
 namespace colorcode {
 
+namespace {
+
+// Rows of the colour buttons, in the order of the digits and then gold and silver.
+constexpr int button_rows[2][6] = {{1, 2, 8, 7, 12, 6}, {3, 10, 4, 11, 5, 9}};
+shell::NavRow nav(const char* kind, const char* picture, const char* label, const char* target, bool back = false) {
+    return {kind, picture, label, target, back, std::nullopt, false};
+}
+
+constexpr double band_y = 262, caption_y = 352, value_y = 443, row_y[2] = {556, 692}, tab_y = 84;
+
+void layout_reader(engine::World& w, bool five) {
+    w.create<shell::NavButton>(80, 80, shell::returnmenu_row());
+    w.create<shell::Heading>(480, 22, "Colour code/Farbcode");
+    w.create<shell::Heading>(480, 76,
+                             five ? "Read a resistor with 5 bands/Widerstand mit 5 Ringen ablesen"
+                                  : "Read a resistor with 4 bands/Widerstand mit 4 Ringen ablesen",
+                             engine::Font::label);
+    w.create<shell::NavButton>(880, tab_y,
+                               nav("band4selector", five ? "band4selector_sprite" : "band4selector_on_sprite",
+                                   "4 bands/4 Ringe", "resistorcolorcode4"));
+    w.create<shell::NavButton>(1024, tab_y,
+                               nav("band5selector", five ? "band5selector_on_sprite" : "band5selector_sprite",
+                                   "5 bands/5 Ringe", "resistorcolorcode5"));
+    w.create<shell::NavButton>(
+        1168, tab_y, nav("generateselector", "generateselector_sprite", "Generate/Erzeugen", "resistorcolorcodere"));
+
+    w.create<Decoration>(640, band_y, "resistorbody", "resistorbody_sprite");
+    struct Band {
+        int band;
+        double x;
+        const char* caption;
+    };
+    // the tolerance band stands apart, as on a real resistor
+    static constexpr Band four[] = {{1, 392, "1st digit/1. Ziffer"},
+                                    {2, 520, "2nd digit/2. Ziffer"},
+                                    {4, 648, "multiplier/Multiplikator"},
+                                    {5, 888, "tolerance/Toleranz"}};
+    static constexpr Band five_bands[] = {{1, 360, "1st digit/1. Ziffer"},
+                                          {2, 488, "2nd digit/2. Ziffer"},
+                                          {3, 616, "3rd digit/3. Ziffer"},
+                                          {4, 744, "multiplier/Multiplikator"},
+                                          {5, 920, "tolerance/Toleranz"}};
+    auto bands = five ? std::span<const Band>(five_bands) : std::span<const Band>(four);
+    for (auto& b : bands) w.create<ColorBand>(b.x, band_y, b.band);
+    w.create<Decoration>(640, band_y, "resistorshine", "resistorshine_sprite");
+    w.create<SelectionMarker>(bands.front().x, band_y);
+    for (auto& b : bands) w.create<Caption>(b.x, caption_y, b.caption);
+
+    w.create<Decoration>(640, value_y - 9, "valuepanel", "valuepanel_sprite");
+    if (five)
+        w.create<ValueDisplay>(640, value_y, true);
+    else
+        w.create<ValueDisplay>(640, value_y, false);
+
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < 6; ++i) w.create<ColorButton>(240 + 160 * i, row_y[r], button_rows[r][i]);
+    w.create<Caption>(640, 590, "Touch a band to change its colour/Ring antippen, um seine Farbe zu ändern", true);
+}
+
+void layout_generator(engine::World& w) {
+    w.create<shell::NavButton>(80, 80,
+                               nav("returncolorcode", "returncolorcode_sprite", "", "resistorcolorcode4", true));
+    w.create<shell::Heading>(640, 22, "Value to bands/Wert zu Ringen");
+    w.create<shell::Heading>(640, 76,
+                             "Dial three digits, a multiplier and a tolerance/"
+                             "Drei Ziffern, Multiplikator und Toleranz einstellen",
+                             engine::Font::label);
+    struct Column {
+        double x;
+        const char* caption;
+    };
+    static constexpr Column columns[5] = {{176, "hundreds/Hunderter"},
+                                          {320, "tens/Zehner"},
+                                          {464, "ones/Einer"},
+                                          {648, "multiplier/Multiplikator"},
+                                          {864, "tolerance/Toleranz"}};
+    constexpr double up_y = 290, down_y = 470;
+    for (int c = 0; c < 5; ++c) {
+        w.create<Caption>(columns[c].x, 176, columns[c].caption);
+        w.create<Stepper>(columns[c].x, up_y, stepper_table[2 * c]);
+        w.create<Stepper>(columns[c].x, down_y, stepper_table[2 * c + 1]);
+    }
+    w.create<GenerateButton>(1120, 380);
+    w.create<Caption>(1120, 496, "Generate bands/Ringe erzeugen");
+    w.create<Caption>(520, 574, "Dialled value/Eingestellter Wert");
+    w.create<DialledValue>(520, 630);
+    w.create<Caption>(640, 700,
+                      "A leading 0 gives 4 bands, any other first digit 5 bands/"
+                      "Eine führende 0 ergibt 4 Ringe, jede andere erste Ziffer 5 Ringe");
+}
+
+void clear_selection(engine::World& w) { globals(w).band_selected = 0; }
+
+} // namespace
+
 void register_screens(engine::Screens& screens) {
-    for (const char* name : {"resistorcolorcode4", "resistorcolorcode5"})
-        screens.add({name, [](engine::World& w) { w.create<shell::NavButton>(80, 80, shell::returnmenu_row()); }});
-    screens.add({"resistorcolorcodere", [](engine::World& w) {
-                     w.create<shell::NavButton>(
-                         80, 80,
-                         shell::NavRow{"returncolorcode", "returncolorcode_sprite", "", "resistorcolorcode4", true, {}});
-                 }});
+    screens.add({"resistorcolorcode4", [](engine::World& w) { layout_reader(w, false); }});
+    screens.add({"resistorcolorcode5", [](engine::World& w) { layout_reader(w, true); }});
+    screens.add({"resistorcolorcodere", layout_generator});
+    screens.set_reset("menu_resistorcolor", [](engine::World& w) { reset_reader(globals(w)); });
+    for (const char* kind : {"returncolorcode", "band4selector", "band5selector"})
+        screens.set_reset(kind, clear_selection);
 }
 
 } // namespace colorcode

@@ -4,8 +4,19 @@
 
 namespace engine {
 
+namespace {
+ScriptedDialogs::Record record(ScriptedDialogs::Record::Type type, const std::string& caption,
+                               const std::string& default_text = "") {
+    ScriptedDialogs::Record r;
+    r.type = type;
+    r.caption = caption;
+    r.default_text = default_text;
+    return r;
+}
+} // namespace
+
 std::optional<std::string> ScriptedDialogs::prompt(const std::string& caption, const std::string& default_text) {
-    Record r{Record::Type::prompt, caption, default_text, std::nullopt, true, false};
+    Record r = record(Record::Type::prompt, caption, default_text);
     if (answers.empty()) {
         r.queued = false;
     } else {
@@ -17,18 +28,22 @@ std::optional<std::string> ScriptedDialogs::prompt(const std::string& caption, c
 }
 
 void ScriptedDialogs::message(const std::string& text) {
-    Record r{Record::Type::message, text, "", std::nullopt, oks > 0, false};
+    Record r = record(Record::Type::message, text);
+    r.queued = oks > 0;
     if (oks > 0) --oks;
     log.push_back(r);
 }
 
 void ScriptedDialogs::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
-    log.push_back({Record::Type::async_prompt, caption, default_text, std::nullopt, false, true});
+    Record r = record(Record::Type::async_prompt, caption, default_text);
+    r.pending = true;
+    r.queued = false;
+    log.push_back(r);
     pending_.push_back({id, log.size() - 1});
 }
 
 bool ScriptedDialogs::open_url(const std::string& url) {
-    log.push_back({Record::Type::browser, url, "", std::nullopt, true, false});
+    log.push_back(record(Record::Type::browser, url));
     return browser_available;
 }
 

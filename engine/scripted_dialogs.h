@@ -15,7 +15,7 @@ class World;
 class ScriptedDialogs : public Dialogs {
 public:
     struct Record {
-        enum class Type { prompt, message, async_prompt, browser } type;
+        enum class Type { prompt, message, async_prompt, browser } type = Type::prompt;
         std::string caption, default_text;
         std::optional<std::string> answer; // prompts: nullopt = cancel
         bool queued = true;                // false: nothing was queued, answered with cancel

@@ -54,35 +54,43 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The prefix at the start of s, with its length in bytes; 0 when there is none.
-double prefix(std::string_view s, std::size_t& len) {
+// The power of ten of the prefix at the start of s, with its length in bytes; false when there is none.
+bool prefix(std::string_view s, int& power, std::size_t& len) {
     len = 1;
-    if (s.empty()) return 0;
+    if (s.empty()) return false;
     switch (s[0]) {
     case 'p':
-        return 1e-12;
+        power = -12;
+        return true;
     case 'n':
-        return 1e-9;
+        power = -9;
+        return true;
     case 'u':
-        return 1e-6;
+        power = -6;
+        return true;
     case 'm':
-        return 1e-3;
+        power = -3;
+        return true;
     case 'k':
     case 'K':
-        return 1e3;
+        power = 3;
+        return true;
     case 'M':
-        return 1e6;
+        power = 6;
+        return true;
     case 'G':
-        return 1e9;
+        power = 9;
+        return true;
     default:
         break;
     }
     // micro sign U+00B5 and Greek mu U+03BC in UTF-8
     if (s.size() >= 2 && ((s[0] == '\xC2' && s[1] == '\xB5') || (s[0] == '\xCE' && s[1] == '\xBC'))) {
         len = 2;
-        return 1e-6;
+        power = -6;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 bool digits(std::string_view s) {
@@ -115,14 +123,14 @@ std::optional<double> read_number(std::string_view text) {
     v = trim(v);
     if (v.empty()) return std::nullopt;
 
-    // Split into mantissa, optional exponent, optional prefix (trailing, or in place of the point as in "4k7").
-    double value = 0;
+    // mantissa, then an optional exponent, then an optional prefix (trailing, or in place of the point as in "4k7");
+    // the prefix joins the exponent, so "470m" reads exactly as 0.47
     std::size_t i = 0;
     while (i < v.size() && ((v[i] >= '0' && v[i] <= '9') || v[i] == '.')) ++i;
-    std::string_view mantissa = v.substr(0, i), rest = v.substr(i);
+    std::string mantissa(v.substr(0, i));
+    std::string_view rest = v.substr(i);
     if (!plain_decimal(mantissa)) return std::nullopt;
-    value = std::strtod(std::string(mantissa).c_str(), nullptr);
-
+    long exponent = 0;
     if (!rest.empty() && (rest[0] == 'e' || rest[0] == 'E') && rest.size() > 1) {
         std::string_view e = rest.substr(1);
         bool eneg = false;
@@ -134,25 +142,24 @@ std::optional<double> read_number(std::string_view text) {
         while (j < e.size() && e[j] >= '0' && e[j] <= '9') ++j;
         if (j == 0) return std::nullopt;
         // very long exponents only push the value further out of range; the clamp takes it from there
-        int ex = j > 4 ? 9999 : std::atoi(std::string(e.substr(0, j)).c_str());
-        value *= std::pow(10.0, eneg ? -ex : ex);
+        exponent = j > 4 ? 9999 : std::atol(std::string(e.substr(0, j)).c_str());
+        if (eneg) exponent = -exponent;
         rest = trim(e.substr(j));
     }
     if (!rest.empty()) {
         std::size_t len = 0;
-        double p = prefix(rest, len);
-        if (p == 0) return std::nullopt;
+        int power = 0;
+        if (!prefix(rest, power, len)) return std::nullopt;
         rest.remove_prefix(len);
-        if (!rest.empty() && digits(rest) && mantissa.find('.') == std::string_view::npos) {
-            // 4k7: the prefix stands for the decimal point
-            value = std::strtod((std::string(mantissa) + "." + std::string(rest)).c_str(), nullptr);
+        if (!rest.empty() && digits(rest) && mantissa.find('.') == std::string::npos) {
+            mantissa += "." + std::string(rest); // 4k7: the prefix stands for the decimal point
             rest = {};
         }
-        value *= p;
-        rest = trim(rest);
-        // an optional unit word after the prefix is not accepted: only the number is asked for
-        if (!rest.empty()) return std::nullopt;
+        exponent += power;
+        // a unit word after the prefix is not accepted: only the number is asked for
+        if (!trim(rest).empty()) return std::nullopt;
     }
+    double value = std::strtod((mantissa + "e" + std::to_string(exponent)).c_str(), nullptr);
     if (std::isinf(value)) value = std::numeric_limits<double>::max();
     if (std::isnan(value)) return std::nullopt;
     return negative ? -value : value;

@@ -66,7 +66,16 @@ TEST(Driver, ParserReadsEveryForm) {
     EXPECT_EQ(s.commands[3].text, "4,7 k # not a comment");
 }
 
-TEST(Driver, UnansweredPromptIsNotedAndCancelled) {
+TEST(Driver, PromptLinesShowTheAnswerOrCancel) {
+    auto r = driver::run_script("click @menuother\nframes 1\nclick @voltagebutton\nframes 1\nanswer 12\n"
+                                "click @spgt_supply\nclick @spgt_supply\ndump\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\" -> \"12\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\" -> cancel\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("note prompt \"Voltage/Ausgangsspannung\" had no answer queued"), std::string::npos) << r.out;
+}
+
+TEST(Driver, MessageWithoutOkIsNoted) {
     // A message box with nothing queued is confirmed and noted.
     auto r = driver::run_script("frames 1\nclick @menu_facebook\ndump\n");
     EXPECT_EQ(r.code, 0);

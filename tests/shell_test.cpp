@@ -65,8 +65,10 @@ TEST(ReadNumber, PlainCommaExponentAndPrefixes) {
     for (auto& c : cases) {
         auto v = shell::read_number(c.text);
         ASSERT_TRUE(v.has_value()) << c.text;
-        EXPECT_NEAR(*v, c.v, std::abs(c.v) * 1e-12) << c.text;
+        EXPECT_EQ(*v, c.v) << c.text; // exactly the double of the decimal, so "470m" shows as 470m
     }
+    EXPECT_EQ(shell::unit_display(*shell::read_number("470m")).text, "470m");
+    EXPECT_EQ(shell::unit_display(*shell::read_number("4k7")).text, "4.70k");
     for (const char* bad : {"", "abc", "k", "1.2.3", "4k7k", "--5", "1e", "nan", "inf", "5 Ohm", "1x"})
         EXPECT_FALSE(shell::read_number(bad).has_value()) << bad;
 }

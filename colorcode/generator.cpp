@@ -1,0 +1,73 @@
+#include "colorcode/generator.h"
+
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "engine/world.h"
+
+namespace colorcode {
+
+using Shows = StepperRow::Shows;
+
+// clang-format off
+const StepperRow stepper_table[10] = {
+    // kind                  global step range start shows
+    {"changeres1_object",  1, +1, 10, 0,  Shows::digit},
+    {"changeres2_object",  1, -1, 10, -1, Shows::nothing},
+    {"changeres3_object",  2, +1, 10, 0,  Shows::digit},
+    {"changeres4_object",  2, -1, 10, -1, Shows::nothing},
+    {"cahngeres5_object",  3, +1, 10, 0,  Shows::digit},
+    {"changeres6_object",  3, -1, 10, -1, Shows::nothing},
+    {"changeres7_object",  4, +1, 10, 2,  Shows::multiplier},
+    {"changeres8_object",  4, -1, 10, -1, Shows::nothing},
+    {"changeres9_object",  5, +1, 8,  4,  Shows::tolerance},
+    {"changeres10_object", 5, -1, 8,  -1, Shows::nothing},
+};
+// clang-format on
+
+namespace {
+
+// The setting as an index 0 .. range - 1, whatever was stored.
+int setting(double v, int range) {
+    if (!std::isfinite(v)) return 0;
+    int i = static_cast<int>(std::fmod(std::floor(v), range));
+    return i < 0 ? i + range : i;
+}
+
+} // namespace
+
+void Stepper::on_create() {
+    set_picture(row_.step > 0 ? "changeres_up_sprite" : "changeres_down_sprite");
+    if (row_.start >= 0) globals(world()).reschange(row_.global) = row_.start;
+}
+
+void Stepper::on_press() {
+    double& v = globals(world()).reschange(row_.global);
+    v = setting(setting(v, row_.range) + row_.step, row_.range);
+}
+
+void Stepper::draw(engine::Canvas& c) {
+    draw_self(c);
+    if (row_.shows == Shows::nothing) return;
+    int i = setting(globals(world()).reschange(row_.global), row_.range);
+    std::string text = row_.shows == Shows::digit        ? engine::default_number_text(i)
+                       : row_.shows == Shows::multiplier ? multiplier_table[i].text
+                                                         : tolerance_table[i].text;
+    c.text(x, y + 70, text, {engine::black, engine::Font::resistor_font, engine::Align::centre});
+}
+
+void GenerateButton::on_press() {
+    auto& w = world();
+    w.switch_screen(generate(globals(w)));
+}
+
+void DialledValue::draw(engine::Canvas& c) {
+    auto& g = globals(world());
+    double digits = 100 * setting(g.reschange1, 10) + 10 * setting(g.reschange2, 10) + setting(g.reschange3, 10);
+    const ColourRow* m = colour(multiplier_table[setting(g.reschange4, 10)].colour);
+    std::string text = engine::default_number_text(digits * m->factor) + m->unit + " " +
+                       tolerance_table[setting(g.reschange5, 8)].text;
+    c.text(x, y, text, {engine::Colour{0x1f, 0x6f, 0xb2}, engine::Font::resistor_font, engine::Align::centre});
+}
+
+} // namespace colorcode

@@ -1,0 +1,99 @@
+#include "colorcode/reader.h"
+
+#include "engine/world.h"
+#include "shell/buttons.h"
+
+namespace colorcode {
+
+namespace {
+
+const engine::Colour ink{0x22, 0x30, 0x3c};
+
+std::string band_kind(int band) { return "color_band" + std::to_string(band); }
+
+void show_colour_buttons(engine::World& w, const BandRow* offered) {
+    for (auto& row : colour_table)
+        if (engine::Element* b = w.find(row.button)) b->visible = offered && offered->offers[row.number];
+}
+
+} // namespace
+
+ColorButton::ColorButton(int number) : Element(colour_table.at(number - 1).button), row_(colour_table.at(number - 1)) {}
+
+void ColorButton::on_create() {
+    set_picture(std::string(row_.button) + "_sprite");
+    visible = false; // shown only while a band is selected
+}
+
+void ColorButton::on_press() {
+    if (!visible) return;
+    auto& w = world();
+    auto& g = globals(w);
+    if (g.band_selected >= 1 && g.band_selected <= 5) {
+        int band = static_cast<int>(g.band_selected);
+        g.band_color(band) = row_.number;
+        if (engine::Element* e = w.find(band_kind(band))) e->set_picture(row_.band_picture);
+    }
+    g.band_selected = 0;
+    show_colour_buttons(w, nullptr);
+}
+
+void ColorButton::draw(engine::Canvas& c) {
+    draw_self(c);
+    c.text(x, y + 31, row_.name, {ink, engine::Font::label, engine::Align::centre});
+}
+
+ColorBand::ColorBand(int band) : Element(band_kind(band)), row_(band_table.at(band - 1)) {}
+
+void ColorBand::on_create() {
+    const ColourRow* c = colour(globals(world()).band_color(row_.band));
+    set_picture(c ? c->band_picture : "colorsprite_black2");
+}
+
+void ColorBand::on_press() {
+    if (!row_.on_release) select();
+}
+
+void ColorBand::on_release() {
+    if (row_.on_release) select();
+}
+
+void ColorBand::select() {
+    globals(world()).band_selected = row_.band;
+    show_colour_buttons(world(), &row_);
+}
+
+void ColorBand::step() {
+    const ColourRow* c = colour(globals(world()).band_color(row_.band));
+    if (c && picture() != c->band_picture) set_picture(c->band_picture);
+}
+
+void SelectionMarker::on_create() {
+    set_picture("object56_sprite");
+    step();
+}
+
+void SelectionMarker::step() {
+    double selected = globals(world()).band_selected;
+    visible = selected != 0;
+    if (!visible) return;
+    if (selected >= 1 && selected <= 5)
+        if (engine::Element* band = world().find(band_kind(static_cast<int>(selected)))) x = band->x;
+}
+
+void ValueDisplay::draw(engine::Canvas& c) {
+    value_ = value_text(globals(world()), five_);
+    c.text(x, y - 25, value_.anzeige, {engine::black, engine::Font::resistor_font, engine::Align::centre});
+}
+
+void ValueDisplay::fields(engine::FieldWriter& out) const {
+    out.number("Widerstandswert", value_.Widerstandswert);
+    out.text("anzeige", value_.anzeige);
+}
+
+void Caption::draw(engine::Canvas& c) {
+    if (only_unselected_ && globals(world()).band_selected != 0) return;
+    shell::draw_label(c, x, y, text_);
+}
+
+} // namespace colorcode

@@ -1,0 +1,83 @@
+// The elements of the two reader screens: bands, colour buttons, the selection marker and the value displays,
+// with the resistor body and the texts that explain the screen.
+#pragma once
+
+#include <string>
+
+#include "colorcode/code.h"
+#include "engine/element.h"
+
+namespace colorcode {
+
+// color_black ... color_yellow: sets the selected band to its colour; hidden until a band is selected.
+class ColorButton : public engine::Element {
+public:
+    explicit ColorButton(int number);
+    void on_create() override;
+    void on_press() override;
+    void draw(engine::Canvas& c) override;
+
+private:
+    const ColourRow& row_;
+};
+
+// color_band1 ... color_band5: shows its band's colour and, when touched, selects the band.
+class ColorBand : public engine::Element {
+public:
+    explicit ColorBand(int band);
+    void on_create() override;
+    void on_press() override;
+    void on_release() override;
+    void step() override;
+
+private:
+    void select();
+    const BandRow& row_;
+};
+
+// object56: marks the selected band; hidden while none is.
+class SelectionMarker : public engine::Element {
+public:
+    SelectionMarker() : Element("object56") {}
+    void on_create() override;
+    void step() override;
+};
+
+// resistorcode4bandc / resistorcode5bandc: draws the value text of the bands and nothing else.
+class ValueDisplay : public engine::Element {
+public:
+    explicit ValueDisplay(bool five_bands)
+        : Element(five_bands ? "resistorcode5bandc" : "resistorcode4bandc"), five_(five_bands) {}
+    void on_create() override { value_ = value_text(globals(world()), five_); }
+    void draw(engine::Canvas& c) override;
+    void fields(engine::FieldWriter& out) const override;
+
+private:
+    bool five_;
+    Value value_;
+};
+
+// A picture with no behaviour: the resistor body and the panel behind the value.
+class Decoration : public engine::Element {
+public:
+    Decoration(std::string kind, std::string picture) : Element(std::move(kind)), picture_name_(std::move(picture)) {}
+    void on_create() override { set_picture(picture_name_); }
+
+private:
+    std::string picture_name_;
+};
+
+// A bilingual caption ("digit/Ziffer") in the label font, English above German; shown always or, with
+// only_unselected, only while no band is selected.
+class Caption : public engine::Element {
+public:
+    explicit Caption(std::string text, bool only_unselected = false)
+        : Element("caption"), text_(std::move(text)), only_unselected_(only_unselected) {}
+    void draw(engine::Canvas& c) override;
+
+private:
+    std::string text_;
+    bool only_unselected_;
+};
+
+} // namespace colorcode

@@ -1,0 +1,247 @@
+#include "dividers/elements.h"
+
+#include "engine/number_text.h"
+#include "engine/world.h"
+#include "shell/buttons.h"
+#include "shell/press.h"
+#include "shell/units.h"
+
+namespace dividers {
+
+namespace {
+
+double voltage_across(const Globals& g, double r) { return r * g.spgt_strom; }
+
+// Every branch resistance on the current divider is at least 1 once set; a 0 can only be a slot never filled.
+double branch_current(const Globals& g, double r) { return r > 0 ? g.spgt_voltage / r : 0; }
+
+// Two resistances in parallel; 0 when both are 0 instead of 0/0.
+double parallel(double a, double b) { return a + b == 0 ? 0 : a * b / (a + b); }
+
+int index_of(double selffeld) { return static_cast<int>(selffeld); }
+
+} // namespace
+
+const Divider voltage_divider{"spgt_resistor",
+                              "spgt_resistormenu",
+                              "spgt_resistor_sprite",
+                              "spgt_resistormenu_sprite",
+                              "widerstandsprite2",
+                              spgt_slots,
+                              shell::Floor::zero,
+                              -40,
+                              -60,
+                              45,
+                              "spannungsfall",
+                              "Volt",
+                              voltage_across};
+const Divider current_divider{"strt_resistor",
+                              "strt_resistormenu",
+                              "strt_resistor_sprite",
+                              "strt_resistormenu_sprite",
+                              "widerstandsprite",
+                              strt_slots,
+                              shell::Floor::one,
+                              40,
+                              -45,
+                              0,
+                              "selfstrom",
+                              "Ampere",
+                              branch_current};
+
+std::optional<Slot> slot_at(const Divider& d, double x, double y) {
+    for (auto& s : d.slots)
+        if (shell::in_press_square(s.x, s.y, x, y)) return s;
+    return std::nullopt;
+}
+
+void Readout::draw(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance) {
+    auto& style = e.world().text_style();
+    auto u = shell::unit_display(resistance);
+    einheitenrechnung = u.scaled;
+    einheitenanzeige = u.text;
+    second = d.second(globals(e.world()), resistance);
+    double x = e.x + d.dx;
+    c.text(x, e.y + d.value_dy, einheitenanzeige, style);
+    c.text(x, e.y + d.value_dy + 15, "Ohm", style);
+    c.text(x, e.y + d.second_dy, engine::default_number_text(second), style);
+    c.text(x, e.y + d.second_dy + 15, d.second_unit, style);
+}
+
+void Readout::fields(engine::FieldWriter& out, const Divider& d) const {
+    out.number("einheitenrechnung", einheitenrechnung);
+    out.text("einheitenanzeige", einheitenanzeige);
+    out.number(d.second_field, second);
+}
+
+// --- the source
+
+void spgt_supply::on_create() { set_picture("spgt_supply_sprite"); }
+
+void spgt_supply::on_press() {
+    auto& g = globals(world());
+    g.spgt_voltage = shell::ask_value(world(), "Voltage/Ausgangsspannung", g.spgt_voltage, shell::Floor::zero);
+}
+
+void spgt_supply::draw(engine::Canvas& c) {
+    draw_self(c);
+    auto u = shell::unit_display(globals(world()).spgt_voltage);
+    einheitenrechnung_ = u.scaled;
+    einheitenanzeige_ = u.text;
+    c.text(x + 40, y, einheitenanzeige_, world().text_style());
+    c.text(x + 40, y + 15, "Volt", world().text_style());
+}
+
+void spgt_supply::fields(engine::FieldWriter& out) const {
+    out.number("einheitenrechnung", einheitenrechnung_);
+    out.text("einheitenanzeige", einheitenanzeige_);
+}
+
+// --- fixed resistors
+
+void FixedResistor::on_press() {
+    auto& r = globals(world()).spgt_widerstand[index_];
+    r = shell::ask_value(world(), "Resistance/Widerstandswert", r, d_.floor);
+}
+
+void FixedResistor::draw(engine::Canvas& c) {
+    draw_self(c);
+    readout_.draw(c, *this, d_, globals(world()).spgt_widerstand[index_]);
+}
+
+// --- placed resistors
+
+void PlacedResistor::on_create() {
+    set_picture(d_.resistor_picture);
+    lp.status = 0;
+    lp.changevalue = 0;
+    selffeld = 0;
+    auto& in = input();
+    if (auto s = slot_at(d_, in.x(), in.y())) {
+        selffeld = s->number;
+        globals(world()).spgt_widerstand[s->number] = 10;
+    }
+}
+
+void PlacedResistor::step() {
+    auto& w = world();
+    auto& in = input();
+    auto& g = globals(w);
+    int self = index_of(selffeld);
+
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) lp.arm(*this);
+
+    if (in.went_up() && lp.status == 1) {
+        if (shell::pointer_on_trash(w)) {
+            if (self > 0) {
+                g.spgt_widerstand[self] = 0;
+                g.spgt_feld[self] = 0;
+            }
+            w.remove(*this);
+            return;
+        }
+        if (auto s = slot_at(d_, in.x(), in.y()); s && g.spgt_feld[s->number] == 0) {
+            g.spgt_widerstand[s->number] = g.spgt_widerstand[self];
+            if (self > 0) {
+                g.spgt_widerstand[self] = 0;
+                g.spgt_feld[self] = 0;
+            }
+            x = s->x;
+            y = s->y;
+            selffeld = s->number;
+            self = s->number;
+            g.spgt_feld[self] = 1;
+            // The resistor now lies under the released pointer: end its long press here, or it would go on
+            // running without a finger and open the prompt.
+            lp.end(*this);
+        }
+        lp.status = 0;
+    }
+
+    if (lp.watch(*this) && self > 0)
+        g.spgt_widerstand[self] = shell::ask_value(w, "Resistance/Widerstandswert", g.spgt_widerstand[self], d_.floor);
+}
+
+void PlacedResistor::draw(engine::Canvas& c) {
+    if (lp.status == 1) {
+        shell::draw_drag_preview(c, d_.preview, input().x(), input().y());
+        return;
+    }
+    draw_self(c);
+    readout_.draw(c, *this, d_, globals(world()).spgt_widerstand[index_of(selffeld)]);
+}
+
+void PlacedResistor::fields(engine::FieldWriter& out) const {
+    out.number("selffeld", selffeld);
+    out.number("status", lp.status);
+    out.number("changevalue", lp.changevalue);
+    readout_.fields(out, d_);
+}
+
+// --- palette item
+
+void ResistorMenu::step() {
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (in.went_up() && status == 1) {
+        auto& g = globals(world());
+        if (auto s = slot_at(d_, in.x(), in.y()); s && g.spgt_feld[s->number] == 0) {
+            world().create<PlacedResistor>(s->x, s->y, d_);
+            g.spgt_feld[s->number] = 1;
+        }
+        status = 0;
+    }
+}
+
+void ResistorMenu::draw(engine::Canvas& c) {
+    draw_self(c);
+    shell::draw_label(c, x, y + picture_size().h / 2 + 4, "Resistor/Widerstand");
+    if (status == 1) shell::draw_drag_preview(c, d_.preview, input().x(), input().y());
+}
+
+// --- results
+
+void spgt_current::compute() {
+    auto& g = globals(world());
+    gesamtwiderstand = g.spgt_widerstand[0];
+    for (int i = 1; i <= 5; ++i)
+        if (g.spgt_feld[i] == 1) gesamtwiderstand += g.spgt_widerstand[i];
+    g.spgt_strom = gesamtwiderstand != 0 ? g.spgt_voltage / gesamtwiderstand : 0;
+}
+
+void spgt_current::draw(engine::Canvas& c) {
+    // Again here, before any resistor draws: a long-press edit in a later element's step changed a resistance
+    // after this element's step, and the voltages drawn must belong to one current.
+    compute();
+    auto& g = globals(world());
+    auto& style = world().text_style();
+    c.text(30, 660, "Total resistance/Gesamtwiderstand: " + engine::default_number_text(gesamtwiderstand) + " Ohm",
+           style);
+    std::string current;
+    if (gesamtwiderstand != 0)
+        current = "Current/Strom: " + engine::default_number_text(g.spgt_strom) + " Ampere";
+    else if (g.spgt_voltage > 0)
+        current = "Current/Strom: short-circuit/Kurzschluss";
+    else
+        current = "Current/Strom: 0 Ampere";
+    c.text(30, 680, current, style);
+}
+
+void strt_current::compute() {
+    auto& g = globals(world());
+    gesamtwiderstand = parallel(g.spgt_widerstand[0], g.spgt_widerstand[1]);
+    if (g.spgt_feld[2] == 1) gesamtwiderstand = parallel(gesamtwiderstand, g.spgt_widerstand[2]);
+    if (g.spgt_feld[3] == 1) gesamtwiderstand = parallel(gesamtwiderstand, g.spgt_widerstand[3]);
+    if (gesamtwiderstand != 0) g.spgt_strom = g.spgt_voltage / gesamtwiderstand;
+}
+
+void strt_current::draw(engine::Canvas& c) {
+    compute(); // as spgt_current: one total for everything this frame draws
+    auto& g = globals(world());
+    auto& style = world().text_style();
+    c.text(30, 650, "Total resistance/Gesamtwiderstand: " + engine::default_number_text(gesamtwiderstand) + " Ohm",
+           style);
+    c.text(30, 680, "Total current/Gesamtstrom: " + engine::default_number_text(g.spgt_strom) + " Ampere", style);
+}
+
+} // namespace dividers

@@ -1,0 +1,379 @@
+#include "logic/elements.h"
+
+#include <array>
+
+#include "engine/world.h"
+#include "shell/press.h"
+#include "shell/shared.h"
+#include "shell/strip.h"
+
+namespace logic {
+
+namespace {
+
+constexpr double work_top = 256; // elements are created and moved only to y >= 256
+constexpr double wire_width = 3;
+
+// Value rules, as in the kind table below.
+void and_rule(const Inputs& in, double&, double& v) { v = in.a == 1 && in.b == 1; }
+void or_rule(const Inputs& in, double&, double& v) { v = in.a == 1 || in.b == 1; }
+void not_rule(const Inputs& in, double&, double& v) { v = in.a != 1; }
+void xor_rule(const Inputs& in, double&, double& v) { v = (in.a == 1) != (in.b == 1); }
+void nand_rule(const Inputs& in, double&, double& v) { v = !(in.a == 1 && in.b == 1); }
+void nor_rule(const Inputs& in, double&, double& v) { v = in.a != 1 && in.b != 1; }
+void implikation_rule(const Inputs& in, double&, double& v) { v = !(in.a == 1 && in.b != 1); }
+void aquivalenz_rule(const Inputs& in, double&, double& v) { v = (in.a == 1) == (in.b == 1); }
+
+// flanke: 1 while the input was found at 1 at the last evaluation.
+void posflanke_rule(const Inputs& in, double& flanke, double& v) {
+    if (!in.connected1 || in.a != 1) {
+        v = 0;
+        flanke = 0;
+    } else if (flanke == 1) {
+        v = 0;
+    } else {
+        v = 1;
+        flanke = 1;
+    }
+}
+
+// flanke: 0 no 1 seen yet, 1 input was 1, 2 the pulse after a 1 has been given.
+void negflanke_rule(const Inputs& in, double& flanke, double& v) {
+    if (!in.connected1) {
+        v = 0;
+        flanke = 0;
+    } else if (in.a == 1) {
+        flanke = 1;
+        v = 0;
+    } else if (flanke == 2) {
+        v = 0;
+    } else if (flanke == 1) {
+        v = 1;
+        flanke = 2;
+    }
+    // flanke 0 and input 0: the value is already 0 in this state
+}
+
+// The lower input is tested last and so wins.
+void rs_rule(const Inputs& in, double& setzen, double& v) {
+    if (in.a == 1) setzen = 0;
+    if (in.b == 1) setzen = 1;
+    v = setzen;
+}
+void sr_rule(const Inputs& in, double& setzen, double& v) {
+    if (in.a == 1) setzen = 1;
+    if (in.b == 1) setzen = 0;
+    v = setzen;
+}
+
+// clang-format off
+constexpr std::array<Kind, 14> kind_table{{
+    {"and_menu",         192, "and_object",         "andsprite1",         "and_menu_sprite",         "AND",          Pins::two,    nullptr,  and_rule},
+    {"or_menu",          352, "or_object",          "orsprite1",          "or_menu_sprite",          "OR",           Pins::two,    nullptr,  or_rule},
+    {"not_menu",         512, "not_object",         "notsprite1",         "not_menu_sprite",         "NOT",          Pins::one,    nullptr,  not_rule},
+    {"xor_menu",         672, "xor_object",         "xorsprite",          "xor_menu_sprite",         "XOR",          Pins::two,    nullptr,  xor_rule},
+    {"nand_menu",        832, "nand_object",        "nandsprite1",        "nand_menu_sprite",        "NAND",         Pins::two,    nullptr,  nand_rule},
+    {"nor_menu",         992, "nor_object",         "norsprite1",         "nor_menu_sprite",         "NOR",          Pins::two,    nullptr,  nor_rule},
+    {"eingang_menu",    1152, "eingang_object",     "eingangsprite1",     "eingang_menu_sprite",     "Input",        Pins::source, nullptr,  nullptr},
+    {"ausgang_menu",    1312, "ausgang_object",     "ausgangsprite1",     "ausgang_menu_sprite",     "Output",       Pins::lamp,   nullptr,  or_rule},
+    {"implikation_menu",1472, "implikation_object", "implikationsprite1", "implikation_menu_sprite", "Implication",  Pins::two,    nullptr,  implikation_rule},
+    {"aquivalenz_menu", 1632, "aquivalenz_object",  "aquivalenzsprite1",  "aquivalenz_menu_sprite",  "Equivalence",  Pins::two,    nullptr,  aquivalenz_rule},
+    {"rs_menu",         1792, "rs_object",          "rssprite1",          "rs_menu_sprite",          "RS: S wins",   Pins::two,    "setzen", rs_rule},
+    {"sr_menu",         1952, "sr_object",          "srsprite1",          "sr_menu_sprite",          "SR: R wins",   Pins::two,    "setzen", sr_rule},
+    {"posflanke_menu",  2112, "posflanke_object",   "posflankesprite1",   "posflanke_menu_sprite",   "Rising edge",  Pins::one,    "flanke", posflanke_rule},
+    {"negflanke_menu",  2272, "negflanke_object",   "negflankesprite1",   "negflanke_menu_sprite",   "Falling edge", Pins::one,    "flanke", negflanke_rule},
+}};
+// clang-format on
+
+// Pin points relative to the centre.
+struct Point {
+    double x, y;
+};
+constexpr Point pin_in1{-55, -35}, pin_in2{-55, 35}, pin_single{-50, -2}, pin_out{50, -3};
+
+bool single_input(Pins p) { return p == Pins::one || p == Pins::lamp; }
+
+int slot_of(double v) { return static_cast<int>(v); }
+
+} // namespace
+
+std::span<const Kind> kinds() { return kind_table; }
+
+const Kind* find_kind(const std::string& name) {
+    for (auto& k : kind_table)
+        if (name == k.object || name == k.menu) return &k;
+    return nullptr;
+}
+
+bool in_slot_box(const Globals& g, int k, double px, double py) {
+    return shell::in_press_square(g.logicobjectx[k], g.logicobjecty[k], px, py);
+}
+
+// ---- placed elements ----
+
+void LogicObject::on_create() {
+    set_picture(kind_.picture);
+    g_ = &globals(world());
+    // Claim the lowest free slot. The palette never creates a 37th element; should one be made anyway it takes no
+    // slot and goes at once, so no table entry outside 1..36 is ever written.
+    for (int k = 1; k <= slots; ++k)
+        if (g_->logicobject[k] == 0) {
+            g_->logicobject[k] = 1;
+            selfindex = k;
+            break;
+        }
+    if (selfindex == 0) {
+        world().remove(*this);
+        return;
+    }
+    g_->numberlogicobjects += 1;
+    press.status = 0;
+    press.changevalue = 0;
+    drawmode = 0;
+    memory = 0;
+}
+
+int LogicObject::zone(double px, double py) const {
+    if (px < x - 40) {
+        switch (kind_.pins) {
+        case Pins::source:
+            return 0;
+        case Pins::lamp:
+            return 1;
+        default:
+            return py < y ? 1 : py > y ? 2 : 0;
+        }
+    }
+    if (px > x - 40 && px < x + 35) return 4;
+    if (px > x + 35) return kind_.pins == Pins::lamp ? 0 : 3;
+    return 0;
+}
+
+void LogicObject::on_press() {
+    auto& in = input();
+    int z = zone(in.x(), in.y());
+    if (z == 4) {
+        press.arm(*this); // status = 1, changevalue = 1 and the long-press timing
+        return;
+    }
+    if (g_->connection == 0 && z != 0) {
+        drawmode = z;
+        g_->connection = selfindex;
+        g_->connection2 = z;
+    }
+    timeline(shell::Wert_andern()).start(); // started by every press; only an input element acts on it
+}
+
+void LogicObject::on_release() { press.end(*this); }
+
+void LogicObject::evaluate() {
+    auto& g = *g_;
+    int self = slot_of(selfindex);
+    if (!kind_.rule) {
+        toggle_by_long_press();
+        return;
+    }
+    int s1 = slot_of(g.logicobjectinput1[self]), s2 = slot_of(g.logicobjectinput2[self]);
+    Inputs in{g.logicobjectvalue[s1], g.logicobjectvalue[s2], s1 != 0};
+    kind_.rule(in, memory, g.logicobjectvalue[self]);
+}
+
+void LogicObject::toggle_by_long_press() {
+    // watch() cancels when the pointer has left the picture and ends the drag (status 0) when the edit fires
+    if (press.watch(*this)) {
+        double& v = g_->logicobjectvalue[slot_of(selfindex)];
+        v = v == 0 ? 1 : 0;
+    }
+}
+
+void LogicObject::step() {
+    auto& g = *g_;
+    auto& in = input();
+    int self = slot_of(selfindex);
+    evaluate();
+    g.logicobjectx[self] = x;
+    g.logicobjecty[self] = y;
+    if (in.went_up()) {
+        // The first element to run in the frame of the release completes the drag; the others find none pending.
+        if (g.connection > 0) complete_wire(in.x(), in.y());
+        drawmode = 0;
+        g.connection = 0;
+        g.connection2 = 0;
+        if (press.status == 1) {
+            press.status = 0;
+            if (shell::pointer_on_trash(world())) {
+                remove_through_trash();
+                return;
+            }
+            if (in.y() >= work_top && !in_other_box(in.x(), in.y())) {
+                x = in.x();
+                y = in.y();
+            }
+        }
+    }
+    tidy();
+}
+
+void LogicObject::complete_wire(double px, double py) {
+    auto& g = *g_;
+    int from = slot_of(g.connection);
+    int pin = slot_of(g.connection2);
+    for (int b = 1; b <= slots; ++b) {
+        if (g.logicobject[b] != 1 || b == from || !in_slot_box(g, b, px, py)) continue;
+        switch (pin) {
+        case 1:
+            g.logicobjectinput1[from] = b;
+            g.logicobjectoutput1[b] = from;
+            break;
+        case 2:
+            g.logicobjectinput2[from] = b;
+            g.logicobjectoutput1[b] = from;
+            break;
+        case 3:
+            if (py < g.logicobjecty[b]) {
+                g.logicobjectinput1[b] = from;
+                g.logicobjectoutput1[from] = b;
+            } else if (py > g.logicobjecty[b]) {
+                g.logicobjectinput2[b] = from;
+                g.logicobjectoutput1[from] = b;
+            }
+            break;
+        }
+    }
+}
+
+void LogicObject::remove_through_trash() {
+    auto& g = *g_;
+    int self = slot_of(selfindex);
+    for (int k = 1; k <= slots; ++k) {
+        if (g.logicobjectinput1[k] == self) g.logicobjectinput1[k] = 0;
+        if (g.logicobjectinput2[k] == self) g.logicobjectinput2[k] = 0;
+        if (g.logicobjectoutput1[k] == self) g.logicobjectoutput1[k] = 0;
+    }
+    g.numberlogicobjects -= 1;
+    for (SlotTable* t : {&g.logicobject, &g.logicobjectinput1, &g.logicobjectinput2, &g.logicobjectoutput1,
+                         &g.logicobjectvalue, &g.logicobjectx, &g.logicobjecty})
+        (*t)[self] = 0;
+    world().remove(*this);
+}
+
+bool LogicObject::in_other_box(double px, double py) const {
+    // every slot counts, free ones too: a free slot stands at (0, 0), far above the work area
+    for (int k = 1; k <= slots; ++k)
+        if (k != selfindex && in_slot_box(*g_, k, px, py)) return true;
+    return false;
+}
+
+void LogicObject::tidy() {
+    if (!single_input(kind_.pins)) return;
+    auto& g = *g_;
+    int self = slot_of(selfindex);
+    if (kind_.pins == Pins::lamp) // an output element has no output pin: drop every wire taken from it
+        for (int k = 1; k <= slots; ++k) {
+            if (g.logicobjectinput1[k] == self) g.logicobjectinput1[k] = 0;
+            if (g.logicobjectinput2[k] == self) g.logicobjectinput2[k] = 0;
+        }
+    if (g.logicobjectinput2[self] != 0 && g.logicobjectinput2[self] != g.logicobjectinput1[self]) {
+        g.logicobjectinput1[self] = g.logicobjectinput2[self];
+        g.logicobjectinput2[self] = 0;
+    }
+}
+
+void LogicObject::draw_line_from(engine::Canvas& c, int pin, double px, double py) const {
+    Point p = pin == 3 ? pin_out : single_input(kind_.pins) ? pin_single : pin == 1 ? pin_in1 : pin_in2;
+    c.line(x + p.x, y + p.y, px, py, wire_width, engine::black);
+}
+
+void LogicObject::draw_wire(engine::Canvas& c, double from_x, double from_y, int source) const {
+    auto& g = *g_;
+    engine::Colour colour = g.logicobjectvalue[source] == 1 ? engine::signal_red : engine::black;
+    c.line(from_x, from_y, g.logicobjectx[source] + pin_out.x, g.logicobjecty[source] + pin_out.y, wire_width, colour);
+}
+
+void LogicObject::draw(engine::Canvas& c) {
+    auto& in = input();
+    if (press.status == 1)
+        shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
+    else
+        draw_self(c);
+    if (drawmode != 0) draw_line_from(c, slot_of(drawmode), in.x(), in.y());
+    auto& g = *g_;
+    int self = slot_of(selfindex);
+    int s1 = slot_of(g.logicobjectinput1[self]), s2 = slot_of(g.logicobjectinput2[self]);
+    switch (kind_.pins) {
+    case Pins::two:
+        if (s1) draw_wire(c, x + pin_in1.x, y + pin_in1.y, s1);
+        if (s2) draw_wire(c, x + pin_in2.x, y + pin_in2.y, s2);
+        break;
+    case Pins::one:
+    case Pins::lamp:
+        if (s1) draw_wire(c, x + pin_single.x, y + pin_single.y, s1);
+        break;
+    case Pins::source:
+        break; // a wire into an input element is recorded, never drawn
+    }
+}
+
+void LogicObject::fields(engine::FieldWriter& out) const {
+    out.number("selfindex", selfindex);
+    out.number("status", press.status);
+    out.number("drawmode", drawmode);
+    out.number("changevalue", press.changevalue);
+    if (kind_.memory) out.number(kind_.memory, memory);
+}
+
+// ---- palette items ----
+
+void PaletteItem::on_create() {
+    set_picture(kind_.menu_picture);
+    shell::place_on_strip(*this, kind_.strip);
+}
+
+void PaletteItem::step() {
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (in.went_up() && status == 1) {
+        auto& g = globals(world());
+        bool free = true;
+        for (int k = 1; k <= slots && free; ++k)
+            if (in_slot_box(g, k, in.x(), in.y())) free = false;
+        if (in.y() >= work_top && g.numberlogicobjects < slots && free)
+            world().create<LogicObject>(in.x(), in.y(), kind_);
+        status = 0;
+    }
+    shell::place_on_strip(*this, kind_.strip);
+}
+
+void PaletteItem::draw(engine::Canvas& c) {
+    draw_self(c);
+    c.text(x, y + 30, kind_.label, {engine::Colour{0x22, 0x30, 0x3c}, engine::Font::label, engine::Align::centre});
+    auto& in = input();
+    if (status == 1 && shell::outside_strip(in.x(), in.y())) shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
+}
+
+// ---- cut tool ----
+
+void CutTool::step() {
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (in.went_up() && status == 1) {
+        auto& g = globals(world());
+        for (int k = 1; k <= slots; ++k) {
+            if (g.logicobject[k] != 1 || !in_slot_box(g, k, in.x(), in.y())) continue;
+            g.logicobjectinput1[k] = g.logicobjectinput2[k] = g.logicobjectoutput1[k] = 0;
+            for (int j = 1; j <= slots; ++j) {
+                if (g.logicobjectinput1[j] == k) g.logicobjectinput1[j] = 0;
+                if (g.logicobjectinput2[j] == k) g.logicobjectinput2[j] = 0;
+                if (g.logicobjectoutput1[j] == k) g.logicobjectoutput1[j] = 0;
+            }
+        }
+        status = 0;
+    }
+}
+
+void CutTool::draw(engine::Canvas& c) {
+    draw_self(c);
+    if (status == 1) shell::draw_drag_preview(c, "cut_logicsprite", input().x(), input().y());
+}
+
+} // namespace logic
