@@ -18,8 +18,8 @@ public:
         enum class Type { prompt, message, async_prompt, browser } type = Type::prompt;
         std::string caption, default_text;
         std::optional<std::string> answer; // prompts: nullopt = cancel
-        bool queued = true;                // false: nothing was queued, answered with cancel
         bool pending = false;              // an asynchronous prompt whose answer has not been handed over yet
+        bool queued = true;                // false: nothing was queued, answered with cancel
     };
 
     // Modal answers, in order; nullopt = cancel.
