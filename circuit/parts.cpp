@@ -106,18 +106,19 @@ void Component::step() {
 void Component::orient() {
     if (!selffeld) return;
     auto& g = globals(world());
-    auto test = [&](int n, bool horizontal) {
+    int turn = 0; // 1 vertical, 2 horizontal, 0 no neighbour: as it was
+    auto test = [&](int n, int way) {
         if (!n) return;
         kontrollfeld = n;
-        if (g.feld[n] > 0) {
-            use_picture(*this, horizontal ? k_.horizontal : k_.vertical);
-            g.feld[selffeld] = horizontal ? k_.horizontal_code : k_.vertical_code;
-        }
+        if (g.feld[n] > 0) turn = way;
     };
-    test(right_of(selffeld), true);
-    test(left_of(selffeld), true);
-    test(above(selffeld), false);
-    test(below(selffeld), false);
+    test(right_of(selffeld), 2);
+    test(left_of(selffeld), 2);
+    test(above(selffeld), 1);
+    test(below(selffeld), 1);
+    if (!turn) return;
+    use_picture(*this, turn == 2 ? k_.horizontal : k_.vertical);
+    g.feld[selffeld] = turn == 2 ? k_.horizontal_code : k_.vertical_code;
 }
 
 void Component::drop() {
@@ -149,9 +150,14 @@ void Component::drop() {
 void Component::draw(engine::Canvas& c) {
     auto& g = globals(world());
     if (k_.caption) {
-        auto u = shell::unit_display(selffeld ? g.widerstand[selffeld] : 0);
-        einheitenrechnung = u.scaled;
-        einheitenanzeige = std::move(u.text);
+        // the text depends on the value alone; formatting it again every frame would be the frame's main cost
+        double v = selffeld ? g.widerstand[selffeld] : 0;
+        if (einheitenanzeige.empty() || v != displayed_) {
+            auto u = shell::unit_display(v);
+            einheitenrechnung = u.scaled;
+            einheitenanzeige = std::move(u.text);
+            displayed_ = v;
+        }
     }
     if (press.status == 1) {
         // the component has left its cell and follows the pointer until it is dropped

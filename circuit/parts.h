@@ -50,6 +50,7 @@ private:
     void orient();
     void drop();
     const ComponentKind& k_;
+    double displayed_ = 0; // the value einheitenanzeige was made from
 };
 
 // A wire piece: one of eleven shapes from the set of occupied neighbours; no value.
