@@ -1,21 +1,67 @@
 #include "circuit/screens.h"
 
+#include "circuit/calculator.h"
+#include "circuit/grid.h"
+#include "circuit/parts.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
+#include "shell/press.h"
+#include "shell/shared.h"
 #include "shell/strip.h"
 
 namespace circuit {
 
 namespace {
+
+// The grid board behind everything, and a short bilingual hint below it.
+class Board : public engine::Element {
+public:
+    Board() : Element("circuit_grid") {}
+    void on_create() override { set_picture("circuit_grid"); }
+    void draw(engine::Canvas& c) override {
+        draw_self(c);
+        engine::TextStyle hint{engine::Colour{0x4a, 0x5a, 0x6a}, engine::Font::label, engine::Align::left};
+        c.text(grid_left, 712,
+               "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
+               hint);
+        c.text(
+            grid_left, 734,
+            "Teile aufs Raster ziehen \u00b7 Teil halten: Wert \u00e4ndern \u00b7 auf den Papierkorb ziehen: entfernen",
+            hint);
+    }
+};
+
+// Everything stands outside the grid (x 64..1216, y 192..704): the strip row above it, the calculator below.
 void layout(engine::World& w) {
+    w.create<Board>((grid_left + grid_right) / 2, (grid_top + grid_bottom) / 2);
     w.create<shell::Slidebar>(432, 96, shell::slidebar_circuit);
+    for (int i = 0; i < 10; ++i) w.create<PaletteItem>(palette[i].strip_position, 96, palette[i]);
     w.create<shell::Knob>(96, 178, shell::slider_slider2);
     w.create<shell::ArrowButton>(48, 96, false);
     w.create<shell::ArrowButton>(816, 96, true);
+    w.create<PaletteItem>(936, 96, palette[10]);
+    w.create<shell::Trash>(1064, 96);
+    w.create<RCalculator>(grid_right - 160, 736);
     w.create<shell::NavButton>(1216, 96, shell::returnmenu_row());
 }
+
+// The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.
+void reset(engine::World& w) {
+    auto& s = shell::shared(w);
+    s.slidebar_pos = 0;
+    s.changevalue = 0;
+    auto& g = globals(w);
+    for (int c = 1; c <= cells; ++c) {
+        g.feld[c] = 0;
+        g.widerstand[c] = 0;
+    }
+}
+
 } // namespace
 
-void register_screens(engine::Screens& screens) { screens.add({"easycircuit", layout}); }
+void register_screens(engine::Screens& screens) {
+    screens.add({"easycircuit", layout});
+    screens.set_reset("menu_eplan", reset);
+}
 
 } // namespace circuit

@@ -116,6 +116,13 @@ template <class F> void World::each(F&& f) {
     }
 }
 
+bool World::timelines_running() const {
+    for (auto& e : elements_)
+        for (auto& r : e->runs_)
+            if (r->running()) return true;
+    return false;
+}
+
 std::optional<std::string> World::prompt(const std::string& caption, const std::string& default_text) {
     auto answer = dialogs_.prompt(caption, default_text);
     input_.end_press_for_dialog();

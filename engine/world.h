@@ -40,6 +40,8 @@ public:
 
     void frame();
     long long frame_count() const { return frames_; }
+    // True while any element's timeline run is under way (a long press being timed, for instance).
+    bool timelines_running() const;
 
     template <class T, class... Args> T& create(double x, double y, Args&&... args) {
         auto e = std::make_unique<T>(std::forward<Args>(args)...);

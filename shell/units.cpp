@@ -154,7 +154,8 @@ std::optional<double> read_number(std::string_view text) {
         if (!prefix(rest, power, len)) return std::nullopt;
         rest.remove_prefix(len);
         if (!rest.empty() && digits(rest) && mantissa.find('.') == std::string::npos) {
-            mantissa += "." + std::string(rest); // 4k7: the prefix stands for the decimal point
+            mantissa.push_back('.'); // 4k7: the prefix stands for the decimal point
+            mantissa.append(rest);
             rest = {};
         }
         exponent += power;

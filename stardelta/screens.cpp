@@ -2,12 +2,78 @@
 
 #include "engine/world.h"
 #include "shell/buttons.h"
+#include "stardelta/globals.h"
+#include "stardelta/network.h"
 
 namespace stardelta {
 
+namespace {
+
+constexpr double button_x = 1090, upper_button_y = 250, lower_button_y = 490;
+constexpr double formulas_x = 560, formulas_y = 686;
+
+shell::NavRow transformbutton_row() {
+    return {"transformbutton", "transformbutton_sprite", "Convert to star/In Stern umwandeln", "stardelta", false,
+            std::nullopt};
+}
+shell::NavRow transformbutton2_row() {
+    return {"transformbutton2", "transformbutton2_sprite", "Convert to delta/In Dreieck umwandeln", "deltastar", false,
+            std::nullopt};
+}
+shell::NavRow starbutton_row() {
+    return {"starbutton", "starbutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "stardelta", false, std::nullopt};
+}
+shell::NavRow deltabutton_row() {
+    return {"deltabutton", "deltabutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "deltastar", false, std::nullopt};
+}
+
+void headings(engine::World& w, const char* title) {
+    w.create<shell::Heading>(640, 20, title);
+    w.create<shell::Heading>(640, 64, "Tap a resistor to enter its value/Widerstand antippen, um den Wert einzugeben",
+                             engine::Font::label);
+}
+
+void layout_star(engine::World& w) {
+    headings(w, "Star network/Sternschaltung");
+    w.create<Star>(560, 370, "star_sprite", star_names());
+    for (auto& row : star_values()) w.create<ResistorValue>(row.at.x, row.at.y, row);
+    w.create<Formulas>(formulas_x, formulas_y, "Star from delta/Stern aus Dreieck",
+                       std::vector<std::string>{"Ra = Rab \u00b7 Rac / (Rab + Rbc + Rac)",
+                                                "Rb = Rab \u00b7 Rbc / (Rab + Rbc + Rac)",
+                                                "Rc = Rac \u00b7 Rbc / (Rab + Rbc + Rac)"});
+    w.create<shell::NavButton>(button_x, upper_button_y, transformbutton2_row());
+    w.create<shell::NavButton>(button_x, lower_button_y, starbutton_row());
+    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+}
+
+void layout_delta(engine::World& w) {
+    headings(w, "Delta network/Dreieckschaltung");
+    w.create<Star>(560, 370, "delta_sprite", delta_names());
+    for (auto& row : delta_values()) w.create<ResistorValue>(row.at.x, row.at.y, row);
+    w.create<Formulas>(formulas_x, formulas_y, "Delta from star/Dreieck aus Stern",
+                       std::vector<std::string>{"Rab = (Ra \u00b7 Rb + Rb \u00b7 Rc + Rc \u00b7 Ra) / Rc",
+                                                "Rbc = (Ra \u00b7 Rb + Rb \u00b7 Rc + Rc \u00b7 Ra) / Ra",
+                                                "Rac = (Ra \u00b7 Rb + Rb \u00b7 Rc + Rc \u00b7 Ra) / Rb"});
+    w.create<shell::NavButton>(button_x, upper_button_y, transformbutton_row());
+    w.create<shell::NavButton>(button_x, lower_button_y, deltabutton_row());
+    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+}
+
+} // namespace
+
 void register_screens(engine::Screens& screens) {
-    screens.add({"stardelta", [](engine::World& w) { w.create<shell::NavButton>(80, 80, shell::returnother_row()); }});
-    screens.add({"deltastar", [](engine::World& w) { w.create<shell::NavButton>(80, 80, shell::returnother_row()); }});
+    screens.add({"stardelta", layout_star});
+    screens.add({"deltastar", layout_delta});
+    // The entry button sets the text style itself; these only set the values.
+    screens.set_reset("menu_stardelta", [](engine::World& w) {
+        auto& g = w.state<Globals>();
+        reset_star(g);
+        reset_delta(g);
+    });
+    screens.set_reset("starbutton", [](engine::World& w) { reset_star(w.state<Globals>()); });
+    screens.set_reset("deltabutton", [](engine::World& w) { reset_delta(w.state<Globals>()); });
+    screens.set_reset("transformbutton", [](engine::World& w) { delta_to_star(w.state<Globals>()); });
+    screens.set_reset("transformbutton2", [](engine::World& w) { star_to_delta(w.state<Globals>()); });
 }
 
 } // namespace stardelta

@@ -173,10 +173,10 @@ void Window::message(const std::string& text) {
     modal(panel);
 }
 
-void Window::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
+void Window::async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) {
     if (async_) world_->post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
     async_.emplace(Async{id, Panel{}});
-    async_->panel.open_prompt(caption, default_text);
+    async_->panel.open_prompt(caption, default_text, number);
     SDL_StartTextInput();
     dirty_ = true;
 }
@@ -192,9 +192,19 @@ void Window::run(engine::World& world) {
     const Uint64 period = freq / 60;
     Uint64 next = SDL_GetPerformanceCounter();
     auto& in = world.input();
+    int unchanged = 0; // frames in a row that had no event and drew what was already shown
     while (!quit_) {
         SDL_Event e;
+        bool any_event = false;
+        // At rest (no input, the same picture for half a second, no timeline under way) nothing can change until
+        // something happens: wait for an event instead of waking sixty times a second. A frame still runs now and
+        // then, in case an element changes by itself.
+        if (unchanged >= 30 && !async_ && !world.timelines_running()) {
+            if (SDL_WaitEventTimeout(nullptr, 500) == 1) unchanged = 0;
+            next = SDL_GetPerformanceCounter();
+        }
         while (SDL_PollEvent(&e)) {
+            any_event = true;
             if (async_) {
                 Panel::Result r = Panel::Result::none;
                 if (handle_panel_event(e, async_->panel, r)) {
@@ -266,6 +276,9 @@ void Window::run(engine::World& world) {
             presented_ = ops;
             presented_view_ = v;
             dirty_ = false;
+            unchanged = 0;
+        } else {
+            unchanged = any_event ? 0 : unchanged + 1;
         }
         next += period;
         Uint64 now = SDL_GetPerformanceCounter();

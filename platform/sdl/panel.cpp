@@ -40,8 +40,10 @@ std::string wrap(Renderer& r, const std::string& text, engine::Font f, double wi
 
 } // namespace
 
-void Panel::open_prompt(const std::string& caption, const std::string& default_text) {
+void Panel::open_prompt(const std::string& caption, const std::string& default_text, bool number) {
     message_ = false;
+    number_ = number;
+    shift_ = true;
     caption_ = caption;
     text_ = default_text;
     selected_ = true;
@@ -70,11 +72,15 @@ void Panel::layout() {
     px_ = (1280 - pw_) / 2;
     py_ = (768 - ph_) / 2;
     using A = Key::Act;
+    double top = py_ + 150;
+    if (!number_) {
+        layout_letters(top);
+        return;
+    }
     const char* rows[4][6] = {{"7", "8", "9", "k", "M", "\xE2\x8C\xAB"},
                               {"4", "5", "6", "m", "\xC2\xB5", "-"},
                               {"1", "2", "3", "n", "p", "."},
                               {"0", "", "", "", "", ""}};
-    double top = py_ + 150;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 6; ++c) {
             std::string l = rows[r][c];
@@ -85,6 +91,32 @@ void Panel::layout() {
     keys_.push_back({"0", "0", A::insert, px_ + 24, y4, 2 * key_w + gap, key_h});
     keys_.push_back({"Cancel", "", A::cancel, px_ + 24 + 2 * (key_w + gap), y4, 2 * key_w + gap, key_h});
     keys_.push_back({"OK", "", A::ok, px_ + 24 + 4 * (key_w + gap), y4, 2 * key_w + gap, key_h});
+}
+
+// Three rows of letters, then shift, space, delete, Cancel and OK: enough for a name on a screen with no keyboard.
+void Panel::layout_letters(double top) {
+    using A = Key::Act;
+    const char* rows[3] = {"qwertzuiop", "asdfghjkl", "yxcvbnm"};
+    double inner = pw_ - 48, w = (inner - 9 * gap) / 10;
+    for (int r = 0; r < 3; ++r) {
+        std::string row = rows[r];
+        double indent = (inner - (row.size() * w + (row.size() - 1) * gap)) / 2;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            std::string l(1, row[c]);
+            keys_.push_back({l, l, A::insert, px_ + 24 + indent + c * (w + gap), top + r * (key_h + gap), w, key_h});
+        }
+    }
+    double y4 = top + 3 * (key_h + gap), x = px_ + 24;
+    auto add = [&](const char* label, const char* insert, A act, double width) {
+        keys_.push_back({label, insert, act, x, y4, width, key_h});
+        x += width + gap;
+    };
+    add("\xE2\x87\xA7", "", A::shift, w * 1.5);
+    add("", " ", A::insert, w * 3.5 + 2 * gap);
+    add("\xE2\x8C\xAB", "", A::erase, w * 1.5);
+    double rest = px_ + pw_ - 24 - x;
+    add("Cancel", "", A::cancel, (rest - gap) / 2);
+    add("OK", "", A::ok, (rest - gap) / 2);
 }
 
 void Panel::erase() {
@@ -110,7 +142,16 @@ Panel::Result Panel::act(const Key& k) {
     case Key::Act::erase:
         erase();
         return Result::none;
+    case Key::Act::shift:
+        shift_ = !shift_;
+        return Result::none;
     case Key::Act::insert:
+        if (!number_ && shift_ && k.insert.size() == 1 && k.insert[0] >= 'a' && k.insert[0] <= 'z') {
+            std::string upper(1, static_cast<char>(k.insert[0] - 'a' + 'A'));
+            text_input(upper.c_str());
+            shift_ = false;
+            return Result::none;
+        }
         text_input(k.insert.c_str());
         return Result::none;
     }
@@ -165,13 +206,14 @@ void Panel::draw(Renderer& r) {
         if (!selected_) r.fill_rect(fx + 20 + tw, fy + 14, 2, fh - 28, ink);
     }
     for (auto& k : keys_) {
-        bool strong = k.act == Key::Act::ok;
+        bool strong = k.act == Key::Act::ok || (k.act == Key::Act::shift && shift_);
         r.round_rect(k.x, k.y, k.w, k.h, 14, strong ? accent : card);
         double th = r.line_height(engine::Font::resistor_font);
-        r.text(k.x + k.w / 2, k.y + (k.h - th) / 2, k.label, engine::Font::resistor_font, engine::Align::centre,
-               strong                      ? paper
-               : k.act == Key::Act::cancel ? soft
-                                           : ink);
+        std::string label = k.label;
+        if (!number_ && shift_ && label.size() == 1 && label[0] >= 'a' && label[0] <= 'z')
+            label[0] = static_cast<char>(label[0] - 'a' + 'A');
+        engine::Colour colour = strong ? paper : k.act == Key::Act::cancel ? soft : ink;
+        r.text(k.x + k.w / 2, k.y + (k.h - th) / 2, label, engine::Font::resistor_font, engine::Align::centre, colour);
     }
 }
 

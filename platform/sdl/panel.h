@@ -14,7 +14,8 @@ class Panel {
 public:
     enum class Result { none, ok, cancel };
 
-    void open_prompt(const std::string& caption, const std::string& default_text);
+    // number: a keypad of digits and prefixes; otherwise a letter keyboard.
+    void open_prompt(const std::string& caption, const std::string& default_text, bool number = true);
     void open_message(const std::string& text);
     bool is_message() const { return message_; }
     const std::string& answer() const { return text_; }
@@ -29,14 +30,18 @@ public:
 private:
     struct Key {
         std::string label, insert;
-        enum class Act { insert, erase, ok, cancel } act;
+        enum class Act { insert, erase, ok, cancel, shift } act;
         double x, y, w, h;
     };
     void layout();
     Result act(const Key& k);
     void erase();
 
+    void layout_letters(double top);
+
     bool message_ = false;
+    bool number_ = true;
+    bool shift_ = false;    // the next letter is a capital
     bool selected_ = false; // the default answer is selected: typing replaces it
     std::string caption_, text_;
     std::vector<Key> keys_;

@@ -1,0 +1,311 @@
+#include "circuit/parts.h"
+
+#include "circuit/grid.h"
+#include "engine/world.h"
+#include "shell/buttons.h"
+#include "shell/press.h"
+#include "shell/strip.h"
+#include "shell/units.h"
+#include "shell/value_prompt.h"
+
+namespace circuit {
+
+// clang-format off
+const ComponentKind component_kinds[10] = {
+    // kind, vertical picture and code, horizontal picture and code, default value, prompt caption, unit word,
+    // places of the texts when vertical and when horizontal
+    {"Supply",     "supply_sprite",    10, "supply_sprite2",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, 0},   {-40, -60}},
+    {"Supply2",    "supply_sprite3",   10, "supply_sprite4",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, -20}, {5, -60}},
+    {"Widerstand", "widerstandsprite",  1, "widerstandsprite2",  2,  10, "Resistance/Widerstandswert", "Ohm",    {40, 0},   {-40, -70}},
+    {"capacitor",  "capacitor_sprite", 20, "capacitor_sprite2", 21,   1, "Capacitance/Kapazität",      "Farad",  {40, 0},   {-40, -60}},
+    {"coil",       "coil_sprite",      30, "coil_sprite2",      31,  10, "Inductance/Induktivität",    "Henry",  {40, 0},   {-40, -70}},
+    {"fuseob",     "fuse_sprite",      40, "fuse_sprite2",      41,  10, "Current/Strom",              "Ampere", {40, 0},   {-40, -70}},
+    // the lamp's value counts in the series total but is neither shown nor edited
+    {"lamp",       "lamp_sprite",      30, "lamp_sprite2",      31,   1, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"switchob",   "switch_sprite",    40, "switch_sprite2",    41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"diod1",      "diod_sprite",      40, "diod_sprite2",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+    {"diod2",      "diod_sprite3",     40, "diod_sprite4",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
+};
+// clang-format on
+
+const ComponentKind* component_kind(std::string_view kind) {
+    for (auto& k : component_kinds)
+        if (kind == k.kind) return &k;
+    return nullptr;
+}
+
+// clang-format off
+const PaletteRow palette[11] = {
+    // kind, strip position, card picture, label, preview picture, code written, kind created
+    {"supply_menu",      192, "supply_menu_sprite",     "Battery/Batterie",      "supply_sprite",     10, &component_kinds[0]},
+    {"supply2_menu",     352, "supply2_menu_sprite",    "Source/Quelle",         "supply_sprite3",    10, &component_kinds[1]},
+    {"Widerstand_menu",  512, "Widerstand_menu_sprite", "Resistor/Widerstand",   "widerstandsprite",   1, &component_kinds[2]},
+    {"capacitor_menu",   672, "capacitor_menu_sprite",  "Capacitor/Kondensator", "capacitor_sprite",  20, &component_kinds[3]},
+    {"coil_menu",        832, "coil_menu_sprite",       "Coil/Spule",            "coil_sprite",       30, &component_kinds[4]},
+    {"diode1_menu",      992, "diode1_menu_sprite",     "Diode",                 "diod_sprite",       40, &component_kinds[8]},
+    {"diode2_menu",     1152, "diode2_menu_sprite",     "Diode",                 "diod_sprite3",      40, &component_kinds[9]},
+    {"switch_menu",     1312, "switch_menu_sprite",     "Switch/Schalter",       "switch_sprite",     40, &component_kinds[7]},
+    {"fuse_menu",       1472, "fuse_menu_sprite",       "Fuse/Sicherung",        "fuse_sprite",       40, &component_kinds[5]},
+    {"lamp_menu",       1632, "lamp_menu_sprite",       "Lamp/Lampe",            "lamp_sprite",       30, &component_kinds[6]},
+    {"leiter_menu",        0, "leiter_menu_sprite",     "Wire/Leiter",           "leitersprite",     100, nullptr},
+};
+// clang-format on
+
+namespace {
+
+// Pictures change rarely; looking the size up again every frame would cost a map search per element.
+void use_picture(engine::Element& e, const char* name) {
+    if (e.picture() != name) e.set_picture(name);
+}
+
+const char* const leiter_pictures[11] = {
+    "leitersprite",  "leitersprite2", "leitersprite3", "leitersprite4",  "leitersprite5",  "leitersprite6",
+    "leitersprite7", "leitersprite8", "leitersprite9", "leitersprite10", "leitersprite11",
+};
+
+} // namespace
+
+const char* leiter_picture(double code) {
+    int i = static_cast<int>(code) - 100;
+    return i >= 0 && i < 11 ? leiter_pictures[i] : leiter_pictures[0];
+}
+
+// --- components ---
+
+void Component::on_create() {
+    press = {};
+    selffeld = 0;
+    set_picture(k_.vertical);
+    selffeld = cell_at(input().x(), input().y());
+    if (selffeld && k_.value > 0) globals(world()).widerstand[selffeld] = k_.value;
+}
+
+void Component::on_release() {
+    if (k_.caption) press.end(*this);
+}
+
+void Component::step() {
+    auto& g = globals(world());
+    if (press.watch(*this) && selffeld)
+        g.widerstand[selffeld] = shell::ask_value(world(), k_.caption, g.widerstand[selffeld]);
+    orient();
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) {
+        if (k_.caption)
+            press.arm(*this);
+        else
+            press.status = 1;
+    }
+    if (in.went_up() && press.status == 1) {
+        drop();
+        press.status = 0;
+    }
+}
+
+// Each occupied neighbour overrides the tests before it, so a neighbour above or below wins over the sides.
+void Component::orient() {
+    if (!selffeld) return;
+    auto& g = globals(world());
+    int turn = 0; // 1 vertical, 2 horizontal, 0 no neighbour: as it was
+    auto test = [&](int n, int way) {
+        if (!n) return;
+        kontrollfeld = n;
+        if (g.feld[n] > 0) turn = way;
+    };
+    test(right_of(selffeld), 2);
+    test(left_of(selffeld), 2);
+    test(above(selffeld), 1);
+    test(below(selffeld), 1);
+    if (!turn) return;
+    use_picture(*this, turn == 2 ? k_.horizontal : k_.vertical);
+    g.feld[selffeld] = turn == 2 ? k_.horizontal_code : k_.vertical_code;
+}
+
+void Component::drop() {
+    auto& w = world();
+    auto& g = globals(w);
+    auto& in = input();
+    if (shell::pointer_on_trash(w)) {
+        if (selffeld) {
+            g.feld[selffeld] = 0;
+            g.widerstand[selffeld] = 0;
+        }
+        selffeld = 0;
+        w.remove(*this);
+        return;
+    }
+    int target = cell_at(in.x(), in.y());
+    if (!target || g.feld[target] != 0) return;
+    g.widerstand[target] = selffeld ? g.widerstand[selffeld] : 0;
+    if (selffeld) {
+        g.widerstand[selffeld] = 0;
+        g.feld[selffeld] = 0;
+    }
+    x = centre_x(target);
+    y = centre_y(target);
+    selffeld = target;
+    g.feld[target] = k_.vertical_code;
+}
+
+void Component::draw(engine::Canvas& c) {
+    auto& g = globals(world());
+    if (k_.caption) {
+        // the text depends on the value alone; formatting it again every frame would be the frame's main cost
+        double v = selffeld ? g.widerstand[selffeld] : 0;
+        if (einheitenanzeige.empty() || v != displayed_) {
+            auto u = shell::unit_display(v);
+            einheitenrechnung = u.scaled;
+            einheitenanzeige = std::move(u.text);
+            displayed_ = v;
+        }
+    }
+    if (press.status == 1) {
+        // the component has left its cell and follows the pointer until it is dropped
+        shell::draw_drag_preview(c, k_.vertical, input().x(), input().y());
+        return;
+    }
+    draw_self(c);
+    if (!k_.caption || !selffeld) return;
+    const TextPlace* at = nullptr;
+    if (g.feld[selffeld] == k_.vertical_code) {
+        use_picture(*this, k_.vertical);
+        at = &k_.vertical_text;
+    } else if (g.feld[selffeld] == k_.horizontal_code) {
+        use_picture(*this, k_.horizontal);
+        at = &k_.horizontal_text;
+    }
+    if (!at) return;
+    auto& style = world().text_style();
+    c.text(x + at->dx, y + at->dy, einheitenanzeige, style);
+    c.text(x + at->dx, y + at->dy + 15, k_.unit, style);
+}
+
+void Component::fields(engine::FieldWriter& out) const {
+    out.number("selffeld", selffeld);
+    out.number("status", press.status);
+    out.number("changevalue", press.changevalue);
+    out.number("kontrollfeld", kontrollfeld);
+    if (k_.caption) {
+        out.number("einheitenrechnung", einheitenrechnung);
+        out.text("einheitenanzeige", einheitenanzeige);
+    }
+}
+
+// --- wire pieces ---
+
+void Leiter::on_create() {
+    status = 0;
+    selffeld = 0;
+    set_picture(leiter_pictures[0]);
+    selffeld = cell_at(input().x(), input().y());
+}
+
+void Leiter::step() {
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    shape();
+    if (in.went_up() && status == 1) {
+        drop();
+        status = 0;
+    }
+}
+
+// Thirteen tests, each overriding the ones before: the outcome depends only on the set of occupied neighbours.
+void Leiter::shape() {
+    if (!selffeld) return;
+    auto& g = globals(world());
+    auto occupied = [&](int n) {
+        if (!n) return false;
+        kontrollfeld = n;
+        return g.feld[n] > 0;
+    };
+    bool r = occupied(right_of(selffeld)), l = occupied(left_of(selffeld)), u = occupied(above(selffeld)),
+         d = occupied(below(selffeld));
+    int code = 0;
+    if (r) code = 101;
+    if (l) code = 101;
+    if (u) code = 100;
+    if (d) code = 100;
+    if (l && u) code = 102;
+    if (u && r) code = 103;
+    if (d && l) code = 104;
+    if (r && d) code = 105;
+    if (l && r && u) code = 106;
+    if (l && r && d) code = 107;
+    if (d && u && l) code = 108;
+    if (d && u && r) code = 109;
+    if (l && r && u && d) code = 110;
+    if (!code) return; // no neighbour: keeps the shape it had
+    use_picture(*this, leiter_picture(code));
+    g.feld[selffeld] = code;
+}
+
+void Leiter::drop() {
+    auto& w = world();
+    auto& g = globals(w);
+    auto& in = input();
+    if (shell::pointer_on_trash(w)) {
+        if (selffeld) g.feld[selffeld] = 0;
+        selffeld = 0;
+        w.remove(*this);
+        return;
+    }
+    int target = cell_at(in.x(), in.y());
+    if (!target || g.feld[target] != 0) return;
+    x = centre_x(target);
+    y = centre_y(target);
+    if (selffeld) g.feld[selffeld] = 0;
+    selffeld = target;
+    g.feld[target] = 100;
+}
+
+void Leiter::draw(engine::Canvas& c) {
+    if (status == 1)
+        shell::draw_drag_preview(c, leiter_pictures[0], input().x(), input().y());
+    else
+        draw_self(c);
+}
+
+void Leiter::fields(engine::FieldWriter& out) const {
+    out.number("selffeld", selffeld);
+    out.number("status", status);
+    out.number("kontrollfeld", kontrollfeld);
+}
+
+// --- palette items ---
+
+void PaletteItem::on_create() {
+    status = 0;
+    set_picture(row_.picture);
+    if (row_.strip_position > 0) shell::place_on_strip(*this, row_.strip_position);
+}
+
+void PaletteItem::step() {
+    if (row_.strip_position > 0) shell::place_on_strip(*this, row_.strip_position);
+    auto& in = input();
+    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (in.went_up() && status == 1) {
+        auto& w = world();
+        int cell = cell_at(in.x(), in.y());
+        if (cell && globals(w).feld[cell] == 0) {
+            double cx = centre_x(cell), cy = centre_y(cell);
+            if (row_.creates)
+                w.create<Component>(cx, cy, *row_.creates);
+            else
+                w.create<Leiter>(cx, cy);
+            globals(w).feld[cell] = row_.code;
+        }
+        status = 0;
+    }
+}
+
+void PaletteItem::draw(engine::Canvas& c) {
+    draw_self(c);
+    if (y > 0) shell::draw_label(c, x, y + 10, row_.label);
+    auto& in = input();
+    bool fixed = row_.strip_position == 0;
+    if (status == 1 && (fixed || shell::outside_strip(in.x(), in.y())))
+        shell::draw_drag_preview(c, row_.preview, in.x(), in.y());
+}
+
+} // namespace circuit

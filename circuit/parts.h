@@ -1,0 +1,104 @@
+// What stands on the circuit grid: the ten component kinds (one class, one table row each), the wire piece
+// `Leiter`, and the palette items that create them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/element.h"
+#include "shell/long_press.h"
+
+namespace circuit {
+
+struct TextPlace {
+    double dx, dy; // of the display text from the element's position; the unit word stands 15 pixels lower
+};
+
+struct ComponentKind {
+    const char* kind;
+    const char* vertical;
+    double vertical_code;
+    const char* horizontal;
+    double horizontal_code;
+    double value;        // written to the cell on creation; 0 for kinds without a value
+    const char* caption; // of the value prompt; nullptr for kinds without edit and texts
+    const char* unit;
+    TextPlace vertical_text, horizontal_text;
+};
+
+// Supply, Supply2, Widerstand, capacitor, coil, fuseob, lamp, switchob, diod1, diod2.
+const ComponentKind* component_kind(std::string_view kind);
+extern const ComponentKind component_kinds[10];
+
+class Component : public engine::Element {
+public:
+    explicit Component(const ComponentKind& k) : Element(k.kind), k_(k) {}
+    void on_create() override;
+    void on_release() override;
+    void step() override;
+    void draw(engine::Canvas& c) override;
+    void fields(engine::FieldWriter& out) const override;
+    const ComponentKind& row() const { return k_; }
+
+    int selffeld = 0;
+    int kontrollfeld = 0;
+    shell::LongPress press; // status and changevalue
+    double einheitenrechnung = 0;
+    std::string einheitenanzeige;
+
+private:
+    void orient();
+    void drop();
+    const ComponentKind& k_;
+    double displayed_ = 0; // the value einheitenanzeige was made from
+};
+
+// A wire piece: one of eleven shapes from the set of occupied neighbours; no value.
+class Leiter : public engine::Element {
+public:
+    Leiter() : Element("Leiter") {}
+    void on_create() override;
+    void step() override;
+    void draw(engine::Canvas& c) override;
+    void fields(engine::FieldWriter& out) const override;
+
+    int selffeld = 0;
+    int kontrollfeld = 0;
+    double status = 0;
+
+private:
+    void shape();
+    void drop();
+};
+
+// The picture of a wire shape code 100..110.
+const char* leiter_picture(double code);
+
+struct PaletteRow {
+    const char* kind;
+    double strip_position;        // 0 for leiter_menu, which keeps the place the layout gives it
+    const char* picture;          // the card on the strip
+    const char* label;            // bilingual, drawn on the card
+    const char* preview;          // the vertical picture of what it creates
+    double code;                  // written to the cell after the creation
+    const ComponentKind* creates; // nullptr: a Leiter
+};
+
+// The ten strip items in palette order, then leiter_menu.
+extern const PaletteRow palette[11];
+
+class PaletteItem : public engine::Element {
+public:
+    explicit PaletteItem(const PaletteRow& row) : Element(row.kind), row_(row) {}
+    void on_create() override;
+    void step() override;
+    void draw(engine::Canvas& c) override;
+    void fields(engine::FieldWriter& out) const override { out.number("status", status); }
+
+    double status = 0;
+
+private:
+    const PaletteRow& row_;
+};
+
+} // namespace circuit

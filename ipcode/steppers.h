@@ -1,0 +1,66 @@
+// The four stepper buttons of the IP code screen; changeip1 and changeip3 also draw the code and its meaning.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/element.h"
+
+namespace ipcode {
+
+struct StepperRow {
+    const char* kind;
+    const char* picture;
+    bool first; // steps ipchange1 (else ipchange2)
+    int step;   // +1 or -1
+};
+
+inline constexpr StepperRow changeip1{"changeip1", "changeip_up_sprite", true, +1};
+inline constexpr StepperRow changeip2{"changeip2", "changeip_down_sprite", true, -1};
+inline constexpr StepperRow changeip3{"changeip3", "changeip_up_sprite", false, +1};
+inline constexpr StepperRow changeip4{"changeip4", "changeip_down_sprite", false, -1};
+
+// Points where the meaning of the characters is written.
+inline constexpr double first_text_x = 80, first_text_y = 400;
+inline constexpr double second_text_x = 80, second_text_y = 500;
+inline constexpr double second_line2_x = 140, second_line2_y = 600;
+
+class Stepper : public engine::Element {
+public:
+    explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
+    void on_create() override;
+    void on_press() override;
+    void draw(engine::Canvas& c) override;
+    void fields(engine::FieldWriter& out) const override;
+
+    std::string ausgabe;  // the line for its character (changeip1, changeip3)
+    std::string ausgabe2; // the second line of the second character (changeip3)
+
+private:
+    // The up buttons carry the display: they set the start value and draw the code.
+    bool shows() const { return row_.step > 0; }
+    const StepperRow& row_;
+};
+
+// A picture with no behaviour: the code plate, the icons beside the texts.
+class Decal : public engine::Element {
+public:
+    Decal(std::string kind, std::string picture) : Element(std::move(kind)), picture_(std::move(picture)) {}
+    void on_create() override { set_picture(picture_); }
+
+private:
+    std::string picture_;
+};
+
+// A card of explanatory lines beside the code; no behaviour.
+class Legend : public engine::Element {
+public:
+    explicit Legend(std::vector<std::string> lines) : Element("legend"), lines_(std::move(lines)) {}
+    void on_create() override { set_picture("legend_card"); }
+    void draw(engine::Canvas& c) override;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+} // namespace ipcode
