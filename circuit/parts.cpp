@@ -99,6 +99,9 @@ void Component::step() {
     if (in.went_up() && press.status == 1) {
         drop();
         press.status = 0;
+        // A press and its release in one frame: on_release ran before the press was seen, so the release on the
+        // component ends the long press here, or it would go on without a finger and open the prompt.
+        if (k_.caption && !removed() && contains(in.x(), in.y())) press.end(*this);
     }
 }
 

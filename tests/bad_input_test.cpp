@@ -49,4 +49,24 @@ TEST(BadInput, AQuickClickOnAPlacedResistorOpensNoPrompt) {
     }
 }
 
+// The same on the circuit grid: a quick click on a placed component opens no prompt, a held press still does.
+TEST(BadInput, AQuickClickOnAComponentOpensNoPrompt) {
+    test::Harness h;
+    engine::Element* entry = h.find("menu_eplan");
+    ASSERT_NE(entry, nullptr);
+    h.click(entry->x, entry->y);
+    engine::Element* menu = h.find("Widerstand_menu");
+    ASSERT_NE(menu, nullptr);
+    h.drag(menu->x, menu->y, 256, 512); // cell 20
+    ASSERT_NE(h.find("Widerstand"), nullptr);
+    h.click(250, 500);
+    h.frames(60);
+    EXPECT_TRUE(h.prompts().empty());
+    h.answer("470");
+    h.press(256, 512);
+    h.frames(60);
+    h.release();
+    EXPECT_EQ(h.prompts().size(), 1u);
+}
+
 } // namespace
