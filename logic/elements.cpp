@@ -261,6 +261,12 @@ bool LogicObject::in_other_box(double px, double py) const {
     // every slot counts, free ones too: a free slot stands at (0, 0), far above the work area
     for (int k = 1; k <= slots; ++k)
         if (k != selfindex && in_slot_box(*g_, k, px, py)) return true;
+    // An element that moved earlier in this frame publishes its new place only in its next step. One press where
+    // two pictures overlap drags both, and the second must not land on the first.
+    for (auto& e : world().elements())
+        if (e.get() != this && !e->removed())
+            if (auto* o = dynamic_cast<const LogicObject*>(e.get()); o && shell::in_press_square(*o, px, py))
+                return true;
     return false;
 }
 

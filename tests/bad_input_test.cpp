@@ -69,4 +69,27 @@ TEST(BadInput, AQuickClickOnAComponentOpensNoPrompt) {
     EXPECT_EQ(h.prompts().size(), 1u);
 }
 
+// One press where two logic elements' pictures overlap drags both; dropped on one spot, only the first lands there.
+TEST(BadInput, TwoLogicElementsDraggedByOnePressDoNotLandOnOneSpot) {
+    test::Harness h;
+    engine::Element* entry = h.find("menu_logic");
+    ASSERT_NE(entry, nullptr);
+    h.click(entry->x, entry->y);
+    h.drag(192, 96, 400, 400); // and_menu
+    h.drag(352, 96, 400, 464); // or_menu: 64 below, so the pictures overlap
+    engine::Element* a = h.find("and_object");
+    engine::Element* o = h.find("or_object");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(o, nullptr);
+    h.press(400, 432); // on both bodies
+    h.move(700, 600);
+    h.release();
+    h.frame();
+    EXPECT_TRUE(std::abs(a->x - o->x) >= 64 || std::abs(a->y - o->y) >= 64)
+        << a->x << "," << a->y << " and " << o->x << "," << o->y;
+    EXPECT_EQ(a->x, 700);
+    EXPECT_EQ(a->y, 600);
+    EXPECT_EQ(o->y, 464);
+}
+
 } // namespace
