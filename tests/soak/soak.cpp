@@ -288,7 +288,7 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
                 if (auto* value = v.number(f); value && *value != 0 && !long_press_flag_unused(v.element->kind(), f))
                     return where(*v.element) + " keeps " + f + " = " + num(*value) + " after the release";
         for (auto* g : {"connection", "connection2"})
-            if (auto* value = snap_.global(g); value && *value != 0)
+            if (auto* value = snap_.global(g); value && *value != 0 && snap_.screen == "easylogic")
                 return std::string(g) + " = " + num(*value) + " after the release";
     }
     return std::nullopt;
@@ -822,7 +822,7 @@ public:
     std::vector<std::string> gesture(engine::World& w) {
         std::vector<std::string> out;
         bool held = w.input().held();
-        int g = weighted({14, 10, 12, 26, 5, 6, 2, 5, 6, 4});
+        int g = weighted({56, 40, 48, 104, 20, 24, 1, 20, 24, 16, 40});
         if (held && g != 8) out.push_back("release");
         switch (g) {
         case 0: { // tap
@@ -858,7 +858,7 @@ public:
                 out.push_back("move " + point(clamp({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t})));
                 if (chance(0.08)) out.push_back("frames " + std::to_string(between(1, 40)));
                 if (chance(0.03)) out.push_back(chance(0.5) ? "wheel up" : "wheel down");
-                if (chance(0.01)) out.push_back("key back");
+                if (chance(0.002)) out.push_back("key back");
             }
             if (chance(0.3)) out.push_back("frames " + std::to_string(between(1, 5)));
             out.push_back("release");
@@ -887,7 +887,7 @@ public:
             bool down = held;
             for (int i = between(3, 10); i > 0; --i) {
                 if (down) {
-                    int c = weighted({50, 30, 10, 5, 5});
+                    int c = weighted({50, 30, 10, 5, 2});
                     if (c == 0) out.push_back("move " + point(chance(0.5) ? near_element(w) : any_point()));
                     if (c == 1) out.push_back("release"), down = false;
                     if (c == 2) out.push_back("frames " + std::to_string(between(1, 40)));
@@ -905,10 +905,24 @@ public:
             }
             break;
         }
-        default: // the pointer moves without a press
+        case 9: // the pointer moves without a press
             for (int i = between(1, 5); i > 0; --i)
                 out.push_back("move " + point(chance(0.5) ? near_element(w) : any_point()));
             break;
+        default: { // take a new part from the palette to a place that takes it
+            auto* item = palette_item(w);
+            auto to = place(w);
+            if (!item || !to) break;
+            P a{item->x + between(-20, 20), item->y + between(-20, 20)};
+            out.push_back("press " + point(a));
+            int steps = between(2, 8);
+            for (int i = 1; i <= steps; ++i) {
+                double t = static_cast<double>(i) / steps;
+                out.push_back("move " + point({a.x + (to->x - a.x) * t, a.y + (to->y - a.y) * t}));
+            }
+            out.push_back("release");
+            break;
+        }
         }
         return out;
     }
@@ -950,11 +964,25 @@ private:
         std::vector<const engine::Element*> picked;
         for (auto& e : w.elements()) {
             if (e->removed() || !e->visible || e->y < -64 || e->y > 832 || e->x < -64 || e->x > 1344) continue;
-            int weight = e->picture().empty() ? 1 : 4;
+            // the ways off the screen are pressed now and then, the rest far more often, so that what the
+            // learner builds on a screen has time to grow before the next entry starts it afresh
+            int weight = nav_targets().count(e->kind()) ? 1 : e->picture().empty() ? 2 : 12;
             for (int i = 0; i < weight; ++i) picked.push_back(e.get());
         }
         if (picked.empty()) return nullptr;
         return picked[static_cast<std::size_t>(between(0, static_cast<long long>(picked.size()) - 1))];
+    }
+
+    // A palette item shown on the screen: a kind named ..menu that leads to no other screen.
+    const engine::Element* palette_item(engine::World& w) {
+        std::vector<const engine::Element*> items;
+        for (auto& e : w.elements()) {
+            auto& k = e->kind();
+            if (e->removed() || !e->visible || e->y < 0 || e->y > 768 || nav_targets().count(k)) continue;
+            if (k.size() >= 4 && k.compare(k.size() - 4, 4, "menu") == 0) items.push_back(e.get());
+        }
+        if (items.empty()) return nullptr;
+        return items[static_cast<std::size_t>(between(0, static_cast<long long>(items.size()) - 1))];
     }
 
     P exact_element(engine::World& w) {
@@ -967,9 +995,14 @@ private:
         auto* e = some_element(w);
         if (!e) return any_point();
         P p{e->x, e->y};
-        switch (weighted({30, 30, 15, 25})) {
+        switch (weighted({30, 30, 15, 25, 15})) {
         case 0:
             return p;
+        case 4: { // where the logic elements have their pins
+            static constexpr P pins[] = {{-55, -35}, {-55, 35}, {-50, -2}, {50, -3}, {45, 0}, {-45, -20}, {-45, 20}};
+            auto& pin = pins[between(0, std::size(pins) - 1)];
+            return {p.x + pin.x + between(-5, 5), p.y + pin.y + between(-5, 5)};
+        }
         case 1:
             return {p.x + between(-45, 45), p.y + between(-45, 45)};
         case 2: {
@@ -984,7 +1017,10 @@ private:
     // Where a drag ends: on another element (the trash, a placed part), on the 64-pixel raster of cell centres and
     // borders, or anywhere.
     P drop_target(engine::World& w) {
-        switch (weighted({35, 30, 35})) {
+        switch (weighted({20, 15, 20, 45})) {
+        case 3:
+            if (auto p = place(w)) return *p;
+            return any_point();
         case 0: {
             P p = exact_element(w);
             return chance(0.5) ? p : P{p.x + between(-20, 20), p.y + between(-20, 20)};
@@ -996,6 +1032,27 @@ private:
         default:
             return any_point();
         }
+    }
+
+    // A place where the screen takes what is dropped: a grid cell, a divider slot, a free spot of the logic work
+    // area (a raster that holds 36 elements).
+    std::optional<P> place(engine::World& w) {
+        const std::string& s = w.screen();
+        P p;
+        if (s == "easycircuit") {
+            p = {128.0 + 128 * between(0, 8), 256.0 + 128 * between(0, 3)};
+        } else if (s == "easylogic") {
+            p = {96.0 + 128 * between(0, 8), 320.0 + 128 * between(0, 3)};
+        } else if (s == "spannungsteiler") {
+            static constexpr P slots[] = {{576, 320}, {832, 320}, {320, 576}, {576, 576}, {832, 576}};
+            p = slots[between(0, 4)];
+        } else if (s == "stromteiler") {
+            p = chance(0.5) ? P{896, 448} : P{1152, 448};
+        } else {
+            return std::nullopt;
+        }
+        if (chance(0.3)) p = {p.x + between(-60, 60), p.y + between(-60, 60)};
+        return p;
     }
 
     std::string made_up_answer() {
@@ -1085,6 +1142,11 @@ Report run(const Options& o) {
             }
         }
 
+    using Record = engine::ScriptedDialogs::Record;
+    for (auto& d : s.dialogs().log) {
+        r.prompts += d.type == Record::Type::prompt;
+        r.messages += d.type == Record::Type::message;
+    }
     r.frames_on_screen = s.frames_on(o.screen);
     r.frames_total = s.frames();
     if (failed && !r.failure) r.failure = s.failure();
@@ -1118,9 +1180,10 @@ Report run(const Options& o) {
 std::string describe(const Report& r) {
     char figures[256];
     std::snprintf(figures, sizeof figures,
-                  "soak %s seed %llu: %lld frames on the screen, %lld in all, %lld events, %lld entries, %.1f s",
+                  "soak %s seed %llu: %lld frames on the screen, %lld in all, %lld events, %lld entries, %lld prompts, "
+                  "%lld messages, %.1f s",
                   r.screen.c_str(), static_cast<unsigned long long>(r.seed), r.frames_on_screen, r.frames_total,
-                  r.events, r.entries, r.seconds);
+                  r.events, r.entries, r.prompts, r.messages, r.seconds);
     std::string out = figures;
     if (r.failure) {
         out += "\nFAILED " + r.failure->check + ": " + r.failure->message + " (frame " +

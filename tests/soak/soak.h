@@ -131,6 +131,7 @@ struct Report {
     std::string screen;
     std::uint64_t seed = 0;
     long long frames_on_screen = 0, frames_total = 0, events = 0, entries = 0;
+    long long prompts = 0, messages = 0; // modal dialogs the stream opened and answered
     double seconds = 0;
     std::optional<Failure> failure;
     std::vector<std::string> script; // the shrunk script of the failure
