@@ -10,12 +10,16 @@
 #include <limits>
 #include <string>
 
+#include "circuit/grid.h"
+#include "colorcode/code.h"
 #include "dividers/globals.h"
 #include "driver/runner.h"
+#include "ipcode/globals.h"
 #include "logic/globals.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
 #include "soak/soak.h"
+#include "stardelta/globals.h"
 
 namespace {
 
@@ -75,6 +79,29 @@ TEST(SoakChecks, SeeEachBrokenState) {
          [](engine::World& w) { dividers::globals(w).spgt_voltage = std::numeric_limits<double>::infinity(); },
          "finite-global"},
         {{"click @menu_eplan"}, [](engine::World& w) { shell::shared(w).slidebar_pos = -1000; }, "slidebar"},
+        {{"click @menu_eplan", "press @Widerstand_menu", "move 256 400", "move 256 512", "release"},
+         [](engine::World& w) { circuit::globals(w).feld[20] = 0; },
+         "circuit-cell"},
+        {{"click @menu_eplan", "press @Widerstand_menu", "move 256 400", "move 256 512", "release"},
+         [](engine::World& w) { circuit::globals(w).feld[20] = 40; },
+         "circuit-code"},
+        {{"click @menu_eplan", "press @Widerstand_menu", "move 256 400", "move 256 512", "release"},
+         [](engine::World& w) { circuit::globals(w).widerstand[21] = 3; },
+         "circuit-free-value"},
+        {{"click @menu_eplan", "press @Widerstand_menu", "move 256 400", "move 256 512", "release"},
+         [](engine::World& w) { circuit::globals(w).widerstand[20] = -1; },
+         "circuit-value"},
+        {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
+         [](engine::World& w) { logic::globals(w).logicobjectx[1] += 1; },
+         "logic-position"},
+        {{"click @menu_colorcode"}, [](engine::World& w) { colorcode::globals(w).band1_color = 1; }, "colour-band"},
+        {{"click @menu_colorcode"}, [](engine::World& w) { colorcode::globals(w).reschange5 = 8; }, "colour-setting"},
+        {{"click @menuother", "click @menu_stardelta"},
+         [](engine::World& w) { w.state<stardelta::Globals>().trans_rbc = 0; },
+         "stardelta-positive"},
+        {{"click @menuother", "click @menu_ip"},
+         [](engine::World& w) { w.state<ipcode::Globals>().ipchange2 = 10; },
+         "ip-range"},
         {{"click @menu_logic"},
          [](engine::World& w) { shell::shared(w).slidebar_pos = std::numeric_limits<double>::quiet_NaN(); },
          "finite-global"},
