@@ -118,6 +118,17 @@ TEST(SoakChecks, SeeEachBrokenState) {
     }
 }
 
+// A negative value reaches the screen as a drawn text, which the text check reads.
+TEST(SoakChecks, SeeANegativeNumberDrawn) {
+    soak::Session s;
+    ASSERT_TRUE(s.run("click @menuother"));
+    ASSERT_TRUE(s.run("click @menu_stardelta"));
+    s.world().state<stardelta::Globals>().trans_ra = -5;
+    EXPECT_FALSE(s.run("frames 1"));
+    ASSERT_TRUE(s.failure().has_value());
+    EXPECT_EQ(s.failure()->check, "text-negative") << s.failure()->message;
+}
+
 // After a release no element may still be held; while the pointer is down it may.
 TEST(SoakChecks, SeeAnElementHeldAfterTheRelease) {
     soak::Session s;

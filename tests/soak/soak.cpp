@@ -124,6 +124,13 @@ bool shows_nonfinite(std::string_view t) {
     return false;
 }
 
+// A minus sign before a digit: no screen shows a negative number.
+bool shows_negative(std::string_view t) {
+    for (std::size_t i = 0; i + 1 < t.size(); ++i)
+        if (t[i] == '-' && t[i + 1] >= '0' && t[i + 1] <= '9') return true;
+    return false;
+}
+
 const std::set<std::string, std::less<>>& screen_set() {
     static const std::set<std::string, std::less<>> s(twelve_screens.begin(), twelve_screens.end());
     return s;
@@ -252,6 +259,9 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
         check = "text-number";
         for (auto& [name, value] : v.texts)
             if (shows_nonfinite(value)) return where(e) + " has " + name + " = \"" + value + "\"";
+        check = "text-negative";
+        for (auto& [name, value] : v.texts)
+            if (shows_negative(value)) return where(e) + " has " + name + " = \"" + value + "\"";
     }
 
     using Op = engine::DrawOp::Type;
@@ -263,6 +273,8 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
             return "a drawing of '" + op.name + "' at (" + num(op.x1) + ", " + num(op.y1) + ") is not finite";
         check = "text-number";
         if (op.type == Op::text && shows_nonfinite(op.name)) return "the text \"" + op.name + "\" is drawn";
+        check = "text-negative";
+        if (op.type == Op::text && shows_negative(op.name)) return "the text \"" + op.name + "\" is drawn";
     }
 
     check = "slidebar";
