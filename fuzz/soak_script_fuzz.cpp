@@ -50,7 +50,7 @@ long long frames_of(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    soak::Session session;
+    soak::CheckedRunner runner;
     long long frames = 0;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f < 0) continue;
         frames += f;
         if (frames > max_frames) break;
-        if (session.run(line)) continue;
-        auto& failure = *session.failure();
+        if (runner.run(line)) continue;
+        auto& failure = *runner.failure();
         // a second press while the pointer is down, or a reference to an element the screen lacks, is the
         // script's mistake, not the program's
         if (failure.check == "unrealistic") break;

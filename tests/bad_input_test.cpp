@@ -1,5 +1,5 @@
-// Bad input from every side, each case a fault once seen: texts too long to be numbers, presses and releases in
-// one frame, answers at the edges of the range.
+// Bad input from every side, each case a fault once seen: a text too long to be a number, a press and its release
+// in one frame, one press on two overlapping pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -107,7 +107,7 @@ TEST(SoakChecks, SeeEachBrokenState) {
          "finite-global"},
     };
     for (auto& c : cases) {
-        soak::Session s;
+        soak::CheckedRunner s;
         for (auto& l : c.lines) ASSERT_TRUE(s.run(l)) << l << ": " << s.failure()->message;
         soak::Checker checker;
         ASSERT_FALSE(checker.check(s.world(), {}).has_value()) << c.check;
@@ -120,7 +120,7 @@ TEST(SoakChecks, SeeEachBrokenState) {
 
 // A negative value reaches the screen as a drawn text, which the text check reads.
 TEST(SoakChecks, SeeANegativeNumberDrawn) {
-    soak::Session s;
+    soak::CheckedRunner s;
     ASSERT_TRUE(s.run("click @menuother"));
     ASSERT_TRUE(s.run("click @menu_stardelta"));
     s.world().state<stardelta::Globals>().trans_ra = -5;
@@ -131,7 +131,7 @@ TEST(SoakChecks, SeeANegativeNumberDrawn) {
 
 // After a release no element may still be held; while the pointer is down it may.
 TEST(SoakChecks, SeeAnElementHeldAfterTheRelease) {
-    soak::Session s;
+    soak::CheckedRunner s;
     ASSERT_TRUE(s.run("click @menu_logic"));
     auto* strip = s.world().find_first<shell::Slidebar>();
     ASSERT_NE(strip, nullptr);

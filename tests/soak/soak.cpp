@@ -1,3 +1,4 @@
+// The soak's checks, its checked driver runner, the shrinking of a failing script and the random stream.
 #include "soak/soak.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ struct DividerSlot {
 constexpr DividerSlot spgt_slots[] = {{1, 576, 320}, {2, 832, 320}, {3, 320, 576}, {4, 576, 576}, {5, 832, 576}};
 constexpr DividerSlot strt_slots[] = {{2, 896, 448}, {3, 1152, 448}};
 
-// Colour numbers each band offers (Part of the colour code): brown 2, red 8, orange 7, yellow 12, green 6, blue 3,
+// Colour numbers each band offers: brown 2, red 8, orange 7, yellow 12, green 6, blue 3,
 // violet 10, gray 4, white 11, black 1, gold 5, silver 9.
 const std::set<int>& band_offers(int band) {
     static const std::set<int> b1{2, 8, 7, 12, 6, 3, 10, 4, 11};
@@ -534,24 +535,24 @@ std::optional<std::string> Checker::tool_globals(std::string& check) {
     return std::nullopt;
 }
 
-// ---------------------------------------------------------------------------------------------- session
+// ---------------------------------------------------------------------------------------------- checked runner
 
-Session::Session(ExtraCheck extra)
+CheckedRunner::CheckedRunner(ExtraCheck extra)
     : null_(std::make_unique<std::ostream>(nullptr)), err_(std::make_unique<std::ostringstream>()),
       runner_(std::make_unique<driver::Runner>(*null_, *err_)), checker_(std::move(extra)) {}
 
-Session::~Session() = default;
+CheckedRunner::~CheckedRunner() = default;
 
-engine::World& Session::world() { return runner_->world(); }
+engine::World& CheckedRunner::world() { return runner_->world(); }
 
-engine::ScriptedDialogs& Session::dialogs() { return static_cast<engine::ScriptedDialogs&>(world().dialogs()); }
+engine::ScriptedDialogs& CheckedRunner::dialogs() { return static_cast<engine::ScriptedDialogs&>(world().dialogs()); }
 
-long long Session::frames_on(const std::string& screen) const {
+long long CheckedRunner::frames_on(const std::string& screen) const {
     auto it = frames_on_.find(screen);
     return it == frames_on_.end() ? 0 : it->second;
 }
 
-bool Session::run(const std::string& line) {
+bool CheckedRunner::run(const std::string& line) {
     if (failure_) return false;
     auto script = driver::parse_script(line);
     if (!script.errors.empty()) {
@@ -594,7 +595,7 @@ bool Session::run(const std::string& line) {
     }
 }
 
-bool Session::frame_command(const std::string& line, bool released) {
+bool CheckedRunner::frame_command(const std::string& line, bool released) {
     std::size_t dialogs_before = dialogs().log.size();
     std::string screen = world().screen();
     runner_->run(line);
@@ -616,7 +617,7 @@ bool Session::frame_command(const std::string& line, bool released) {
 }
 
 std::optional<Failure> replay(const std::vector<std::string>& lines, const ExtraCheck& extra) {
-    Session s(extra);
+    CheckedRunner s(extra);
     for (auto& l : lines)
         if (!s.run(l)) return s.failure();
     return std::nullopt;
@@ -1100,7 +1101,7 @@ Report run(const Options& o) {
     Report r;
     r.screen = o.screen;
     r.seed = o.seed;
-    Session s(o.extra);
+    CheckedRunner s(o.extra);
     Stream stream(o.seed);
     std::vector<std::string> lines;
     std::vector<std::size_t> entries; // first line after each way in to the screen

@@ -65,7 +65,7 @@ struct Failure {
 // A further check for one run; returns a message when it is broken.
 using ExtraCheck = std::function<std::optional<std::string>(const Snapshot&)>;
 
-// The invariants of issue-free operation, checked after every frame.
+// The invariants every screen keeps, checked after every frame.
 class Checker {
 public:
     explicit Checker(ExtraCheck extra = {}) : extra_(std::move(extra)) {}
@@ -86,10 +86,10 @@ private:
 };
 
 // A driver Runner whose every frame is followed by the checks.
-class Session {
+class CheckedRunner {
 public:
-    explicit Session(ExtraCheck extra = {});
-    ~Session();
+    explicit CheckedRunner(ExtraCheck extra = {});
+    ~CheckedRunner();
 
     // Runs one script line; false once an invariant is broken (see failure()).
     bool run(const std::string& line);
@@ -112,7 +112,7 @@ private:
     std::map<std::string, long long> frames_on_;
 };
 
-// Replays a script on a fresh session and returns its first failure.
+// Replays a script on a fresh runner and returns its first failure.
 std::optional<Failure> replay(const std::vector<std::string>& lines, const ExtraCheck& extra = {});
 
 // Delta debugging over lines: the smallest list found within the time budget for which fails() still holds.
