@@ -47,6 +47,13 @@ TEST_P(Soak, KeepsEveryInvariant) {
 INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
                          [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
+// A value display whose text lacks its tolerance.
+class WrongValueText : public engine::Element {
+public:
+    WrongValueText() : Element("resistorcode4bandc") {}
+    void fields(engine::FieldWriter& out) const override { out.text("anzeige", "4700 Ohm"); }
+};
+
 // Each broken state is seen by the check named for it.
 TEST(SoakChecks, SeeEachBrokenState) {
     struct Case {
@@ -94,7 +101,13 @@ TEST(SoakChecks, SeeEachBrokenState) {
         {{"click @menu_logic", "press @and_menu", "move 400 400", "release"},
          [](engine::World& w) { logic::globals(w).logicobjectx[1] += 1; },
          "logic-position"},
+        {{"click @menuother", "click @voltagebutton", "frames 1"},
+         [](engine::World& w) { dividers::globals(w).spgt_strom = 99; },
+         "divider-total"},
         {{"click @menu_colorcode"}, [](engine::World& w) { colorcode::globals(w).band1_color = 1; }, "colour-band"},
+        {{"click @menu_colorcode", "frames 1"},
+         [](engine::World& w) { w.create<WrongValueText>(640, 443); },
+         "colour-text"},
         {{"click @menu_colorcode"}, [](engine::World& w) { colorcode::globals(w).reschange5 = 8; }, "colour-setting"},
         {{"click @menuother", "click @menu_stardelta"},
          [](engine::World& w) { w.state<stardelta::Globals>().trans_rbc = 0; },

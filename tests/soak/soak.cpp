@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <random>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
@@ -214,12 +215,20 @@ const std::set<int>& band_offers(int band) {
     return band == 1 ? b1 : band <= 3 ? b23 : band == 4 ? b4 : b5;
 }
 
+// The colour code's value text: number, unit word, tolerance ("4700 Ohm +/- 5%", "0.47 Ohm +/- 10%").
+const std::regex& value_text_form() {
+    static const std::regex form(R"(\d+(\.\d\d)? (Ohm|kOhm|MOhm) \+/- \d+(\.\d+)?%)");
+    return form;
+}
+
 std::string where(const engine::Element& e) { return e.kind() + " at (" + num(e.x) + ", " + num(e.y) + ")"; }
 
 } // namespace
 
 std::optional<Failure> Checker::check(engine::World& w, const FrameInfo& info) {
     snap_.take(w);
+    fresh_screen_ = snap_.screen != last_screen_;
+    last_screen_ = snap_.screen;
     std::string check;
     std::optional<std::string> m = everywhere(info, check);
     if (!m && snap_.screen == "easycircuit") m = circuit(check);
@@ -501,6 +510,39 @@ std::optional<std::string> Checker::dividers(std::string& check) {
     if (!series)
         for (int i : {0, 1})
             if ((*r)[i] <= 0) return "fixed branch " + std::to_string(i) + " has spgt_widerstand = " + num((*r)[i]);
+
+    // What the screen shows belongs to one current: the partial voltages add up to the source voltage, the branch
+    // currents to the total current. A held resistor draws no readout, so its field is of an earlier frame.
+    auto* voltage = snap_.global("spgt_voltage");
+    auto* current = snap_.global("spgt_strom");
+    const double* total = nullptr;
+    bool held = false;
+    double shown = 0;
+    for (auto& v : snap_.elements) {
+        auto& k = v.element->kind();
+        if (k == (series ? "spgt_current" : "strt_current")) total = v.number("gesamtwiderstand");
+        if (k != kind && k != "spgt_resistorsolid" && k != "strt_resistorsolid1" && k != "strt_resistorsolid2")
+            continue;
+        if (auto* st = v.number("status"); st && *st != 0) held = true;
+        if (auto* part = v.number(series ? "spannungsfall" : "selfstrom")) shown += *part;
+    }
+    // on a screen just built nothing has stepped or drawn yet
+    if (!voltage || !current || !total || fresh_screen_) return std::nullopt;
+    check = "divider-total";
+    if (series) {
+        double sum = (*r)[0];
+        for (auto& s : slots)
+            if ((*feld)[s.number] == 1) sum += (*r)[s.number];
+        if (std::abs(*total - sum) > 1e-12 * std::max(1.0, sum))
+            return "the total resistance is " + num(*total) + " for resistances adding up to " + num(sum);
+        double expected = sum != 0 ? *voltage / sum : 0;
+        if (std::abs(*current - expected) > 1e-12 * std::max(1.0, expected))
+            return "spgt_strom = " + num(*current) + " for " + num(*voltage) + " V over " + num(sum) + " ohm";
+        if (!held && sum != 0 && std::abs(shown - *voltage) > 1e-9 * std::max(1.0, *voltage))
+            return "the partial voltages add up to " + num(shown) + ", not to the source's " + num(*voltage);
+    } else if (!held && *total != 0 && std::abs(shown - *current) > 1e-9 * std::max(1.0, *current)) {
+        return "the branch currents add up to " + num(shown) + ", not to the total current " + num(*current);
+    }
     return std::nullopt;
 }
 
@@ -520,6 +562,14 @@ std::optional<std::string> Checker::tool_globals(std::string& check) {
     }
     if (auto* s = snap_.global("band_selected"); s && (!is_whole(*s) || *s < 0 || *s > 5))
         return "band_selected = " + num(*s);
+    check = "colour-text";
+    for (auto& v : snap_.elements) {
+        auto& k = v.element->kind();
+        if (k != "resistorcode4bandc" && k != "resistorcode5bandc") continue;
+        for (auto& [name, text] : v.texts)
+            if (name == "anzeige" && !std::regex_match(text, value_text_form()))
+                return k + " shows \"" + text + "\", not a number, a unit word and a tolerance";
+    }
     check = "colour-setting";
     for (int n = 1; n <= 5; ++n) {
         auto name = "reschange" + std::to_string(n);

@@ -80,6 +80,8 @@ private:
 
     ExtraCheck extra_;
     Snapshot snap_;
+    std::string last_screen_;
+    bool fresh_screen_ = true; // the screen was built at the end of this frame
     // Logic element positions at the end of the previous frame, by slot: a move shows in the slot tables one
     // frame late.
     std::map<int, std::pair<double, double>> previous_slot_positions_;
