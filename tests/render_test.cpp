@@ -32,10 +32,28 @@ int colours(const std::string& file) {
     return static_cast<int>(seen.size());
 }
 
+// The entry reset a learner's way in runs first, so each picture shows the screen as it opens.
+const char* entry_of(const std::string& screen) {
+    static const std::pair<const char*, const char*> entries[] = {{"easycircuit", "menu_eplan"},
+                                                                  {"easylogic", "menu_logic"},
+                                                                  {"resistorcolorcode4", "menu_resistorcolor"},
+                                                                  {"resistorcolorcode5", "menu_resistorcolor"},
+                                                                  {"resistorcolorcodere", "menu_resistorcolor"},
+                                                                  {"spannungsteiler", "voltagebutton"},
+                                                                  {"stromteiler", "currentbutton"},
+                                                                  {"stardelta", "menu_stardelta"},
+                                                                  {"deltastar", "menu_stardelta"},
+                                                                  {"iprotection", "menu_ip"}};
+    for (auto& [s, e] : entries)
+        if (screen == s) return e;
+    return "";
+}
+
 TEST(Render, EveryScreenToPng) {
     test::Harness h;
     for (auto& def : h.screens.all()) {
         if (def.name == "blank") continue;
+        h.screens.run_reset(entry_of(def.name), h.world);
         h.world.goto_screen(def.name);
         h.frames(2);
         std::string file = (out_dir() / (def.name + ".png")).string();
