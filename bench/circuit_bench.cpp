@@ -1,20 +1,17 @@
 // Frame cost of the circuit editor with every one of its 36 cells filled: steps, the series walk and the drawing.
 #include <benchmark/benchmark.h>
 
-#include "app/all_screens.h"
+#include "bench_world.h"
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
 #include "circuit/parts.h"
-#include "engine/scripted_dialogs.h"
 #include "engine/world.h"
 
 namespace {
 
 void BM_CircuitFrameFullGrid(benchmark::State& state) {
-    engine::Screens screens = app::all_screens();
-    engine::PictureCatalog pictures(EE_PICTURE_DIR);
-    engine::ScriptedDialogs dialogs;
-    engine::World world(screens, pictures, dialogs);
+    bench::BenchWorld b;
+    engine::World& world = b.world;
     world.goto_screen("easycircuit");
     world.frame();
     // Wire corners, and all ten component kinds in turn everywhere else: no wire piece branches, so the walk runs

@@ -1,9 +1,8 @@
 // One frame of `easylogic` with a full work area: 36 elements and 68 wires, every step and every draw.
 #include <benchmark/benchmark.h>
 
-#include "app/all_screens.h"
+#include "bench_world.h"
 #include "engine/pictures.h"
-#include "engine/scripted_dialogs.h"
 #include "engine/world.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
@@ -11,10 +10,8 @@
 namespace {
 
 void BM_LogicFrameFull(benchmark::State& state) {
-    engine::Screens screens = app::all_screens();
-    engine::PictureCatalog pictures(EE_PICTURE_DIR);
-    engine::ScriptedDialogs dialogs;
-    engine::World world(screens, pictures, dialogs);
+    bench::BenchWorld b;
+    engine::World& world = b.world;
     logic::reset(world);
     world.goto_screen("easylogic");
 

@@ -1,18 +1,15 @@
 // Frame cost of the main menu and the cost of the unit display rule.
 #include <benchmark/benchmark.h>
 
-#include "app/all_screens.h"
-#include "engine/scripted_dialogs.h"
+#include "bench_world.h"
 #include "engine/world.h"
 #include "shell/units.h"
 
 namespace {
 
 void BM_MenuFrame(benchmark::State& state) {
-    engine::Screens screens = app::all_screens();
-    engine::PictureCatalog pictures(EE_PICTURE_DIR);
-    engine::ScriptedDialogs dialogs;
-    engine::World world(screens, pictures, dialogs);
+    bench::BenchWorld b;
+    engine::World& world = b.world;
     world.goto_screen("menu");
     world.frame();
     for (auto _ : state) {

@@ -148,15 +148,9 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
 }
 
 void Renderer::text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c) {
-    engine::DrawOp op;
-    op.type = engine::DrawOp::Type::text;
-    op.name = s;
-    op.x1 = x;
-    op.y1 = y;
-    op.font = f;
-    op.align = a;
-    op.colour = c;
-    draw_text(op, engine::View{});
+    engine::Canvas one;
+    one.text(x, y, s, {c, f, a});
+    draw_text(one.ops().front(), engine::View{});
 }
 
 void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
