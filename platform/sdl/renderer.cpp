@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace platform::sdl {
@@ -31,29 +33,77 @@ FontFace face(engine::Font f) {
 
 // Text caches are keyed by content; a screen with changing numbers would grow them without bound.
 constexpr std::size_t max_cached_texts = 600;
+// How long after the last change of scale the size counts as still moving (a window-edge drag).
+constexpr Uint64 settle_ms = 150;
+// Once a frame has taken this long, what it still lacks is drawn from the last scale's rasters.
+constexpr double raster_budget_ms = 6;
+constexpr int tile = 32;
+// Slanted lines are drawn in pieces of about this many pixels: SDL blends each triangle through a surface the
+// size of its bounding box, so one long triangle costs the square of its length.
+constexpr double piece = 16;
+
+bool read_file(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir)
-    : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)) {
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options)
+    : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)), options_(options) {
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
         if (!font(f)) throw std::runtime_error("cannot open font " + (font_dir_ / face(f).file).string());
 }
 
 Renderer::~Renderer() {
-    for (auto& [k, p] : pictures_cache_) SDL_DestroyTexture(p.texture);
-    for (auto& [k, p] : texts_) SDL_DestroyTexture(p.texture);
+    drop(rasters_);
+    drop(stand_ins_);
+    drop(texts_);
+    drop(text_stand_ins_);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
+void Renderer::drop(std::map<RasterKey, Raster>& m) {
+    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    m.clear();
+}
+
+void Renderer::drop(std::map<TextKey, Raster>& m) {
+    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    m.clear();
+}
+
 void Renderer::resize(int pixel_w, int pixel_h) {
-    if (pixel_w == pw_ && pixel_h == ph_ && !pictures_cache_.empty()) return;
     pw_ = std::max(1, pixel_w);
     ph_ = std::max(1, pixel_h);
-    scale_ = std::min(pw_ / 1280.0, ph_ / 768.0);
-    ox_ = (pw_ - 1280 * scale_) / 2;
-    oy_ = (ph_ - 768 * scale_) / 2;
+    double scale = std::min(pw_ / 1280.0, ph_ / 768.0);
+    ox_ = (pw_ - 1280 * scale) / 2;
+    oy_ = (ph_ - 768 * scale) / 2;
+    if (scale == scale_) return;
+    // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
+    // let go. Fonts are cheap to open again from memory: those of other sizes are closed.
+    if (!rasters_.empty() || !texts_.empty()) {
+        drop(stand_ins_);
+        drop(text_stand_ins_);
+        stand_ins_.swap(rasters_);
+        // Text stand-ins are found without their size.
+        for (auto& [k, p] : texts_) {
+            TextKey any_size = k;
+            any_size.size = 0;
+            if (!text_stand_ins_.emplace(any_size, p).second) SDL_DestroyTexture(p.texture);
+        }
+        texts_.clear();
+        stand_in_scale_ = scale_;
+    }
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    scale_ = scale;
+    resized_at_ = SDL_GetTicks64();
+    if (resized_at_ == 0) resized_at_ = 1;
 }
 
 void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
@@ -61,36 +111,124 @@ void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
     ly = std::clamp((y - oy_) / scale_, 0.0, 768.0);
 }
 
+Renderer::Held Renderer::held() const {
+    return Held{rasters_.size(), stand_ins_.size() + text_stand_ins_.size(), texts_.size(), fonts_.size()};
+}
+
+const std::string& Renderer::font_file(const char* file) {
+    auto it = font_files_.find(file);
+    if (it == font_files_.end()) {
+        std::string bytes;
+        if (!read_file(font_dir_ / file, bytes)) bytes.clear();
+        it = font_files_.emplace(file, std::move(bytes)).first;
+    }
+    return it->second;
+}
+
 TTF_Font* Renderer::font(engine::Font f) {
     FontFace ff = face(f);
     int size = std::max(6, static_cast<int>(std::lround(ff.size * scale_)));
     auto key = std::make_pair(static_cast<int>(f), size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((font_dir_ / ff.file).string().c_str(), size);
+    const std::string& bytes = font_file(ff.file);
+    if (bytes.empty()) return nullptr;
+    // The bytes outlive the font: they stay in font_files_.
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, size);
     if (font) fonts_[key] = font;
     return font;
 }
 
-Renderer::Picture& Renderer::picture(const std::string& name, int w, int h) {
-    auto key = std::make_tuple(name, w, h);
-    if (auto it = pictures_cache_.find(key); it != pictures_cache_.end()) return it->second;
+const std::string& Renderer::svg(const std::string& name) {
+    auto it = svgs_.find(name);
+    if (it != svgs_.end()) return it->second;
+    std::string text;
     std::string file = pictures_.path(name).string();
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) throw std::runtime_error("missing picture: " + file);
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) throw std::runtime_error("cannot render picture " + file + ": " + IMG_GetError());
-    Picture p;
-    p.texture = SDL_CreateTextureFromSurface(r_, s);
+    if (!read_file(file, text)) throw std::runtime_error("missing picture: " + file);
+    return svgs_.emplace(name, std::move(text)).first->second;
+}
+
+Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& what) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) throw std::runtime_error("cannot convert " + what + ": " + SDL_GetError());
+    Raster p;
     p.w = s->w;
     p.h = s->h;
+    // Tiles by what they hold: opaque ones are copied without blending, empty ones not at all.
+    for (int ty = 0; ty < s->h; ty += tile) {
+        int th = std::min(tile, s->h - ty);
+        for (int tx = 0; tx < s->w; tx += tile) {
+            int tw = std::min(tile, s->w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                const Uint32* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = tx; x < tx + tw; ++x) {
+                    Uint32 a = row[x] >> 24;
+                    any |= a != 0;
+                    all &= a == 255;
+                }
+            }
+            if (!any) continue;
+            if (!p.runs.empty()) {
+                Run& last = p.runs.back();
+                if (last.src.y == ty && last.src.x + last.src.w == tx && last.opaque == all) {
+                    last.src.w += tw;
+                    continue;
+                }
+            }
+            p.runs.push_back(Run{SDL_Rect{tx, ty, tw, th}, all});
+        }
+    }
+    p.texture = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
-    if (!p.texture) throw std::runtime_error("cannot make texture of " + file + ": " + SDL_GetError());
+    if (!p.texture) throw std::runtime_error("cannot make texture of " + what + ": " + SDL_GetError());
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    return pictures_cache_[key] = p;
+    return p;
+}
+
+bool Renderer::may_use_stand_in() {
+    if (options_.rasters == Rasters::complete) return false;
+    if (resized_at_ != 0 && SDL_GetTicks64() - resized_at_ < settle_ms) return true;
+    double ms = (SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / SDL_GetPerformanceFrequency();
+    return ms > raster_budget_ms;
+}
+
+const Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh) {
+    auto key = std::make_tuple(name, w, h);
+    if (auto it = rasters_.find(key); it != rasters_.end()) return &it->second;
+    if (!stand_ins_.empty() && may_use_stand_in()) {
+        int ow = std::max(1, static_cast<int>(std::lround(lw * stand_in_scale_)));
+        int oh = std::max(1, static_cast<int>(std::lround(lh * stand_in_scale_)));
+        if (auto it = stand_ins_.find(std::make_tuple(name, ow, oh)); it != stand_ins_.end()) {
+            pending_ = true;
+            return &it->second;
+        }
+    }
+    const std::string& text = svg(name);
+    std::string file = pictures_.path(name).string();
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) throw std::runtime_error("cannot render picture " + file + ": " + IMG_GetError());
+    return &(rasters_[key] = make_raster(s, file));
+}
+
+void Renderer::blend(SDL_BlendMode mode) {
+    if (mode == blend_) return;
+    SDL_SetRenderDrawBlendMode(r_, mode);
+    blend_ = mode;
 }
 
 void Renderer::clear() {
+    if (!pending_ && resized_at_ != 0 && SDL_GetTicks64() - resized_at_ >= settle_ms) {
+        // The last frame needed no stand-in: they have served.
+        drop(stand_ins_);
+        drop(text_stand_ins_);
+    }
+    pending_ = false;
+    frame_start_ = SDL_GetPerformanceCounter();
+    blend_ = SDL_BLENDMODE_INVALID;
     SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
     SDL_RenderClear(r_);
     fill_rect(0, 0, 1280, 768, engine::Colour{0xf4, 0xf6, 0xf8});
@@ -98,6 +236,7 @@ void Renderer::clear() {
 
 void Renderer::letterbox() {
     // Bars outside the logical screen stay dark even when something was drawn past its edge.
+    blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
     SDL_FRect bars[4] = {{0, 0, static_cast<float>(ox_), static_cast<float>(ph_)},
                          {static_cast<float>(pw_ - ox_), 0, static_cast<float>(ox_ + 1), static_cast<float>(ph_)},
@@ -119,6 +258,7 @@ void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& 
             draw_line(op.x1 - view.x, op.y1 - view.y, op.x2 - view.x, op.y2 - view.y, op.width, op.colour);
             break;
         case engine::DrawOp::Type::point: {
+            blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
             float s = static_cast<float>(std::max(1.0, scale_));
             SDL_FRect rect{static_cast<float>(px(op.x1 - view.x)), static_cast<float>(py(op.y1 - view.y)), s, s};
@@ -134,17 +274,41 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
     double lw = size.w * std::abs(op.xscale), lh = size.h * std::abs(op.yscale);
     int w = std::max(1, static_cast<int>(std::lround(lw * scale_)));
     int h = std::max(1, static_cast<int>(std::lround(lh * scale_)));
-    Picture& p = picture(op.name, w, h);
     double cx = px(op.x1 - v.x), cy = py(op.y1 - v.y);
-    // Off-screen pictures (palette items parked above the screen) cost nothing.
+    // Off-screen pictures (palette items parked above the screen) cost nothing, not even their raster.
     if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) return;
+    const Raster* p = picture(op.name, w, h, lw, lh);
+    Uint8 alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
+    SDL_SetTextureAlphaMod(p->texture, alpha);
+    SDL_SetTextureColorMod(p->texture, op.colour.r, op.colour.g, op.colour.b);
+    int flip = (op.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    // A raster of its own size lands on whole pixels, as the picture was rastered for.
+    int x0 = static_cast<int>(std::floor(cx - p->w / 2.0)), y0 = static_cast<int>(std::floor(cy - p->h / 2.0));
+    if (p->w == w && p->h == h && op.angle == 0 && flip == 0) {
+        if (options_.reference) {
+            SDL_Rect dst{x0, y0, p->w, p->h};
+            SDL_RenderCopy(r_, p->texture, nullptr, &dst);
+            return;
+        }
+        // Opaque runs first without blending, then the rest blended; runs do not overlap.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool opaque_pass = pass == 0 && alpha == 255;
+            if (pass == 0 && alpha != 255) continue;
+            SDL_SetTextureBlendMode(p->texture, opaque_pass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            for (auto& run : p->runs) {
+                if (alpha == 255 && run.opaque != opaque_pass) continue;
+                SDL_Rect dst{x0 + run.src.x, y0 + run.src.y, run.src.w, run.src.h};
+                SDL_RenderCopy(r_, p->texture, &run.src, &dst);
+            }
+        }
+        return;
+    }
+    // Turned, mirrored or a stand-in of another scale.
+    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
     SDL_FRect dst{static_cast<float>(cx - lw * scale_ / 2), static_cast<float>(cy - lh * scale_ / 2),
                   static_cast<float>(lw * scale_), static_cast<float>(lh * scale_)};
-    SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
-    SDL_SetTextureColorMod(p.texture, op.colour.r, op.colour.g, op.colour.b);
-    int flip = (op.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     // The engine counts angles counter-clockwise, SDL clockwise.
-    SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, p->texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c) {
@@ -157,33 +321,41 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
     TTF_Font* f = font(op.font);
     if (!f) return;
     double y = op.y1 - v.y;
+    std::uint32_t colour = (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b;
     std::size_t start = 0;
     while (start <= op.name.size()) {
         std::size_t nl = op.name.find('\n', start);
         std::string line = op.name.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty()) {
-            TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f),
-                        (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b};
-            auto it = texts_.find(key);
-            if (it == texts_.end()) {
-                if (texts_.size() > max_cached_texts) {
-                    for (auto& [k, p] : texts_) SDL_DestroyTexture(p.texture);
-                    texts_.clear();
+            const Raster* p = nullptr;
+            double w = 0, h = 0;
+            TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f), colour};
+            if (auto it = texts_.find(key); it != texts_.end()) {
+                p = &it->second;
+                w = p->w, h = p->h;
+            } else if (!text_stand_ins_.empty() && may_use_stand_in()) {
+                if (auto old = text_stand_ins_.find(TextKey{line, key.font, 0, colour}); old != text_stand_ins_.end()) {
+                    p = &old->second;
+                    w = p->w * scale_ / stand_in_scale_, h = p->h * scale_ / stand_in_scale_;
+                    pending_ = true;
                 }
+            }
+            if (!p) {
+                if (texts_.size() > max_cached_texts) drop(texts_);
                 SDL_Surface* s =
                     TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
                 if (!s) return;
-                Picture p{SDL_CreateTextureFromSurface(r_, s), s->w, s->h};
+                Raster r{SDL_CreateTextureFromSurface(r_, s), s->w, s->h, {}};
                 SDL_FreeSurface(s);
-                it = texts_.emplace(key, p).first;
+                p = &texts_.emplace(key, r).first->second;
+                w = p->w, h = p->h;
             }
-            Picture& p = it->second;
             double x = px(op.x1 - v.x);
-            if (op.align == engine::Align::centre) x -= p.w / 2.0;
-            if (op.align == engine::Align::right) x -= p.w;
+            if (op.align == engine::Align::centre) x -= w / 2.0;
+            if (op.align == engine::Align::right) x -= w;
             SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(py(y))),
-                          static_cast<float>(p.w), static_cast<float>(p.h)};
-            SDL_RenderCopyF(r_, p.texture, nullptr, &dst);
+                          static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(r_, p->texture, nullptr, &dst);
         }
         y += TTF_FontLineSkip(f) / scale_;
         if (nl == std::string::npos) break;
@@ -210,18 +382,48 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
     double nx = -dy / len, ny = dx / len;
     double core = std::max(0.5, (width * scale_ - 1) / 2), edge = core + 1;
     SDL_Color solid{c.r, c.g, c.b, 255}, clear{c.r, c.g, c.b, 0};
+    // A slanted line's triangles cover its bounding box: cut it in pieces whose boxes are small. A line along an
+    // axis has a thin box and stays whole.
+    int n =
+        options_.reference ? 1 : std::max(1, static_cast<int>(std::ceil(std::min(std::abs(dx), std::abs(dy)) / piece)));
+    std::vector<SDL_Vertex>& vs = line_vertices_;
+    vs.clear();
     auto v = [](double x, double y, SDL_Color col) {
         return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, col, {0, 0}};
     };
-    SDL_Vertex vs[8] = {v(ax + nx * edge, ay + ny * edge, clear), v(ax + nx * core, ay + ny * core, solid),
-                        v(ax - nx * core, ay - ny * core, solid), v(ax - nx * edge, ay - ny * edge, clear),
-                        v(bx + nx * edge, by + ny * edge, clear), v(bx + nx * core, by + ny * core, solid),
-                        v(bx - nx * core, by - ny * core, solid), v(bx - nx * edge, by - ny * edge, clear)};
-    const int idx[18] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6};
-    SDL_RenderGeometry(r_, nullptr, vs, 8, idx, 18);
+    for (int k = 0; k <= n; ++k) {
+        double t = static_cast<double>(k) / n, x = ax + dx * t, y = ay + dy * t;
+        vs.push_back(v(x + nx * edge, y + ny * edge, clear));
+        vs.push_back(v(x + nx * core, y + ny * core, solid));
+        vs.push_back(v(x - nx * core, y - ny * core, solid));
+        vs.push_back(v(x - nx * edge, y - ny * edge, clear));
+    }
+    std::vector<int>& solid_idx = line_solid_;
+    std::vector<int>& edge_idx = line_edges_;
+    solid_idx.clear();
+    edge_idx.clear();
+    for (int k = 0; k < n; ++k) {
+        int a = 4 * k, b = 4 * (k + 1);
+        for (int i : {a + 1, a + 2, b + 2, a + 1, b + 2, b + 1}) solid_idx.push_back(i);
+        for (int i : {a + 0, a + 1, b + 1, a + 0, b + 1, b + 0, a + 2, a + 3, b + 3, a + 2, b + 3, b + 2})
+            edge_idx.push_back(i);
+    }
+    int count = static_cast<int>(vs.size());
+    if (options_.reference) {
+        solid_idx.insert(solid_idx.end(), edge_idx.begin(), edge_idx.end());
+        blend(SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, nullptr, vs.data(), count, solid_idx.data(), static_cast<int>(solid_idx.size()));
+        return;
+    }
+    // The core is opaque: no blending, so SDL draws it straight into the target.
+    blend(SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, nullptr, vs.data(), count, solid_idx.data(), static_cast<int>(solid_idx.size()));
+    blend(SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r_, nullptr, vs.data(), count, edge_idx.data(), static_cast<int>(edge_idx.size()));
 }
 
 void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha) {
+    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     SDL_FRect rect{static_cast<float>(px(x)), static_cast<float>(py(y)), static_cast<float>(w * scale_),
                    static_cast<float>(h * scale_)};
@@ -237,18 +439,21 @@ void Renderer::frame_rect(double x, double y, double w, double h, engine::Colour
 
 void Renderer::round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha) {
     // Filled with horizontal spans: cheap, and smooth enough at this size.
+    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     double top = py(y), bottom = py(y + h), left = px(x), right = px(x + w), rad = radius * scale_;
+    std::vector<SDL_FRect>& spans = spans_;
+    spans.clear();
     for (double yy = std::floor(top); yy < bottom; yy += 1) {
         double inset = 0;
         double dy = yy + 0.5 < top + rad      ? top + rad - (yy + 0.5)
                     : yy + 0.5 > bottom - rad ? (yy + 0.5) - (bottom - rad)
                                               : 0;
         if (dy > 0) inset = rad - std::sqrt(std::max(0.0, rad * rad - dy * dy));
-        SDL_FRect span{static_cast<float>(left + inset), static_cast<float>(yy),
-                       static_cast<float>(right - left - 2 * inset), 1};
-        SDL_RenderFillRectF(r_, &span);
+        spans.push_back(SDL_FRect{static_cast<float>(left + inset), static_cast<float>(yy),
+                                  static_cast<float>(right - left - 2 * inset), 1});
     }
+    SDL_RenderFillRectsF(r_, spans.data(), static_cast<int>(spans.size()));
 }
 
 } // namespace platform::sdl
