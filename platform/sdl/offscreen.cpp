@@ -11,6 +11,8 @@ std::unique_ptr<Offscreen> Offscreen::open(engine::PictureCatalog& pictures, int
                                            std::string& error, const char* driver) {
     std::unique_ptr<Offscreen> o(new Offscreen());
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The window's pixels stay in memory, as the program's software renderer keeps them: no GL texture behind.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;

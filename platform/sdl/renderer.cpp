@@ -37,10 +37,7 @@ constexpr std::size_t max_cached_texts = 600;
 constexpr Uint64 settle_ms = 150;
 // Once a frame has taken this long, what it still lacks is drawn from the last scale's rasters.
 constexpr double raster_budget_ms = 6;
-constexpr int tile = 32;
-// Slanted lines are drawn in pieces of about this many pixels: SDL blends each triangle through a surface the
-// size of its bounding box, so one long triangle costs the square of its length.
-constexpr double piece = 16;
+constexpr int tile = 16;
 
 bool read_file(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -55,6 +52,8 @@ bool read_file(const std::filesystem::path& file, std::string& out) {
 
 Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options)
     : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)), options_(options) {
+    SDL_RendererInfo info;
+    keeps_pixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
         if (!font(f)) throw std::runtime_error("cannot open font " + (font_dir_ / face(f).file).string());
 }
@@ -83,6 +82,7 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     double scale = std::min(pw_ / 1280.0, ph_ / 768.0);
     ox_ = (pw_ - 1280 * scale) / 2;
     oy_ = (ph_ - 768 * scale) / 2;
+    bars_due_ = true;
     if (scale == scale_) return;
     // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
     // let go. Fonts are cheap to open again from memory: those of other sizes are closed.
@@ -220,6 +220,20 @@ void Renderer::blend(SDL_BlendMode mode) {
     blend_ = mode;
 }
 
+SDL_Rect Renderer::screen_rect() const {
+    int x0 = static_cast<int>(std::lround(ox_)), y0 = static_cast<int>(std::lround(oy_));
+    return SDL_Rect{x0, y0, std::max(1, pw_ - 2 * x0), std::max(1, ph_ - 2 * y0)};
+}
+
+void Renderer::bars() {
+    SDL_Rect s = screen_rect();
+    SDL_Rect bars[4] = {
+        {0, 0, s.x, ph_}, {s.x + s.w, 0, pw_ - s.x - s.w, ph_}, {0, 0, pw_, s.y}, {0, s.y + s.h, pw_, ph_ - s.y - s.h}};
+    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+    for (auto& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
+}
+
 void Renderer::clear() {
     if (!pending_ && resized_at_ != 0 && SDL_GetTicks64() - resized_at_ >= settle_ms) {
         // The last frame needed no stand-in: they have served.
@@ -229,20 +243,31 @@ void Renderer::clear() {
     pending_ = false;
     frame_start_ = SDL_GetPerformanceCounter();
     blend_ = SDL_BLENDMODE_INVALID;
-    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
-    SDL_RenderClear(r_);
-    fill_rect(0, 0, 1280, 768, engine::Colour{0xf4, 0xf6, 0xf8});
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_Rect s = screen_rect();
+    if (options_.reference) {
+        SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+        SDL_RenderClear(r_);
+        blend(SDL_BLENDMODE_BLEND);
+    } else {
+        // Every pixel is written once: the screen's paper, and the bars only when they may have been lost (the
+        // software renderer keeps its pixels from frame to frame; the others swap buffers).
+        blend(SDL_BLENDMODE_NONE);
+        if (bars_due_ || !keeps_pixels_) bars();
+        bars_due_ = false;
+    }
+    SDL_SetRenderDrawColor(r_, 0xf4, 0xf6, 0xf8, 255);
+    SDL_RenderFillRect(r_, &s);
+    // Nothing drawn spills onto the bars.
+    SDL_RenderSetClipRect(r_, &s);
 }
 
 void Renderer::letterbox() {
-    // Bars outside the logical screen stay dark even when something was drawn past its edge.
-    blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
-    SDL_FRect bars[4] = {{0, 0, static_cast<float>(ox_), static_cast<float>(ph_)},
-                         {static_cast<float>(pw_ - ox_), 0, static_cast<float>(ox_ + 1), static_cast<float>(ph_)},
-                         {0, 0, static_cast<float>(pw_), static_cast<float>(oy_)},
-                         {0, static_cast<float>(ph_ - oy_), static_cast<float>(pw_), static_cast<float>(oy_ + 1)}};
-    SDL_RenderFillRectsF(r_, bars, 4);
+    SDL_RenderSetClipRect(r_, nullptr);
+    if (options_.reference) {
+        blend(SDL_BLENDMODE_BLEND);
+        bars();
+    }
 }
 
 void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& view) {
@@ -378,7 +403,11 @@ double Renderer::line_height(engine::Font f) {
     return font_ ? TTF_FontLineSkip(font_) / scale_ : 20;
 }
 
-// A smooth line: a solid quad with one-pixel strips on both sides fading to transparent.
+// A smooth line: a solid quad with one-pixel strips on both sides fading to transparent, as six triangles. SDL's
+// software renderer blends each triangle through a surface the size of its bounding box, so a slanted line costs
+// the square of its length. The fast path finds the same pixels with the same alpha as SDL's triangle rasteriser
+// (corners snapped to whole pixels, pixel centres sampled, the top-left rule), row by row in time linear in the
+// line's length, and draws the opaque ones as spans and the rest as points grouped by alpha.
 void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c) {
     double ax = px(x1), ay = py(y1), bx = px(x2), by = py(y2);
     double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
@@ -386,44 +415,115 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
     double nx = -dy / len, ny = dx / len;
     double core = std::max(0.5, (width * scale_ - 1) / 2), edge = core + 1;
     SDL_Color solid{c.r, c.g, c.b, 255}, clear{c.r, c.g, c.b, 0};
-    // A slanted line's triangles cover its bounding box: cut it in pieces whose boxes are small. A line along an
-    // axis has a thin box and stays whole.
-    int n =
-        options_.reference ? 1 : std::max(1, static_cast<int>(std::ceil(std::min(std::abs(dx), std::abs(dy)) / piece)));
-    std::vector<SDL_Vertex>& vs = line_vertices_;
-    vs.clear();
     auto v = [](double x, double y, SDL_Color col) {
         return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, col, {0, 0}};
     };
-    for (int k = 0; k <= n; ++k) {
-        double t = static_cast<double>(k) / n, x = ax + dx * t, y = ay + dy * t;
-        vs.push_back(v(x + nx * edge, y + ny * edge, clear));
-        vs.push_back(v(x + nx * core, y + ny * core, solid));
-        vs.push_back(v(x - nx * core, y - ny * core, solid));
-        vs.push_back(v(x - nx * edge, y - ny * edge, clear));
-    }
-    std::vector<int>& solid_idx = line_solid_;
-    std::vector<int>& edge_idx = line_edges_;
-    solid_idx.clear();
-    edge_idx.clear();
-    for (int k = 0; k < n; ++k) {
-        int a = 4 * k, b = 4 * (k + 1);
-        for (int i : {a + 1, a + 2, b + 2, a + 1, b + 2, b + 1}) solid_idx.push_back(i);
-        for (int i : {a + 0, a + 1, b + 1, a + 0, b + 1, b + 0, a + 2, a + 3, b + 3, a + 2, b + 3, b + 2})
-            edge_idx.push_back(i);
-    }
-    int count = static_cast<int>(vs.size());
+    SDL_Vertex vs[8] = {v(ax + nx * edge, ay + ny * edge, clear), v(ax + nx * core, ay + ny * core, solid),
+                        v(ax - nx * core, ay - ny * core, solid), v(ax - nx * edge, ay - ny * edge, clear),
+                        v(bx + nx * edge, by + ny * edge, clear), v(bx + nx * core, by + ny * core, solid),
+                        v(bx - nx * core, by - ny * core, solid), v(bx - nx * edge, by - ny * edge, clear)};
+    static const int idx[18] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6};
     if (options_.reference) {
-        solid_idx.insert(solid_idx.end(), edge_idx.begin(), edge_idx.end());
         blend(SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(r_, nullptr, vs.data(), count, solid_idx.data(), static_cast<int>(solid_idx.size()));
+        SDL_RenderGeometry(r_, nullptr, vs, 8, idx, 18);
         return;
     }
-    // The core is opaque: no blending, so SDL draws it straight into the target.
-    blend(SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(r_, nullptr, vs.data(), count, solid_idx.data(), static_cast<int>(solid_idx.size()));
+    struct Fixed {
+        std::int64_t x, y;
+        Uint8 a;
+    };
+    // Corners in SDL's fixed point: truncated to whole pixels, then doubled, so that pixel centres are odd.
+    Fixed fx[8];
+    for (int i = 0; i < 8; ++i)
+        fx[i] = Fixed{static_cast<std::int64_t>(static_cast<int>(vs[i].position.x)) * 2,
+                      static_cast<std::int64_t>(static_cast<int>(vs[i].position.y)) * 2, vs[i].color.a};
+    auto cross = [](const Fixed& a, const Fixed& b, std::int64_t x, std::int64_t y) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    auto top_left = [](const Fixed& a, const Fixed& b, bool clockwise) {
+        if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+        return (a.y == b.y && b.x < a.x) || a.y < b.y;
+    };
+    // The first x >= 0 with c + k * x >= 0 and the last, within [0, n): an empty range when lo > hi.
+    auto range = [](std::int64_t c, std::int64_t k, std::int64_t& lo, std::int64_t& hi) {
+        if (k == 0) {
+            if (c < 0) lo = 1, hi = 0;
+            return;
+        }
+        if (k > 0) {
+            std::int64_t n = -c; // x >= n / k, rounded up
+            std::int64_t q = n >= 0 ? (n + k - 1) / k : -((-n) / k);
+            lo = std::max(lo, q);
+        } else {
+            std::int64_t m = -k; // x <= c / m, rounded down
+            std::int64_t q = c >= 0 ? c / m : -((-c + m - 1) / m);
+            hi = std::min(hi, q);
+        }
+    };
+    SDL_Rect clip = screen_rect();
+    spans_.clear();
+    for (auto& level : fringe_) level.clear();
+    for (int t = 0; t < 18; t += 3) {
+        const Fixed &d0 = fx[idx[t]], &d1 = fx[idx[t + 1]], &d2 = fx[idx[t + 2]];
+        std::int64_t area = cross(d0, d1, d2.x, d2.y);
+        if (area == 0) continue;
+        std::int64_t minx = std::min({d0.x, d1.x, d2.x}), maxx = std::max({d0.x, d1.x, d2.x});
+        std::int64_t miny = std::min({d0.y, d1.y, d2.y}), maxy = std::max({d0.y, d1.y, d2.y});
+        std::int64_t rx0 = minx >> 1, ry0 = miny >> 1, rx1 = rx0 + ((maxx - minx) >> 1),
+                     ry1 = ry0 + ((maxy - miny) >> 1);
+        // The box clipped to the window and the screen's area; SDL starts its sums at the clipped corner.
+        rx0 = std::max<std::int64_t>(rx0, clip.x), ry0 = std::max<std::int64_t>(ry0, clip.y);
+        rx1 = std::min<std::int64_t>(rx1, clip.x + clip.w), ry1 = std::min<std::int64_t>(ry1, clip.y + clip.h);
+        if (rx0 >= rx1 || ry0 >= ry1) continue;
+        bool clockwise = area > 0;
+        area = std::abs(area);
+        std::int64_t sx0 = (d1.y - d2.y) * 2, sx1 = (d2.y - d0.y) * 2, sx2 = (d0.y - d1.y) * 2;
+        std::int64_t sy0 = (d2.x - d1.x) * 2, sy1 = (d0.x - d2.x) * 2, sy2 = (d1.x - d0.x) * 2;
+        std::int64_t px0 = rx0 * 2 + 1, py0 = ry0 * 2 + 1;
+        std::int64_t w0r = cross(d1, d2, px0, py0), w1r = cross(d2, d0, px0, py0), w2r = cross(d0, d1, px0, py0);
+        if (!clockwise) {
+            sx0 = -sx0, sx1 = -sx1, sx2 = -sx2, sy0 = -sy0, sy1 = -sy1, sy2 = -sy2;
+            w0r = -w0r, w1r = -w1r, w2r = -w2r;
+        }
+        std::int64_t b0 = top_left(d1, d2, clockwise) ? 0 : -1, b1 = top_left(d2, d0, clockwise) ? 0 : -1,
+                     b2 = top_left(d0, d1, clockwise) ? 0 : -1;
+        bool uniform = d0.a == d1.a && d1.a == d2.a;
+        for (std::int64_t y = ry0; y < ry1; ++y, w0r += sy0, w1r += sy1, w2r += sy2) {
+            std::int64_t lo = 0, hi = rx1 - rx0 - 1;
+            range(w0r + b0, sx0, lo, hi);
+            range(w1r + b1, sx1, lo, hi);
+            range(w2r + b2, sx2, lo, hi);
+            if (lo > hi) continue;
+            if (uniform) {
+                if (d0.a == 255)
+                    spans_.push_back(SDL_FRect{static_cast<float>(rx0 + lo), static_cast<float>(y),
+                                               static_cast<float>(hi - lo + 1), 1});
+                continue;
+            }
+            for (std::int64_t x = lo; x <= hi; ++x) {
+                std::int64_t w0 = w0r + sx0 * x, w1 = w1r + sx1 * x, w2 = w2r + sx2 * x;
+                int a = static_cast<int>((w0 * d0.a + w1 * d1.a + w2 * d2.a) / area);
+                int level = (a * (fringe_levels - 1) + 127) / 255;
+                if (level >= fringe_levels - 1)
+                    spans_.push_back(SDL_FRect{static_cast<float>(rx0 + x), static_cast<float>(y), 1, 1});
+                else if (level > 0)
+                    fringe_[level].push_back(SDL_Point{static_cast<int>(rx0 + x), static_cast<int>(y)});
+            }
+        }
+    }
+    if (!spans_.empty()) {
+        blend(SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectsF(r_, spans_.data(), static_cast<int>(spans_.size()));
+    }
     blend(SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(r_, nullptr, vs.data(), count, edge_idx.data(), static_cast<int>(edge_idx.size()));
+    for (int level = 1; level < fringe_levels - 1; ++level) {
+        auto& points = fringe_[level];
+        if (points.empty()) continue;
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b,
+                               static_cast<Uint8>((level * 255 + (fringe_levels - 1) / 2) / (fringe_levels - 1)));
+        SDL_RenderDrawPoints(r_, points.data(), static_cast<int>(points.size()));
+    }
 }
 
 void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha) {
@@ -446,8 +546,7 @@ void Renderer::round_rect(double x, double y, double w, double h, double radius,
     blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     double top = py(y), bottom = py(y + h), left = px(x), right = px(x + w), rad = radius * scale_;
-    std::vector<SDL_FRect>& spans = spans_;
-    spans.clear();
+    std::vector<SDL_FRect> spans;
     for (double yy = std::floor(top); yy < bottom; yy += 1) {
         double inset = 0;
         double dy = yy + 0.5 < top + rad      ? top + rad - (yy + 0.5)

@@ -73,7 +73,7 @@ public:
     Held held() const;
 
 private:
-    // A run of 32 px tiles in one row of a raster that are all opaque or all partly transparent; fully
+    // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent; fully
     // transparent tiles are not drawn at all.
     struct Run {
         SDL_Rect src;
@@ -103,6 +103,9 @@ private:
     void draw_text(const engine::DrawOp& op, const engine::View& v);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
     void blend(SDL_BlendMode mode);
+    // The logical screen's area in whole window pixels, and the dark bars around it.
+    SDL_Rect screen_rect() const;
+    void bars();
     void drop(std::map<RasterKey, Raster>& m);
     void drop(std::map<TextKey, Raster>& m);
     double px(double lx) const { return ox_ + lx * scale_; }
@@ -123,13 +126,16 @@ private:
     double stand_in_scale_ = 1;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
 
-    std::vector<SDL_Vertex> line_vertices_;
-    std::vector<int> line_solid_, line_edges_;
+    // A line's opaque spans and its edge pixels by alpha level, kept to spare allocations.
+    static constexpr int fringe_levels = 32;
     std::vector<SDL_FRect> spans_;
+    std::vector<SDL_Point> fringe_[fringe_levels];
 
     Uint64 resized_at_ = 0;  // SDL ticks of the last change of scale
     Uint64 frame_start_ = 0; // performance counter at clear()
     bool pending_ = false;
+    bool bars_due_ = true;
+    bool keeps_pixels_ = false; // the target holds its pixels between frames
 };
 
 } // namespace platform::sdl
