@@ -9,6 +9,22 @@
 
 namespace platform::sdl {
 
+using shell::Panel;
+
+namespace {
+
+class Metrics : public engine::TextMetrics {
+public:
+    explicit Metrics(Renderer& r) : r_(r) {}
+    double text_width(const std::string& text, engine::Font f) override { return r_.text_width(text, f); }
+    double line_height(engine::Font f) override { return r_.line_height(f); }
+
+private:
+    Renderer& r_;
+};
+
+} // namespace
+
 bool browser_opener_available() {
     const char* path = std::getenv("PATH");
     if (!path) return false;
@@ -148,10 +164,17 @@ void Window::pointer(double wx, double wy, double& lx, double& ly) const {
 void Window::present() {
     renderer_->clear();
     renderer_->draw(world_->canvas().ops(), world_->view());
-    if (async_) async_->panel.draw(*renderer_);
-    if (modal_panel_) modal_panel_->draw(*renderer_);
+    if (async_) draw_panel(async_->panel);
+    if (modal_panel_) draw_panel(*modal_panel_);
     renderer_->letterbox();
     SDL_RenderPresent(sdl_renderer_);
+}
+
+void Window::draw_panel(const Panel& panel) {
+    engine::Canvas overlay;
+    Metrics metrics(*renderer_);
+    panel.draw(overlay, metrics);
+    renderer_->draw(overlay.ops(), engine::View{});
 }
 
 bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result) {
@@ -163,7 +186,21 @@ bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result&
         result = panel.press(lx, ly);
         return true;
     case SDL_KEYDOWN:
-        result = panel.key(e.key.keysym.sym);
+        switch (e.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            result = panel.key(Panel::Key::enter);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            result = panel.key(Panel::Key::back);
+            break;
+        case SDLK_BACKSPACE:
+            result = panel.key(Panel::Key::backspace);
+            break;
+        default:
+            break;
+        }
         return true;
     case SDL_TEXTINPUT:
         panel.text_input(e.text.text);

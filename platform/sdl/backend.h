@@ -12,8 +12,8 @@
 
 #include "engine/dialogs.h"
 #include "engine/world.h"
-#include "platform/sdl/panel.h"
 #include "platform/sdl/renderer.h"
+#include "shell/panel.h"
 
 namespace platform::sdl {
 
@@ -59,8 +59,9 @@ private:
     // Draws the world's last frame (and the open overlays) and presents it.
     void present();
     // A modal panel's own loop; the world's frame waits meanwhile.
-    Panel::Result modal(Panel& panel);
-    bool handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result);
+    shell::Panel::Result modal(shell::Panel& panel);
+    bool handle_panel_event(const SDL_Event& e, shell::Panel& panel, shell::Panel::Result& result);
+    void draw_panel(const shell::Panel& panel);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
@@ -72,10 +73,10 @@ private:
     engine::View presented_view_;
     struct Async {
         int id;
-        Panel panel;
+        shell::Panel panel;
     };
     std::optional<Async> async_;
-    Panel* modal_panel_ = nullptr;
+    shell::Panel* modal_panel_ = nullptr;
 };
 
 } // namespace platform::sdl
