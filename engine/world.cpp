@@ -4,62 +4,6 @@
 
 namespace engine {
 
-void TimelineRun::tick(World& w) {
-    if (!running_) return;
-    bool later = false;
-    for (auto& m : timeline_->moments) {
-        if (m.frame == position_) m.effect(w);
-        if (m.frame > position_) later = true;
-    }
-    ++position_;
-    if (!later) running_ = false;
-}
-
-void Element::set_picture(const std::string& name) {
-    picture_ = name;
-    size_ = name.empty() ? Size{} : world_->pictures().size(name);
-}
-
-void Element::draw_self(Canvas& c) const {
-    if (!picture_.empty()) c.sprite(picture_, x, y, alpha);
-}
-
-bool Element::contains(double px, double py) const {
-    return px >= x - size_.w / 2 && px <= x + size_.w / 2 && py >= y - size_.h / 2 && py <= y + size_.h / 2;
-}
-
-Input& Element::input() const { return world_->input(); }
-
-TimelineRun& Element::timeline(const Timeline& t) {
-    for (auto& r : runs_)
-        if (&r->timeline() == &t) return *r;
-    runs_.push_back(std::make_unique<TimelineRun>(t));
-    return *runs_.back();
-}
-
-void Screens::add(ScreenDef def) {
-    for (auto& d : defs_)
-        if (d.name == def.name) {
-            d = std::move(def);
-            return;
-        }
-    defs_.push_back(std::move(def));
-}
-
-const ScreenDef* Screens::find(const std::string& name) const {
-    for (auto& d : defs_)
-        if (d.name == name) return &d;
-    return nullptr;
-}
-
-void Screens::set_reset(const std::string& name, std::function<void(World&)> reset) {
-    resets_[name] = std::move(reset);
-}
-
-void Screens::run_reset(const std::string& name, World& w) const {
-    if (auto it = resets_.find(name); it != resets_.end()) it->second(w);
-}
-
 World::World(const Screens& screens, PictureCatalog& pictures, Dialogs& dialogs)
     : screens_(screens), pictures_(pictures), dialogs_(dialogs) {}
 

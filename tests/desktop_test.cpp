@@ -128,7 +128,7 @@ Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
     screens.add({"keys", [&](engine::World& w) { w.create<KeyScript>(640, 384, opens, keys, out); }});
     engine::PictureCatalog pictures(EE_PICTURE_DIR);
     std::string error;
-    auto window = platform::sdl::Window::open(pictures, platform::sdl::font_dir(), error);
+    auto window = platform::sdl::Window::open(pictures, platform::sdl::font_dir(), {}, error);
     if (!window) {
         ADD_FAILURE() << error;
         return out;
