@@ -76,4 +76,17 @@ void Canvas::point(double x, double y, Colour colour) {
     ops_.push_back(std::move(op));
 }
 
+void Canvas::rect(double x, double y, double w, double h, Colour colour, double alpha, double radius) {
+    DrawOp op;
+    op.type = DrawOp::Type::rect;
+    op.x1 = x;
+    op.y1 = y;
+    op.x2 = w;
+    op.y2 = h;
+    op.colour = colour;
+    op.alpha = alpha;
+    op.width = radius;
+    ops_.push_back(std::move(op));
+}
+
 } // namespace engine

@@ -33,12 +33,12 @@ struct TextStyle {
 };
 
 struct DrawOp {
-    enum class Type { sprite, text, line, point };
+    enum class Type { sprite, text, line, point, rect };
     Type type = Type::sprite;
     std::string name; // picture name, or the text
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    double alpha = 1, angle = 0, xscale = 1, yscale = 1, width = 1;
-    Colour colour = white; // tint for sprites, colour for the rest
+    double alpha = 1, angle = 0, xscale = 1, yscale = 1, width = 1; // width: a rect's corner radius
+    Colour colour = white;                                          // tint for sprites, colour for the rest
     Font font = Font::fnt_input;
     Align align = Align::left;
     bool operator==(const DrawOp&) const = default;
@@ -53,6 +53,8 @@ public:
     void text(double x, double y, const std::string& text, const TextStyle& style);
     void line(double x1, double y1, double x2, double y2, double width, Colour colour);
     void point(double x, double y, Colour colour);
+    // A filled rectangle with its top-left at (x, y), stored as x1 y1 and its size as x2 y2; only overlays use it.
+    void rect(double x, double y, double w, double h, Colour colour, double alpha = 1, double radius = 0);
 
     void clear() { ops_.clear(); }
     const std::vector<DrawOp>& ops() const { return ops_; }
@@ -60,6 +62,14 @@ public:
 
 private:
     std::vector<DrawOp> ops_;
+};
+
+// Text sizes in logical pixels, as the backend that draws the text measures them.
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual double text_width(const std::string& text, Font f) = 0;
+    virtual double line_height(Font f) = 0;
 };
 
 } // namespace engine

@@ -125,6 +125,10 @@ void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& 
             SDL_RenderFillRectF(r_, &rect);
             break;
         }
+        case engine::DrawOp::Type::rect:
+            round_rect(op.x1 - view.x, op.y1 - view.y, op.x2, op.y2, op.width, op.colour,
+                       static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
+            break;
         }
     }
 }

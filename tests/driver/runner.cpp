@@ -209,6 +209,10 @@ void Runner::dump() {
         case Op::point:
             o << "point " << shortest(op.x1) << ' ' << shortest(op.y1) << ' ' << hex(op.colour) << '\n';
             break;
+        case Op::rect:
+            o << "rect " << shortest(op.x1) << ' ' << shortest(op.y1) << ' ' << shortest(op.x2) << ' '
+              << shortest(op.y2) << ' ' << hex(op.colour) << " alpha=" << shortest(op.alpha) << '\n';
+            break;
         }
     }
     using R = engine::ScriptedDialogs::Record;

@@ -1,0 +1,119 @@
+// The dialog panel both backends share: keys, the physical keyboard, the answer field and what it draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "shell/panel.h"
+
+namespace {
+
+using shell::Panel;
+
+// Every byte 10 pixels wide, lines 20 high: enough to place the caret and wrap a message.
+class FixedMetrics : public engine::TextMetrics {
+public:
+    double text_width(const std::string& text, engine::Font) override { return 10.0 * text.size(); }
+    double line_height(engine::Font) override { return 20; }
+};
+
+Panel::Result press_key(Panel& p, const std::string& label) {
+    double x = 0, y = 0;
+    EXPECT_TRUE(p.key_centre(label, x, y)) << label;
+    return p.press(x, y);
+}
+
+std::vector<std::string> texts(const Panel& p) {
+    engine::Canvas c;
+    FixedMetrics m;
+    p.draw(c, m);
+    std::vector<std::string> out;
+    for (auto& op : c.ops())
+        if (op.type == engine::DrawOp::Type::text) out.push_back(op.name);
+    return out;
+}
+
+const std::string micro = "\xC2\xB5", erase = "\xE2\x8C\xAB", shift = "\xE2\x87\xA7";
+
+TEST(Panel, KeypadTypesOverTheSelectedDefault) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::string answer;
+    } cases[] = {
+        {{}, "10"},                           // OK alone keeps the default
+        {{"4", "k", "7"}, "4k7"},             // the first key replaces the default
+        {{erase}, ""},                        // delete clears the selected default at once
+        {{"1", "0", micro, erase}, "10"},     // delete takes a whole two-byte character
+        {{"2", ".", "2", "-", erase}, "2.2"}, // and one byte at a time otherwise
+        {{"0", "M", "n", "p", "m"}, "0Mnpm"},
+    };
+    for (auto& c : cases) {
+        Panel p;
+        p.open_prompt("Resistance/Widerstandswert", "10");
+        for (auto& k : c.keys) EXPECT_EQ(press_key(p, k), Panel::Result::none);
+        EXPECT_EQ(press_key(p, "OK"), Panel::Result::ok);
+        EXPECT_EQ(p.answer(), c.answer);
+    }
+}
+
+TEST(Panel, PhysicalKeysAnswerAndDelete) {
+    Panel p;
+    p.open_prompt("Current/Strom", "470");
+    p.text_input("2");
+    p.text_input("2");
+    EXPECT_EQ(p.key(Panel::Key::backspace), Panel::Result::none);
+    EXPECT_EQ(p.answer(), "2");
+    EXPECT_EQ(p.key(Panel::Key::enter), Panel::Result::ok);
+    EXPECT_EQ(p.key(Panel::Key::back), Panel::Result::cancel);
+    EXPECT_EQ(press_key(p, "Cancel"), Panel::Result::cancel);
+
+    Panel m;
+    m.open_message("Sum/Summe: 10");
+    m.text_input("x");
+    EXPECT_EQ(m.answer(), "");
+    EXPECT_EQ(m.key(Panel::Key::back), Panel::Result::ok); // Back only closes a message
+    EXPECT_EQ(press_key(m, "OK"), Panel::Result::ok);
+}
+
+TEST(Panel, LettersStartWithACapitalAndShiftTogglesIt) {
+    Panel p;
+    p.open_prompt("What's your name?", "", false);
+    for (auto* k : {"a", "n", "n", ""}) press_key(p, k);
+    press_key(p, shift);
+    press_key(p, "b");
+    EXPECT_EQ(p.answer(), "Ann B");
+    double x = 0, y = 0;
+    EXPECT_FALSE(p.key_centre("M", x, y)); // no prefix keys on the letter keyboard
+}
+
+TEST(Panel, PressesOutsideTheKeysAndTooLongAnswersChangeNothing) {
+    Panel p;
+    p.open_prompt("Voltage/Ausgangsspannung", "1");
+    EXPECT_EQ(p.press(5, 5), Panel::Result::none);
+    EXPECT_EQ(p.answer(), "1");
+    for (int i = 0; i < 100; ++i) p.text_input("9");
+    EXPECT_EQ(p.answer(), std::string(64, '9'));
+}
+
+TEST(Panel, DrawsCaptionAnswerAndKeyLabels) {
+    Panel p;
+    p.open_prompt("Resistance/Widerstandswert", "4.70");
+    auto t = texts(p);
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[0], "Resistance/Widerstandswert");
+    EXPECT_EQ(t[1], "4.70");
+    EXPECT_NE(std::find(t.begin(), t.end(), "OK"), t.end());
+
+    // A long message is wrapped inside the card, after the '/' between the languages.
+    Panel m;
+    m.open_message("Series resistance of the closed ring/Reihenwiderstand des geschlossenen Rings: 1000000 Ohm");
+    auto w = texts(m);
+    ASSERT_FALSE(w.empty());
+    EXPECT_NE(w[0].find('\n'), std::string::npos);
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+        end = w[0].find('\n', start);
+        EXPECT_LE(w[0].substr(start, end - start).size() * 10, 6 * 116 + 5 * 8 + 48 - 64);
+    }
+}
+
+} // namespace
