@@ -40,6 +40,47 @@ bool browser_opener_available() {
     return false;
 }
 
+namespace {
+
+// Drivers that open no window anybody can see; SDL falls back to them when no display answers.
+bool headless_driver(const std::string& name) { return name == "offscreen" || name == "dummy" || name == "evdev"; }
+
+std::string display_attempt(const std::string& driver, const std::string& sdl_error) {
+    auto with_variable = [](const char* var) {
+        const char* v = SDL_getenv(var);
+        return v ? std::string(var) + " \"" + v + "\"" : std::string(var) + " not set";
+    };
+    std::string out = driver;
+    if (driver == "x11") out += " with " + with_variable("DISPLAY");
+    if (driver == "wayland") out += " with " + with_variable("WAYLAND_DISPLAY");
+    if (sdl_error != driver + " not available") out += " (" + sdl_error + ")";
+    return out;
+}
+
+// Starts SDL's video on a real display. A driver named in SDL_VIDEODRIVER is used as it is (the offscreen driver
+// serves the tests and screenshots); otherwise each display driver is tried in SDL's order and, when none answers,
+// error names what was tried instead of falling back to an invisible window.
+bool open_video(std::string& error) {
+    if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string("SDL_Init failed: ") + SDL_GetError();
+        return false;
+    }
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string driver = SDL_GetVideoDriver(i);
+        if (headless_driver(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        tried += (tried.empty() ? "" : ", ") + display_attempt(driver, SDL_GetError());
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    error = "no display found (tried " + (tried.empty() ? std::string("no display driver") : tried) + ")";
+    return false;
+}
+
+} // namespace
+
 WindowSize fit_window(int avail_w, int avail_h) {
     double s = std::min({1.0, avail_w / engine::logical_width, avail_h / engine::logical_height});
     if (s <= 0) s = 1;
@@ -54,7 +95,8 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software",
                             options.software ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!open_video(error)) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;
     }
@@ -186,6 +228,8 @@ bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result&
         result = panel.press(lx, ly);
         return true;
     case SDL_KEYDOWN:
+        // Holding Backspace goes on erasing; a held Escape or Enter answers once, however long it is held.
+        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) return true;
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -333,6 +377,9 @@ void Window::run(engine::World& world) {
                 if (e.wheel.y != 0) in.wheel(e.wheel.y > 0 ? 1 : -1);
                 break;
             case SDL_KEYDOWN:
+                // The auto-repeat of a held key is no new press: the Escape that cancelled a prompt, held a little
+                // longer, must not go Back through the screens behind it.
+                if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
                 case SDLK_BACKSPACE:
                 case SDLK_AC_BACK:

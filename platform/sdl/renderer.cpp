@@ -97,13 +97,16 @@ void Renderer::clear() {
 }
 
 void Renderer::letterbox() {
-    // Bars outside the logical screen stay dark even when something was drawn past its edge.
+    // Bars outside the logical screen stay dark even when something was drawn past its edge. Whole pixels only, and
+    // no empty bar: SDL's software renderer draws a rectangle of width or height 0 as one pixel, a dark line along
+    // the screen's edge.
     SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
-    SDL_FRect bars[4] = {{0, 0, static_cast<float>(ox_), static_cast<float>(ph_)},
-                         {static_cast<float>(pw_ - ox_), 0, static_cast<float>(ox_ + 1), static_cast<float>(ph_)},
-                         {0, 0, static_cast<float>(pw_), static_cast<float>(oy_)},
-                         {0, static_cast<float>(ph_ - oy_), static_cast<float>(pw_), static_cast<float>(oy_ + 1)}};
-    SDL_RenderFillRectsF(r_, bars, 4);
+    int left = static_cast<int>(std::floor(ox_)), right = static_cast<int>(std::ceil(pw_ - ox_));
+    int top = static_cast<int>(std::floor(oy_)), bottom = static_cast<int>(std::ceil(ph_ - oy_));
+    SDL_Rect bars[4] = {
+        {0, 0, left, ph_}, {right, 0, pw_ - right, ph_}, {0, 0, pw_, top}, {0, bottom, pw_, ph_ - bottom}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r_, &bar);
 }
 
 void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& view) {
