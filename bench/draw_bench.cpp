@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "bench_world.h"
 #include "platform/sdl/offscreen.h"
-#include "scenes.h"
+#include "support/scenes.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ void fill(engine::World& world, Scene s) {
         world.goto_screen("menu");
         world.frame();
     } else if (s == Scene::circuit) {
-        bench::fill_circuit(world);
+        support::fill_circuit(world);
     } else {
-        bench::fill_logic(world);
+        support::fill_logic(world);
     }
 }
 
@@ -45,7 +45,7 @@ double resident_mb() {
 }
 
 void BM_DrawFrame(benchmark::State& state, Scene scene, Mode mode, int w, int h) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     fill(b.world, scene);
     auto o = open(b.pictures, w, h, state);
     if (!o) return;
@@ -91,7 +91,7 @@ DRAW_BENCH_SIZES(logic, new_size);
 // Every screen drawn settled at 120 window sizes between 640 x 384 and 3840 x 2160, then back at 1280 x 768: what
 // the process holds after each.
 void BM_ManyWindowSizes(benchmark::State& state) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     auto o = open(b.pictures, 1280, 768, state);
     if (!o) return;
     const char* screens[] = {"menu", "menuother", "easycircuit", "easylogic", "resistorcolorcode4", "spannungsteiler"};

@@ -1,19 +1,19 @@
 // One frame of `easylogic` with a full work area: 36 elements and 68 wires, every step and every draw.
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
-#include "scenes.h"
+#include "support/scenes.h"
+#include "support/test_world.h"
 
 namespace {
 
 void BM_LogicFrameFull(benchmark::State& state) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     engine::World& world = b.world;
-    bench::fill_logic(world);
+    support::fill_logic(world);
     for (auto _ : state) {
         world.frame();
         benchmark::DoNotOptimize(world.canvas().ops().data());

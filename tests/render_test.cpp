@@ -9,9 +9,9 @@
 #include <iostream>
 #include <set>
 
-#include "bench/scenes.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -120,8 +120,8 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
     struct Scene {
         const char* name;
         void (*fill)(engine::World&);
-    } scenes[] = {{"easylogic_full", bench::fill_logic},
-                  {"easycircuit_full", bench::fill_circuit},
+    } scenes[] = {{"easylogic_full", support::fill_logic},
+                  {"easycircuit_full", support::fill_circuit},
                   {"menu", [](engine::World& w) {
                        w.goto_screen("menu");
                        w.frame();

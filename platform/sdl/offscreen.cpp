@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/house.h"
 #include "platform/sdl/assets.h"
 
 namespace platform::sdl {
@@ -77,14 +78,15 @@ bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
 }
 
 bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
+    constexpr int width = static_cast<int>(engine::logical_width), height = static_cast<int>(engine::logical_height);
     // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new one.
     static std::unique_ptr<Offscreen> ctx;
     static engine::PictureCatalog* catalog = nullptr;
     if (!ctx || catalog != &world.pictures()) {
         ctx.reset();
         catalog = &world.pictures();
-        ctx =
-            Offscreen::open(world.pictures(), 1280, 768, Renderer::Options{Renderer::Rasters::complete, false}, error);
+        ctx = Offscreen::open(world.pictures(), width, height, Renderer::Options{Renderer::Rasters::complete, false},
+                              error);
         if (!ctx) return false;
     }
     std::vector<std::uint32_t> pixels;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/house.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -79,9 +81,9 @@ void Renderer::drop(std::map<TextKey, Raster>& m) {
 void Renderer::resize(int pixel_w, int pixel_h) {
     pw_ = std::max(1, pixel_w);
     ph_ = std::max(1, pixel_h);
-    double scale = std::min(pw_ / 1280.0, ph_ / 768.0);
-    ox_ = (pw_ - 1280 * scale) / 2;
-    oy_ = (ph_ - 768 * scale) / 2;
+    double scale = std::min(pw_ / engine::logical_width, ph_ / engine::logical_height);
+    ox_ = (pw_ - engine::logical_width * scale) / 2;
+    oy_ = (ph_ - engine::logical_height * scale) / 2;
     bars_due_ = true;
     if (scale == scale_) return;
     // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
@@ -107,8 +109,8 @@ void Renderer::resize(int pixel_w, int pixel_h) {
 }
 
 void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
-    lx = std::clamp((x - ox_) / scale_, 0.0, 1280.0);
-    ly = std::clamp((y - oy_) / scale_, 0.0, 768.0);
+    lx = std::clamp((x - ox_) / scale_, 0.0, engine::logical_width);
+    ly = std::clamp((y - oy_) / scale_, 0.0, engine::logical_height);
 }
 
 Renderer::Held Renderer::held() const {
@@ -225,6 +227,8 @@ SDL_Rect Renderer::screen_rect() const {
     return SDL_Rect{x0, y0, std::max(1, pw_ - 2 * x0), std::max(1, ph_ - 2 * y0)};
 }
 
+// Whole pixels only, and no empty bar: SDL's software renderer draws a rectangle of width or height 0 as one
+// pixel, a dark line along the screen's edge.
 void Renderer::bars() {
     SDL_Rect s = screen_rect();
     SDL_Rect bars[4] = {
@@ -256,7 +260,7 @@ void Renderer::clear() {
         if (bars_due_ || !keeps_pixels_) bars();
         bars_due_ = false;
     }
-    SDL_SetRenderDrawColor(r_, 0xf4, 0xf6, 0xf8, 255);
+    SDL_SetRenderDrawColor(r_, engine::background.r, engine::background.g, engine::background.b, 255);
     SDL_RenderFillRect(r_, &s);
     // Nothing drawn spills onto the bars.
     SDL_RenderSetClipRect(r_, &s);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/house.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
 
@@ -115,7 +116,7 @@ private:
     engine::PictureCatalog& pictures_;
     std::filesystem::path font_dir_;
     Options options_;
-    int pw_ = 1280, ph_ = 768;
+    int pw_ = static_cast<int>(engine::logical_width), ph_ = static_cast<int>(engine::logical_height);
     double scale_ = 1, ox_ = 0, oy_ = 0;
     SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 

@@ -8,7 +8,7 @@
 #include "logic/elements.h"
 #include "logic/globals.h"
 
-namespace bench {
+namespace support {
 
 // `easylogic` with a full work area: two inputs, then 34 two-input gates of every kind, each fed by the two slots
 // before it: 36 parts and 68 wires.
@@ -56,4 +56,4 @@ inline void fill_circuit(engine::World& world) {
     world.frame();
 }
 
-} // namespace bench
+} // namespace support
