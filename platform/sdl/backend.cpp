@@ -140,7 +140,14 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
 
 void Window::fit_to_display() {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // no frame, or not known
+    // The window manager tells the frame a few milliseconds after the window is mapped; without one it stays 0.
+    const Uint64 until = SDL_GetTicks64() + 60;
+    do {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // not known here
+        if (top || left || bottom || right) break;
+        SDL_Delay(2);
+    } while (SDL_GetTicks64() < until);
     int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable;
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
