@@ -1,14 +1,19 @@
 #include "shell/panel.h"
 
+#include "engine/house.h"
+
 namespace shell {
 
 namespace {
 
-const engine::Colour ink{0x22, 0x30, 0x3c}, accent{0x1f, 0x6f, 0xb2}, card{0xe6, 0xf0, 0xfa}, paper{0xff, 0xff, 0xff},
-    soft{0x4a, 0x5a, 0x6a}, selection{0xc4, 0xdc, 0xf4}, shade{0x10, 0x18, 0x20};
+using engine::accent;
+using engine::card;
+using engine::ink;
+using engine::paper;
+const engine::Colour soft = engine::soft_ink, selection{0xc4, 0xdc, 0xf4}, shade{0x10, 0x18, 0x20};
 
 constexpr double key_w = 116, key_h = 96, gap = 8;
-constexpr double screen_w = 1280, screen_h = 768;
+constexpr double screen_w = engine::logical_width, screen_h = engine::logical_height;
 constexpr std::size_t max_answer_bytes = 64;
 
 const char* const erase_label = "\xE2\x8C\xAB";

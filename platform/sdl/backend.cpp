@@ -117,9 +117,9 @@ bool open_video(std::string& error) {
 } // namespace
 
 WindowSize fit_window(int avail_w, int avail_h) {
-    double s = std::min({1.0, avail_w / 1280.0, avail_h / 768.0});
-    if (s <= 0) return {1280, 768};
-    return {static_cast<int>(1280 * s), static_cast<int>(768 * s)};
+    double s = std::min({1.0, avail_w / engine::logical_width, avail_h / engine::logical_height});
+    if (s <= 0) s = 1;
+    return {static_cast<int>(engine::logical_width * s), static_cast<int>(engine::logical_height * s)};
 }
 
 std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
@@ -144,7 +144,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_StopTextInput(); // on only while a prompt is open
 
     // A first guess without the window frame, which is known only once the window is shown (fit_to_display).
-    WindowSize size{1280, 768};
+    WindowSize size{static_cast<int>(engine::logical_width), static_cast<int>(engine::logical_height)};
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fit_window(usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

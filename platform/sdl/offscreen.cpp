@@ -6,12 +6,15 @@
 
 #include <memory>
 
+#include "engine/house.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/renderer.h"
 
 namespace platform::sdl {
 
 namespace {
+
+constexpr int width = static_cast<int>(engine::logical_width), height = static_cast<int>(engine::logical_height);
 
 struct Offscreen {
     SDL_Window* window = nullptr;
@@ -30,7 +33,7 @@ struct Offscreen {
             error = std::string("TTF_Init failed: ") + TTF_GetError();
             return;
         }
-        window = SDL_CreateWindow("EE Toolbox", 0, 0, 1280, 768, SDL_WINDOW_HIDDEN);
+        window = SDL_CreateWindow("EE Toolbox", 0, 0, width, height, SDL_WINDOW_HIDDEN);
         if (!window) {
             error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
             return;
@@ -42,7 +45,7 @@ struct Offscreen {
         }
         try {
             draw = std::make_unique<Renderer>(renderer, pictures, font_dir());
-            draw->resize(1280, 768);
+            draw->resize(width, height);
         } catch (const std::exception& ex) {
             error = ex.what();
         }
@@ -69,7 +72,7 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
         error = ex.what();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;

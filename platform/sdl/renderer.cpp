@@ -51,14 +51,14 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     if (pixel_w == pw_ && pixel_h == ph_ && !pictures_cache_.empty()) return;
     pw_ = std::max(1, pixel_w);
     ph_ = std::max(1, pixel_h);
-    scale_ = std::min(pw_ / 1280.0, ph_ / 768.0);
-    ox_ = (pw_ - 1280 * scale_) / 2;
-    oy_ = (ph_ - 768 * scale_) / 2;
+    scale_ = std::min(pw_ / engine::logical_width, ph_ / engine::logical_height);
+    ox_ = (pw_ - engine::logical_width * scale_) / 2;
+    oy_ = (ph_ - engine::logical_height * scale_) / 2;
 }
 
 void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
-    lx = std::clamp((x - ox_) / scale_, 0.0, 1280.0);
-    ly = std::clamp((y - oy_) / scale_, 0.0, 768.0);
+    lx = std::clamp((x - ox_) / scale_, 0.0, engine::logical_width);
+    ly = std::clamp((y - oy_) / scale_, 0.0, engine::logical_height);
 }
 
 TTF_Font* Renderer::font(engine::Font f) {
@@ -93,7 +93,7 @@ Renderer::Picture& Renderer::picture(const std::string& name, int w, int h) {
 void Renderer::clear() {
     SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
     SDL_RenderClear(r_);
-    fill_rect(0, 0, 1280, 768, engine::Colour{0xf4, 0xf6, 0xf8});
+    fill_rect(0, 0, engine::logical_width, engine::logical_height, engine::background);
 }
 
 void Renderer::letterbox() {

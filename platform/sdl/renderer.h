@@ -62,7 +62,7 @@ private:
     SDL_Renderer* r_;
     engine::PictureCatalog& pictures_;
     std::filesystem::path font_dir_;
-    int pw_ = 1280, ph_ = 768;
+    int pw_ = static_cast<int>(engine::logical_width), ph_ = static_cast<int>(engine::logical_height);
     double scale_ = 1, ox_ = 0, oy_ = 0;
     std::map<std::tuple<std::string, int, int>, Picture> pictures_cache_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
