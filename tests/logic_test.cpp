@@ -939,7 +939,7 @@ TEST(LogicInput, WireDragLeavesNoLongPressRunning) {
         s.h.frame();
         ++frames;
     }
-    EXPECT_EQ(frames, 30); // the third moment of its own run
+    EXPECT_EQ(frames, 30); // armed before the runs tick in the press's frame: one frame sooner than a step's arm
     s.h.release();
 }
 

@@ -127,14 +127,15 @@ TEST(LongPress, HoldFiresOnceAtTheThirdMoment) {
     test::Harness h("blank");
     auto& p = h.world.create<Pressable>(640, 400);
     h.press(640, 400);
-    int frames = 1;
+    int frames = 0; // after the press's own frame
     while (p.edits == 0 && frames < 200) {
         h.frame();
         ++frames;
     }
     EXPECT_EQ(p.edits, 1);
-    EXPECT_GE(frames, 25); // about half a second at 60 frames a second
-    EXPECT_LE(frames, 40);
+    // Armed in the step of the press's frame, after the runs have ticked: the third moment (position 30) is
+    // reached 31 frames later, about half a second at 60 frames a second.
+    EXPECT_EQ(frames, 31);
     EXPECT_EQ(p.lp.status, 0);
     EXPECT_EQ(p.lp.changevalue, 0);
     h.frames(100);
