@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <set>
+#include <tuple>
 
+#include "app/start_screen.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 
@@ -32,34 +34,19 @@ int colours(const std::string& file) {
     return static_cast<int>(seen.size());
 }
 
-// The entry reset a learner's way in runs first, so each picture shows the screen as it opens.
-const char* entry_of(const std::string& screen) {
-    static const std::pair<const char*, const char*> entries[] = {{"easycircuit", "menu_eplan"},
-                                                                  {"easylogic", "menu_logic"},
-                                                                  {"resistorcolorcode4", "menu_resistorcolor"},
-                                                                  {"resistorcolorcode5", "menu_resistorcolor"},
-                                                                  {"resistorcolorcodere", "menu_resistorcolor"},
-                                                                  {"spannungsteiler", "voltagebutton"},
-                                                                  {"stromteiler", "currentbutton"},
-                                                                  {"stardelta", "menu_stardelta"},
-                                                                  {"deltastar", "menu_stardelta"},
-                                                                  {"iprotection", "menu_ip"}};
-    for (auto& [s, e] : entries)
-        if (screen == s) return e;
-    return "";
-}
-
+// Each screen as it opens, reached through its entry button, at the full size and at 800 x 480 (screens/small/).
 TEST(Render, EveryScreenToPng) {
     test::Harness h;
-    for (auto& def : h.screens.all()) {
-        if (def.name == "blank") continue;
-        h.screens.run_reset(entry_of(def.name), h.world);
-        h.world.goto_screen(def.name);
-        h.frames(2);
-        std::string file = (out_dir() / (def.name + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error)) << def.name << ": " << error;
-        EXPECT_GT(colours(file), 8) << def.name;
+    std::filesystem::create_directories(out_dir() / "small");
+    for (const auto& name : app::start_screens(h.screens)) {
+        ASSERT_TRUE(app::open_screen(h.world, name)) << name;
+        h.frames(1);
+        for (auto [dir, w, hh] : {std::tuple{out_dir(), 1280, 768}, std::tuple{out_dir() / "small", 800, 480}}) {
+            std::string file = (dir / (name + ".png")).string();
+            std::string error;
+            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hh)) << name << ": " << error;
+            EXPECT_GT(colours(file), 8) << file;
+        }
     }
 }
 

@@ -55,6 +55,14 @@ struct Offscreen {
 } // namespace
 
 bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
+    return render_to_png(world, file, error, width, height);
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int pixel_w, int pixel_h) {
+    if (pixel_w < 1 || pixel_h < 1 || pixel_w > width || pixel_h > height) {
+        error = "a shot is at most " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+        return false;
+    }
     // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new renderer.
     static std::unique_ptr<Offscreen> ctx;
     if (!ctx || ctx->catalog != &world.pictures()) {
@@ -66,18 +74,21 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
         return false;
     }
     try {
+        // A smaller shot is drawn into the top left corner of the offscreen window, as a window of that size would be.
+        ctx->draw->resize(pixel_w, pixel_h);
         ctx->draw->clear();
         ctx->draw->draw(world.canvas().ops(), world.view());
     } catch (const std::exception& ex) {
         error = ex.what();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixel_w, pixel_h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(ctx->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    SDL_Rect area{0, 0, pixel_w, pixel_h};
+    bool ok = SDL_RenderReadPixels(ctx->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
     if (!ok) error = std::string("cannot write ") + file + ": " + SDL_GetError();
     SDL_FreeSurface(s);
