@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "app/start_screen.h"
+#include "driver/runner.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 
@@ -69,6 +71,40 @@ TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     std::string error;
     EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
     EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// Screens in use, drawn at both sizes into screens/busy/ and screens/busy/small/ to look at.
+TEST(Render, ScreensInUseToPng) {
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit", "click @menu_eplan\nframes 1\n"
+                    "drag @supply_menu 128 256\ndrag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\n"
+                    "drag @leiter_menu 128 384\ndrag @leiter_menu 384 384\ndrag @leiter_menu 128 512\n"
+                    "drag @Widerstand_menu 256 512\ndrag @leiter_menu 384 512\ndrag @capacitor_menu 640 384\n"
+                    "drag @supply2_menu 896 512\ndrag @Widerstand_menu 896 256\ndrag @Widerstand_menu 1024 256\n"
+                    "answer 4k7\npress 1024 256\nhold 60\nrelease\nframes 2\n"},
+        {"logic", "click @menu_logic\nframes 1\ndrag @and_menu 300 400\ndrag @or_menu 600 400\n"
+                  "drag @not_menu 300 600\ndrag @xor_menu 600 600\nframes 2\n"},
+        {"voltage", "click @menuother\nframes 1\nclick @voltagebutton\nframes 1\n"
+                    "drag @spgt_resistormenu 576 320\ndrag @spgt_resistormenu 832 576\nframes 2\n"},
+        {"current", "click @menuother\nframes 1\nclick @currentbutton\nframes 2\n"},
+        {"colorcode", "click @menu_colorcode\nframes 3\nclick @color_band1\nframes 2\n"},
+        {"colorcode_band4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\nframes 2\n"},
+    };
+    auto dir = out_dir() / "busy";
+    std::filesystem::create_directories(dir / "small");
+    for (auto [name, script] : scenes) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        for (auto [d, w, hh] : {std::tuple{dir, 1280, 768}, std::tuple{dir / "small", 800, 480}}) {
+            std::string file = (d / (std::string(name) + ".png")).string(), error;
+            ASSERT_TRUE(platform::sdl::render_to_png(runner.world(), file, error, w, hh)) << name << ": " << error;
+        }
+    }
 }
 
 } // namespace
