@@ -82,6 +82,32 @@ TEST(Desktop, AMissingOrBrokenFontIsACleanErrorAtStart) {
     }
 }
 
+TEST(Desktop, ABrokenPictureIsReportedOnceAndTheProgramGoesOn) {
+    namespace fs = std::filesystem;
+    // A copy of the program whose menu lacks one picture and has another cut off.
+    fs::path dir = fs::path(EE_BUILD_DIR) / "picture_fixture";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(EE_BUILD_DIR) / "assets" / "pictures", dir / "assets" / "pictures");
+    fs::create_directory_symlink(fs::path(EE_BUILD_DIR) / "assets" / "fonts", dir / "assets" / "fonts");
+    fs::copy_file(fs::path(EE_BUILD_DIR) / "eetoolbox", dir / "eetoolbox");
+    fs::path pictures = dir / "assets" / "pictures";
+    fs::remove(pictures / "menu_logic_sprite.svg");
+    fs::resize_file(pictures / "menu_eplan_sprite.svg", 200);
+
+    ProgramRun r = run_program("-u SDL_VIDEODRIVER",
+                               (dir / "eetoolbox").string() + " --screenshot " + (dir / "menu.png").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "menu.png"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_NE(r.err.find("eetoolbox: missing picture " + (pictures / "menu_logic_sprite.svg").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("eetoolbox: truncated picture: " + (pictures / "menu_eplan_sprite.svg").string()),
+              std::string::npos)
+        << r.err;
+}
+
 SDL_Event key(SDL_Keycode k, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
