@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/world.h"
@@ -30,7 +31,10 @@ struct ProgramRun {
 // Runs the program with the given environment changes (env(1) arguments); a hang ends at the guard's limit.
 ProgramRun run_program(const std::string& env_args,
                        const std::string& program = std::string(EE_BUILD_DIR) + "/eetoolbox") {
-    std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr.txt";
+    // ctest runs the tests of this file side by side: each run has a file of its own
+    static int runs = 0;
+    std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++runs) + ".txt";
     std::string cmd = "env " + env_args + " timeout 20 " + program + " 2>" + err_file + " >/dev/null";
     ProgramRun r;
     int raw = std::system(cmd.c_str());
@@ -39,6 +43,7 @@ ProgramRun run_program(const std::string& env_args,
     std::stringstream text;
     text << in.rdbuf();
     r.err = text.str();
+    std::remove(err_file.c_str());
     return r;
 }
 

@@ -78,7 +78,11 @@ bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
 }
 
 bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
-    constexpr int width = static_cast<int>(engine::logical_width), height = static_cast<int>(engine::logical_height);
+    return render_to_png(world, file, error, static_cast<int>(engine::logical_width),
+                         static_cast<int>(engine::logical_height));
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height) {
     // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new one.
     static std::unique_ptr<Offscreen> ctx;
     static engine::PictureCatalog* catalog = nullptr;
@@ -89,6 +93,7 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
                               error);
         if (!ctx) return false;
     }
+    if (ctx->width() != width || ctx->height() != height) ctx->resize(width, height);
     std::vector<std::uint32_t> pixels;
     try {
         ctx->draw(world);

@@ -46,5 +46,7 @@ private:
 // Renders the World's last frame at 1280 x 768 to a PNG; false with a message (naming a missing picture or what
 // SDL said) when it cannot.
 bool render_to_png(engine::World& world, const std::string& file, std::string& error);
+// The same at another pixel size, as a window of that size draws it.
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height);
 
 } // namespace platform::sdl
