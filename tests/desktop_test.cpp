@@ -190,7 +190,7 @@ Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
     }
     engine::World world(screens, pictures, *window);
     world.goto_screen("keys");
-    window->run(world);
+    EXPECT_TRUE(window->run(world, error)) << error;
     return out;
 }
 

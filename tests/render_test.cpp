@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,8 +161,8 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
             auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
-            fast->draw(h.world);
-            reference->draw(h.world);
+            ASSERT_TRUE(fast->draw(h.world, error)) << error;
+            ASSERT_TRUE(reference->draw(h.world, error)) << error;
             ASSERT_TRUE(fast->read(a) && reference->read(b));
             auto d = compare(a, b, 8);
             std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
@@ -251,6 +252,25 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
             for (int y = 376; y < 392; ++y) ink += dark(at(x, y));
         EXPECT_GT(ink, 20) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// An offscreen window ends what it started: its window, its renderer and its share of SDL_ttf and the video
+// subsystem.
+TEST(Offscreen, EndsWhatItStarted) {
+    test::Harness h;
+    const int ttf_before = TTF_WasInit();
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        auto o = platform::sdl::Offscreen::open(h.pictures, 320, 192, {}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        EXPECT_EQ(TTF_WasInit(), ttf_before + 1);
+    }
+    EXPECT_EQ(TTF_WasInit(), ttf_before);
 }
 
 } // namespace
