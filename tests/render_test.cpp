@@ -225,7 +225,7 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
         std::vector<std::uint32_t> px;
         for (int i = 0; i < 3; ++i) {
             world.frame();
-            off->draw(world);
+            ASSERT_TRUE(off->draw(world, error)) << error;
         }
         ASSERT_TRUE(off->read(px));
         save(px, 1280, 768, std::string("broken_") + c.name + ".png");
