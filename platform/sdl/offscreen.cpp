@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/house.h"
@@ -54,7 +55,9 @@ struct Offscreen {
 
 } // namespace
 
-bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
+namespace {
+
+Offscreen* context(engine::World& world, std::string& error) {
     // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new renderer.
     static std::unique_ptr<Offscreen> ctx;
     if (!ctx || ctx->catalog != &world.pictures()) {
@@ -63,21 +66,48 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     }
     if (!ctx->error.empty() || !ctx->draw) {
         error = ctx->error;
-        return false;
+        return nullptr;
     }
+    return ctx.get();
+}
+
+} // namespace
+
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h,
+               std::string& error) {
+    auto* ctx = context(world, error);
+    if (!ctx) return false;
+    ctx->draw->resize(width, height);
+    w = ctx->draw->text_width(text, f);
+    h = ctx->draw->line_height(f);
+    return true;
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
+    return render_to_png(world, file, error, width, height);
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int pixel_w, int pixel_h) {
+    auto* ctx = context(world, error);
+    if (!ctx) return false;
+    // a smaller display: the whole screen scaled down into the window's top-left corner
+    pixel_w = std::clamp(pixel_w, 1, width);
+    pixel_h = std::clamp(pixel_h, 1, height);
     try {
+        ctx->draw->resize(pixel_w, pixel_h);
         ctx->draw->clear();
         ctx->draw->draw(world.canvas().ops(), world.view());
     } catch (const std::exception& ex) {
         error = ex.what();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixel_w, pixel_h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(ctx->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    SDL_Rect area{0, 0, pixel_w, pixel_h};
+    bool ok = SDL_RenderReadPixels(ctx->renderer, &area, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
     if (!ok) error = std::string("cannot write ") + file + ": " + SDL_GetError();
     SDL_FreeSurface(s);
