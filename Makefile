@@ -40,7 +40,7 @@ bench:
 	@sh tools/install-deps.sh libbenchmark-dev
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DEE_TESTS=OFF -DEE_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)-bench -j$(JOBS) --target eetoolbox-bench
-	$(BUILD)-bench/eetoolbox-bench
+	$(HEADLESS) $(BUILD)-bench/eetoolbox-bench $(BENCH_ARGS)
 
 # Each fuzz target for FUZZ_SECONDS (default 60); findings land in build-fuzz/findings.
 FUZZ_SECONDS ?= 60

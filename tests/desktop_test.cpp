@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -27,10 +28,10 @@ struct ProgramRun {
 };
 
 // Runs the program with the given environment changes (env(1) arguments); a hang ends at the guard's limit.
-ProgramRun run_program(const std::string& env_args) {
+ProgramRun run_program(const std::string& env_args,
+                       const std::string& program = std::string(EE_BUILD_DIR) + "/eetoolbox") {
     std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr.txt";
-    std::string cmd =
-        "env " + env_args + " timeout 20 " + std::string(EE_BUILD_DIR) + "/eetoolbox 2>" + err_file + " >/dev/null";
+    std::string cmd = "env " + env_args + " timeout 20 " + program + " 2>" + err_file + " >/dev/null";
     ProgramRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,6 +56,29 @@ TEST(Desktop, WithoutADisplaySaysSoAndStops) {
         EXPECT_NE(r.err.find("eetoolbox: no display found"), std::string::npos) << c.env << "\n" << r.err;
         EXPECT_NE(r.err.find(c.names), std::string::npos) << c.env << "\n" << r.err;
         EXPECT_NE(r.err.find("wayland with WAYLAND_DISPLAY not set"), std::string::npos) << r.err;
+    }
+}
+
+TEST(Desktop, AMissingOrBrokenFontIsACleanErrorAtStart) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* font_bytes; // nullptr: no font file at all
+    } cases[] = {{"missing", nullptr}, {"broken", "not a font, only its name"}};
+    for (auto& c : cases) {
+        // A copy of the program with its pictures and a fonts folder of its own.
+        fs::path dir = fs::path(EE_BUILD_DIR) / "font_fixture" / c.what;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets" / "fonts");
+        fs::create_directory_symlink(fs::path(EE_BUILD_DIR) / "assets" / "pictures", dir / "assets" / "pictures");
+        fs::copy_file(fs::path(EE_BUILD_DIR) / "eetoolbox", dir / "eetoolbox");
+        if (c.font_bytes)
+            for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+                std::ofstream(dir / "assets" / "fonts" / f) << c.font_bytes;
+        ProgramRun r = run_program("SDL_VIDEODRIVER=offscreen", (dir / "eetoolbox").string());
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("eetoolbox: cannot open font " + (dir / "assets" / "fonts").string(), 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
 

@@ -7,12 +7,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
+#include <sstream>
 #include <tuple>
 
+#include "app/start_screen.h"
+#include "driver/runner.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -35,36 +40,140 @@ int colours(const std::string& file) {
     return static_cast<int>(seen.size());
 }
 
-// The entry reset a learner's way in runs first, so each picture shows the screen as it opens.
-const char* entry_of(const std::string& screen) {
-    static const std::pair<const char*, const char*> entries[] = {{"easycircuit", "menu_eplan"},
-                                                                  {"easylogic", "menu_logic"},
-                                                                  {"resistorcolorcode4", "menu_resistorcolor"},
-                                                                  {"resistorcolorcode5", "menu_resistorcolor"},
-                                                                  {"resistorcolorcodere", "menu_resistorcolor"},
-                                                                  {"spannungsteiler", "voltagebutton"},
-                                                                  {"stromteiler", "currentbutton"},
-                                                                  {"stardelta", "menu_stardelta"},
-                                                                  {"deltastar", "menu_stardelta"},
-                                                                  {"iprotection", "menu_ip"}};
-    for (auto& [s, e] : entries)
-        if (screen == s) return e;
-    return "";
-}
-
+// Each screen as it opens, reached through its entry button, at the full size and at 800 x 480 (screens/small/).
 TEST(Render, EveryScreenToPng) {
     test::Harness h;
-    for (auto& def : h.screens.all()) {
-        if (def.name == "blank") continue;
-        h.screens.run_reset(entry_of(def.name), h.world);
-        h.world.goto_screen(def.name);
-        h.frames(2);
-        std::string file = (out_dir() / (def.name + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error)) << def.name << ": " << error;
-        EXPECT_GT(colours(file), 8) << def.name;
+    std::filesystem::create_directories(out_dir() / "small");
+    for (const auto& name : app::start_screens(h.screens)) {
+        ASSERT_TRUE(app::open_screen(h.world, name)) << name;
+        h.frames(1);
+        for (auto [dir, w, hh] : {std::tuple{out_dir(), 1280, 768}, std::tuple{out_dir() / "small", 800, 480}}) {
+            std::string file = (dir / (name + ".png")).string();
+            std::string error;
+            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hh)) << name << ": " << error;
+            EXPECT_GT(colours(file), 8) << file;
+        }
     }
 }
+
+class Broken : public engine::Element {
+public:
+    Broken() : Element("broken") {}
+    void on_create() override { set_picture("no_such_picture"); }
+};
+
+TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
+    test::Harness h("blank");
+    try {
+        h.world.create<Broken>(10, 10);
+        FAIL() << "a missing picture was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("no_such_picture.svg"), std::string::npos) << e.what();
+    }
+    // and in a frame's drawing, where only the renderer loads it
+    h.world.canvas().sprite("no_such_picture", 10, 10);
+    std::string error;
+    EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
+    EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// Screens in use, drawn at both sizes into screens/busy/ and screens/busy/small/ to look at.
+TEST(Render, ScreensInUseToPng) {
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit", "click @menu_eplan\nframes 1\n"
+                    "drag @supply_menu 128 256\ndrag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\n"
+                    "drag @leiter_menu 128 384\ndrag @leiter_menu 384 384\ndrag @leiter_menu 128 512\n"
+                    "drag @Widerstand_menu 256 512\ndrag @leiter_menu 384 512\ndrag @capacitor_menu 640 384\n"
+                    "drag @supply2_menu 896 512\ndrag @Widerstand_menu 896 256\ndrag @Widerstand_menu 1024 256\n"
+                    "answer 4k7\npress 1024 256\nhold 60\nrelease\nframes 2\n"},
+        {"logic", "click @menu_logic\nframes 1\ndrag @and_menu 300 400\ndrag @or_menu 600 400\n"
+                  "drag @not_menu 300 600\ndrag @xor_menu 600 600\nframes 2\n"},
+        {"voltage", "click @menuother\nframes 1\nclick @voltagebutton\nframes 1\n"
+                    "drag @spgt_resistormenu 576 320\ndrag @spgt_resistormenu 832 576\nframes 2\n"},
+        {"current", "click @menuother\nframes 1\nclick @currentbutton\nframes 2\n"},
+        {"colorcode", "click @menu_colorcode\nframes 3\nclick @color_band1\nframes 2\n"},
+        {"colorcode_band4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\nframes 2\n"},
+    };
+    auto dir = out_dir() / "busy";
+    std::filesystem::create_directories(dir / "small");
+    for (auto [name, script] : scenes) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        for (auto [d, w, hh] : {std::tuple{dir, 1280, 768}, std::tuple{dir / "small", 800, 480}}) {
+            std::string file = (d / (std::string(name) + ".png")).string(), error;
+            ASSERT_TRUE(platform::sdl::render_to_png(runner.world(), file, error, w, hh)) << name << ": " << error;
+        }
+    }
+}
+
+struct Difference {
+    int pixels = 0, largest = 0; // pixels that differ by more than the tolerance; the largest channel difference
+};
+
+Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+        d.largest = std::max(d.largest, most);
+        d.pixels += most > tolerance;
+    }
+    return d;
+}
+
+void save(const std::vector<std::uint32_t>& pixels, int w, int h, const std::string& name) {
+    std::vector<std::uint32_t> copy = pixels;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(s, (out_dir() / name).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// The unblended fills, the tiled pictures and the line rasteriser draw what SDL draws plainly.
+TEST(Render, FastPathsDrawTheReferencePicture) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    struct Scene {
+        const char* name;
+        void (*fill)(engine::World&);
+    } scenes[] = {{"easylogic_full", support::fill_logic},
+                  {"easycircuit_full", support::fill_circuit},
+                  {"menu", [](engine::World& w) {
+                       w.goto_screen("menu");
+                       w.frame();
+                   }}};
+    for (auto& scene : scenes) {
+        test::Harness h;
+        scene.fill(h.world);
+        for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
+            std::string error;
+            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            ASSERT_TRUE(fast) << error;
+            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            ASSERT_TRUE(reference) << error;
+            std::vector<std::uint32_t> a, b;
+            fast->draw(h.world);
+            reference->draw(h.world);
+            ASSERT_TRUE(fast->read(a) && reference->read(b));
+            auto d = compare(a, b, 8);
+            std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
+            save(a, w, h_, name + ".png");
+            if (d.pixels) save(b, w, h_, name + "_reference.png");
+            EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest;
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the working
+
+namespace {
 
 // Learners' sessions on the screens that show the working, with enough on them that every kind of line appears.
 struct WorkingScene {
@@ -154,27 +263,6 @@ TEST(Render, WorkingScreensFitAtBothSizes) {
             EXPECT_GT(colours(file), 8);
         }
     }
-}
-
-class Broken : public engine::Element {
-public:
-    Broken() : Element("broken") {}
-    void on_create() override { set_picture("no_such_picture"); }
-};
-
-TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
-    test::Harness h("blank");
-    try {
-        h.world.create<Broken>(10, 10);
-        FAIL() << "a missing picture was accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("no_such_picture.svg"), std::string::npos) << e.what();
-    }
-    // and in a frame's drawing, where only the renderer loads it
-    h.world.canvas().sprite("no_such_picture", 10, 10);
-    std::string error;
-    EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
-    EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::sdl {
@@ -25,19 +27,52 @@ private:
 
 } // namespace
 
-bool browser_opener_available() {
+namespace {
+// The opener on PATH, empty when there is none.
+std::string find_opener() {
     const char* path = std::getenv("PATH");
-    if (!path) return false;
+    if (!path) return {};
     std::string p = path;
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t end = p.find(':', start);
         std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return dir + "/xdg-open";
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return false;
+    return {};
+}
+
+// Openers still running after their wait; reaped later so that they leave no zombie behind.
+std::vector<pid_t>& running_openers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+} // namespace
+
+bool browser_opener_available() { return !find_opener().empty(); }
+
+bool open_in_browser(const std::string& url, int wait_ms) {
+    auto& running = running_openers();
+    std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+    std::string opener = find_opener();
+    if (opener.empty()) return false;
+    std::string arg0 = "xdg-open";
+    char* argv[] = {arg0.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    // An opener that cannot open the page says so within moments; one that hands the page to a browser it starts
+    // in the foreground may run on, which counts as opened.
+    for (int waited = 0; waited < wait_ms; waited += 10) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (r < 0) return false;
+        SDL_Delay(10);
+    }
+    running.push_back(pid);
+    return true;
 }
 
 namespace {
@@ -140,7 +175,14 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
 
 void Window::fit_to_display() {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // no frame, or not known
+    // The window manager tells the frame a few milliseconds after the window is mapped; without one it stays 0.
+    const Uint64 until = SDL_GetTicks64() + 60;
+    do {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // not known here
+        if (top || left || bottom || right) break;
+        SDL_Delay(2);
+    } while (SDL_GetTicks64() < until);
     int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable;
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
@@ -312,8 +354,9 @@ void Window::async_prompt(int id, const std::string& caption, const std::string&
 }
 
 bool Window::open_url(const std::string& url) {
-    if (!browser_opener_available()) return false;
-    return SDL_OpenURL(url.c_str()) == 0;
+    bool ok = open_in_browser(url, 2000);
+    dirty_ = true;
+    return ok;
 }
 
 void Window::run(engine::World& world) {
