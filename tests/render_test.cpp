@@ -7,7 +7,6 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,7 +20,6 @@
 #include "engine/scripted_dialogs.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
-#include "shell/working.h"
 #include "support/scenes.h"
 
 namespace {
@@ -277,98 +275,64 @@ TEST(Offscreen, EndsWhatItStarted) {
 
 } // namespace
 
-// ---------------------------------------------------------------- the working
-
 namespace {
 
-// Learners' sessions on the screens that show the working, with enough on them that every kind of line appears.
-struct WorkingScene {
-    const char* name; // file name stem
-    const char* menu;
-    const char* button;
-    std::function<void(test::Harness&)> steps;
-};
-
-const std::vector<WorkingScene>& working_scenes() {
-    static const std::vector<WorkingScene> scenes = {
-        {"spannungsteiler", "menu_other", "voltagebutton",
-         [](test::Harness& h) {
-             for (auto [x, y] : {std::pair{576, 320}, {832, 320}, {320, 576}, {576, 576}, {832, 576}})
-                 h.drag(1152, 320, x, y);
-             h.answer("4k7");
-             h.tap(320, 320);
-         }},
-        {"spannungsteiler_short", "menu_other", "voltagebutton",
-         [](test::Harness& h) {
-             h.answer("0");
-             h.tap(320, 320);
-         }},
-        {"stromteiler", "menu_other", "currentbutton",
-         [](test::Harness& h) {
-             h.drag(1152, 176, 896, 448);
-             h.drag(1152, 176, 1152, 448);
-             h.answer("4k7");
-             h.tap(384, 448);
-         }},
+// A centred text anchored on a card (the smallest picture under its anchor) keeps 6 px inside that card, measured with
+// the fonts as an 800 x 480 window draws them.
+TEST(Render, CentredTextsStayOnTheirCardsAt800x480) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit strip", "click @menu_eplan\nframes 1\n"},
+        {"circuit strip end", "click @menu_eplan\nframes 1\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"},
+        {"logic strip", "click @menu_logic\nframes 1\n"},
+        {"band 1", "click @menu_colorcode\nframes 3\nclick @color_band1\n"},
+        {"band 4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\n"},
+        {"band 5", "click @menu_colorcode\nframes 3\nclick @color_band5\n"},
     };
-    return scenes;
-}
-
-struct Box {
-    double left, top, right, bottom;
-    bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
-// Each working scene with the working on, at the full size and at 800 x 480; every text the working adds stands
-// inside the screen and clear of every other text.
-TEST(Render, WorkingScreensFitAtBothSizes) {
-    for (auto& scene : working_scenes()) {
-        SCOPED_TRACE(scene.name);
-        test::Harness h;
-        h.world.goto_screen(scene.menu);
-        auto* b = h.find(scene.button);
-        ASSERT_NE(b, nullptr);
-        h.click(b->x, b->y);
-        h.frame();
-        scene.steps(h);
-        h.frame();
-        auto hidden = h.world.canvas().ops();
-        h.world.state<shell::Working>().working = 1;
-        h.frame();
-        auto shown = h.world.canvas().ops();
-
-        std::set<std::tuple<std::string, double, double>> before;
-        for (auto& op : hidden)
-            if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
-        std::vector<std::pair<Box, bool>> boxes; // the box of each text, and whether the working added it
-        for (auto& op : shown) {
-            if (op.type != engine::DrawOp::Type::text) continue;
-            double w = 0, lh = 0;
-            std::string error;
-            ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
-            double left = op.align == engine::Align::left     ? op.x1
-                          : op.align == engine::Align::centre ? op.x1 - w / 2
-                                                              : op.x1 - w;
-            // the ink of a line, not its spacing: the line height less the space under the letters
-            boxes.push_back(
-                {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
-        }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (!boxes[i].second) continue;
-            auto& a = boxes[i].first;
-            EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                if (j == i || (j < i && boxes[j].second)) continue; // each pair of added texts once
-                EXPECT_FALSE(a.overlaps(boxes[j].first)) << "texts " << i << " and " << j << " overlap";
+    std::vector<std::pair<std::string, std::string>> all(std::begin(scenes), std::end(scenes));
+    // the logic strip scrolled step by step, so that every item stands on it once
+    std::string logic = "click @menu_logic\nframes 1\n";
+    for (int i = 0; i < 12; ++i) {
+        logic += "wheel down\nwheel down\nwheel down\nwheel down\n";
+        all.emplace_back("logic strip " + std::to_string(i), logic);
+    }
+    for (const auto& name : app::start_screens(test::Harness().screens))
+        all.emplace_back(name, "goto menu\nframes 1\n# " + name + "\n");
+    int checked = 0;
+    for (const auto& [name, script] : all) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        auto& w = runner.world();
+        if (script.rfind("goto menu", 0) == 0) app::open_screen(w, name);
+        std::string error;
+        auto shot = Offscreen::open(w.pictures(), 800, 480, {Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(shot) << error;
+        auto& r = shot->renderer();
+        const auto& ops = w.canvas().ops();
+        for (const auto& t : ops) {
+            if (t.type != engine::DrawOp::Type::text || t.align != engine::Align::centre) continue;
+            const engine::DrawOp* card = nullptr;
+            double card_w = 0, card_h = 0;
+            for (const auto& s : ops) {
+                if (s.type != engine::DrawOp::Type::sprite || s.alpha < 1) continue;
+                auto size = w.pictures().size(s.name);
+                double sw = size.w * std::abs(s.xscale), sh = size.h * std::abs(s.yscale);
+                if (sw > 400 || std::abs(t.x1 - s.x1) >= sw / 2 || std::abs(t.y1 - s.y1) >= sh / 2) continue;
+                if (!card || sw * sh < card_w * card_h) card = &s, card_w = sw, card_h = sh;
             }
-        }
-        for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
-            std::string file = (out_dir() / (std::string(scene.name) + "_working" + suffix + ".png")).string();
-            std::string error;
-            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hgt)) << error;
-            EXPECT_GT(colours(file), 8);
+            if (!card) continue;
+            ++checked;
+            double half = r.text_width(t.name, t.font) / 2;
+            EXPECT_LE(t.x1 + half, card->x1 + card_w / 2 - 6) << name << ": \"" << t.name << "\" on " << card->name;
+            EXPECT_GE(t.x1 - half, card->x1 - card_w / 2 + 6) << name << ": \"" << t.name << "\" on " << card->name;
         }
     }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace
