@@ -36,7 +36,7 @@ double keep_on_screen(double e, double size, double full) {
 
 } // namespace
 
-void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, false); }
+void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, engine::AnswerKind::text); }
 
 void Inputbox::on_async_answer(const engine::AsyncAnswer& a) {
     if (is_own_confirmed(msg, a) && !a.text.empty()) Nachricht = a.text;
@@ -50,7 +50,7 @@ void Inputbox::fields(engine::FieldWriter& out) const {
 }
 
 void InputboxNumber::on_press() {
-    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), true);
+    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), engine::AnswerKind::number);
 }
 
 void InputboxNumber::on_async_answer(const engine::AsyncAnswer& a) {

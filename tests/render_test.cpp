@@ -151,9 +151,11 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
         scene.fill(h.world);
         for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
             std::string error;
-            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            auto fast =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = false}, error);
             ASSERT_TRUE(fast) << error;
-            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            auto reference =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
             ASSERT_TRUE(fast->draw(h.world, error)) << error;
