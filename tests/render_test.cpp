@@ -7,13 +7,17 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <tuple>
 
 #include "app/start_screen.h"
 #include "driver/runner.h"
+#include "engine/scripted_dialogs.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
@@ -61,6 +65,7 @@ public:
     void on_create() override { set_picture("no_such_picture"); }
 };
 
+// The test world holds every screen to its pictures: a missing one is an error there.
 TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     test::Harness h("blank");
     try {
@@ -69,11 +74,11 @@ TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("no_such_picture.svg"), std::string::npos) << e.what();
     }
-    // and in a frame's drawing, where only the renderer loads it
-    h.world.canvas().sprite("no_such_picture", 10, 10);
+    // and one first met in a frame's drawing, where only the renderer loads it
+    h.world.canvas().sprite("no_such_drawing", 10, 10);
     std::string error;
     EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
-    EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+    EXPECT_NE(error.find("no_such_drawing.svg"), std::string::npos) << error;
 }
 
 } // namespace
@@ -170,6 +175,87 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
     }
 }
 
+class Pictured : public engine::Element {
+public:
+    explicit Pictured(std::string picture) : Element("pictured"), picture_(std::move(picture)) {}
+    void on_create() override { set_picture(picture_); }
+
+private:
+    std::string picture_;
+};
+
+// In the program a broken picture costs that picture only: its place shows an outlined box of its size with its
+// name, and one line says what is wrong with which file.
+TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
+    namespace fs = std::filesystem;
+    std::ifstream good_file(fs::path(EE_PICTURE_DIR) / "band4selector_sprite.svg", std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(good_file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 400u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // nullopt: no file
+        engine::Size size;
+        const char* says;
+    } cases[] = {
+        {"missing", std::nullopt, {128, 128}, "missing picture"},
+        {"empty", "", {128, 128}, "picture without width and height"},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {128, 128}, "picture without width and height"},
+        {"truncated", good.substr(0, 400), {128, 160}, "truncated picture"},
+        {"unrenderable", "<svg width=\"200%\" height=\"60%\"></svg>", {200, 60}, "cannot render picture"},
+    };
+    fs::path dir = fs::path(EE_BUILD_DIR) / "broken_pictures";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& c : cases)
+        if (c.bytes) std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+    for (auto& c : cases) {
+        engine::Screens screens;
+        screens.add({"blank", {}});
+        engine::PictureCatalog pictures(dir);
+        std::vector<std::string> reported;
+        pictures.set_reporter([&](const std::string& m) { reported.push_back(m); });
+        engine::ScriptedDialogs dialogs;
+        engine::World world(screens, pictures, dialogs);
+        world.goto_screen("blank");
+        auto& e = world.create<Pictured>(640, 384, c.name);
+        EXPECT_EQ(e.picture_size().w, c.size.w) << c.name;
+        EXPECT_EQ(e.picture_size().h, c.size.h) << c.name;
+        std::string error;
+        auto off = platform::sdl::Offscreen::open(pictures, 1280, 768,
+                                                  {platform::sdl::Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(off) << error;
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 3; ++i) {
+            world.frame();
+            ASSERT_TRUE(off->draw(world, error)) << error;
+        }
+        ASSERT_TRUE(off->read(px));
+        save(px, 1280, 768, std::string("broken_") + c.name + ".png");
+        ASSERT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_NE(reported[0].find(c.says), std::string::npos) << reported[0];
+        EXPECT_NE(reported[0].find((dir / (std::string(c.name) + ".svg")).string()), std::string::npos) << reported[0];
+
+        auto at = [&](double x, double y) {
+            return px[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)];
+        };
+        auto dark = [](std::uint32_t p) {
+            return ((p >> 16) & 255) < 0x80 && ((p >> 8) & 255) < 0x80 && (p & 255) < 0x80;
+        };
+        double left = 640 - c.size.w / 2, top = 384 - c.size.h / 2, right = 640 + c.size.w / 2,
+               bottom = 384 + c.size.h / 2;
+        // the outline, on all four sides; paper inside; the screen's background outside
+        EXPECT_TRUE(dark(at(left + 1, top + 8)) && dark(at(right - 2, bottom - 8))) << c.name;
+        EXPECT_TRUE(dark(at(left + 8, top + 1)) && dark(at(right - 8, bottom - 2))) << c.name;
+        EXPECT_EQ(at(left + 6, top + 6) & 0xffffff, 0xffffffu) << c.name;
+        EXPECT_EQ(at(left - 3, 384) & 0xffffff, 0xf4f6f8u) << c.name;
+        // the name, across the middle
+        int ink = 0;
+        for (int x = 600; x < 680; ++x)
+            for (int y = 376; y < 392; ++y) ink += dark(at(x, y));
+        EXPECT_GT(ink, 20) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {
@@ -187,6 +273,68 @@ TEST(Offscreen, EndsWhatItStarted) {
         EXPECT_EQ(TTF_WasInit(), ttf_before + 1);
     }
     EXPECT_EQ(TTF_WasInit(), ttf_before);
+}
+
+} // namespace
+
+namespace {
+
+// A centred text anchored on a card (the smallest picture under its anchor) keeps 6 px inside that card, measured with
+// the fonts as an 800 x 480 window draws them.
+TEST(Render, CentredTextsStayOnTheirCardsAt800x480) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit strip", "click @menu_eplan\nframes 1\n"},
+        {"circuit strip end", "click @menu_eplan\nframes 1\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"},
+        {"logic strip", "click @menu_logic\nframes 1\n"},
+        {"band 1", "click @menu_colorcode\nframes 3\nclick @color_band1\n"},
+        {"band 4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\n"},
+        {"band 5", "click @menu_colorcode\nframes 3\nclick @color_band5\n"},
+    };
+    std::vector<std::pair<std::string, std::string>> all(std::begin(scenes), std::end(scenes));
+    // the logic strip scrolled step by step, so that every item stands on it once
+    std::string logic = "click @menu_logic\nframes 1\n";
+    for (int i = 0; i < 12; ++i) {
+        logic += "wheel down\nwheel down\nwheel down\nwheel down\n";
+        all.emplace_back("logic strip " + std::to_string(i), logic);
+    }
+    for (const auto& name : app::start_screens(test::Harness().screens))
+        all.emplace_back(name, "goto menu\nframes 1\n# " + name + "\n");
+    int checked = 0;
+    for (const auto& [name, script] : all) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        auto& w = runner.world();
+        if (script.rfind("goto menu", 0) == 0) app::open_screen(w, name);
+        std::string error;
+        auto shot = Offscreen::open(w.pictures(), 800, 480, {Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(shot) << error;
+        auto& r = shot->renderer();
+        const auto& ops = w.canvas().ops();
+        for (const auto& t : ops) {
+            if (t.type != engine::DrawOp::Type::text || t.align != engine::Align::centre) continue;
+            const engine::DrawOp* card = nullptr;
+            double card_w = 0, card_h = 0;
+            for (const auto& s : ops) {
+                if (s.type != engine::DrawOp::Type::sprite || s.alpha < 1) continue;
+                auto size = w.pictures().size(s.name);
+                double sw = size.w * std::abs(s.xscale), sh = size.h * std::abs(s.yscale);
+                if (sw > 400 || std::abs(t.x1 - s.x1) >= sw / 2 || std::abs(t.y1 - s.y1) >= sh / 2) continue;
+                if (!card || sw * sh < card_w * card_h) card = &s, card_w = sw, card_h = sh;
+            }
+            if (!card) continue;
+            ++checked;
+            double half = r.text_width(t.name, t.font) / 2;
+            EXPECT_LE(t.x1 + half, card->x1 + card_w / 2 - 6) << name << ": \"" << t.name << "\" on " << card->name;
+            EXPECT_GE(t.x1 - half, card->x1 - card_w / 2 + 6) << name << ": \"" << t.name << "\" on " << card->name;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 
 } // namespace
