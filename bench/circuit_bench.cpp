@@ -1,16 +1,16 @@
 // Frame cost of the circuit editor with every one of its 36 cells filled: steps, the series walk and the drawing.
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
 #include "circuit/parts.h"
 #include "engine/world.h"
+#include "support/test_world.h"
 
 namespace {
 
 void BM_CircuitFrameFullGrid(benchmark::State& state) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     engine::World& world = b.world;
     world.goto_screen("easycircuit");
     world.frame();

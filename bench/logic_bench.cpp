@@ -1,16 +1,16 @@
 // One frame of `easylogic` with a full work area: 36 elements and 68 wires, every step and every draw.
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "support/test_world.h"
 
 namespace {
 
 void BM_LogicFrameFull(benchmark::State& state) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     engine::World& world = b.world;
     logic::reset(world);
     world.goto_screen("easylogic");

@@ -1,14 +1,14 @@
 // Frame cost of the main menu and the cost of the unit display rule.
 #include <benchmark/benchmark.h>
 
-#include "bench_world.h"
 #include "engine/world.h"
 #include "shell/units.h"
+#include "support/test_world.h"
 
 namespace {
 
 void BM_MenuFrame(benchmark::State& state) {
-    bench::BenchWorld b;
+    support::TestWorld b;
     engine::World& world = b.world;
     world.goto_screen("menu");
     world.frame();

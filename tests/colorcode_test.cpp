@@ -8,6 +8,7 @@
 #include "colorcode/code.h"
 #include "driver/runner.h"
 #include "harness.h"
+#include "support/readers.h"
 
 namespace {
 
@@ -36,16 +37,9 @@ std::set<std::string> shown_buttons(test::Harness& h) {
     return out;
 }
 
-struct Fields : engine::FieldWriter {
-    std::map<std::string, double> numbers;
-    std::map<std::string, std::string> texts;
-    void number(const std::string& n, double v) override { numbers[n] = v; }
-    void text(const std::string& n, const std::string& v) override { texts[n] = v; }
-};
-
-Fields fields_of(test::Harness& h, const std::string& kind) {
-    Fields f;
-    if (engine::Element* e = h.find(kind)) e->fields(f);
+support::Fields fields_of(test::Harness& h, const std::string& kind) {
+    support::Fields f;
+    if (engine::Element* e = h.find(kind)) f.read(*e);
     return f;
 }
 
@@ -94,9 +88,10 @@ TEST(ColourCodeReader, ValueTexts) {
         h.frame();
         const char* display = c.five ? "resistorcode5bandc" : "resistorcode4bandc";
         EXPECT_TRUE(h.drew_text(c.text)) << c.text;
-        Fields f = fields_of(h, display);
-        EXPECT_EQ(f.texts["anzeige"], c.text);
-        EXPECT_DOUBLE_EQ(f.numbers["Widerstandswert"], c.number) << c.text;
+        support::Fields f = fields_of(h, display);
+        ASSERT_TRUE(f.text("anzeige") && f.number("Widerstandswert")) << display;
+        EXPECT_EQ(*f.text("anzeige"), c.text);
+        EXPECT_DOUBLE_EQ(*f.number("Widerstandswert"), c.number) << c.text;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "shell/buttons.h"
 #include "shell/shared.h"
+#include "support/readers.h"
 
 namespace {
 
@@ -70,19 +71,10 @@ struct Session : test::Harness {
     }
 };
 
-struct Number : engine::FieldWriter {
-    std::string want;
-    double value = NAN;
-    void number(const std::string& name, double v) override {
-        if (name == want) value = v;
-    }
-    void text(const std::string&, const std::string&) override {}
-};
 double field(const engine::Element& e, const std::string& name) {
-    Number n;
-    n.want = name;
-    e.fields(n);
-    return n.value;
+    support::Fields f(e);
+    auto* v = f.number(name);
+    return v ? *v : NAN;
 }
 
 // ---------------------------------------------------------------- voltage divider

@@ -11,6 +11,7 @@
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "shell/shared.h"
+#include "support/readers.h"
 
 namespace {
 
@@ -834,34 +835,25 @@ TEST(LogicPictures, EveryPinPointLiesInsideThePictureWherePressesAreTaken) {
 
 // ---- what the driver sees ----
 
-struct Collect : engine::GlobalWriter, engine::FieldWriter {
-    std::map<std::string, std::size_t> tables;
-    std::map<std::string, double> values;
-    void scalar(const std::string& n, double v) override { values[n] = v; }
-    void table(const std::string& n, const double*, std::size_t count) override { tables[n] = count; }
-    void number(const std::string& n, double v) override { values[n] = v; }
-    void text(const std::string&, const std::string&) override {}
-};
-
 TEST(LogicDump, SevenTablesOf37AndTheFieldsOfEachKind) {
     Sim s;
-    Collect c;
-    s.g().dump(c);
+    support::Globals c(s.h.world);
     for (const char* t : {"logicobject", "logicobjectinput1", "logicobjectinput2", "logicobjectoutput1",
-                          "logicobjectvalue", "logicobjectx", "logicobjecty"})
-        EXPECT_EQ(c.tables[t], 37u) << t;
-    for (const char* v : {"numberlogicobjects", "connection", "connection2"}) EXPECT_EQ(c.values.count(v), 1u) << v;
+                          "logicobjectvalue", "logicobjectx", "logicobjecty"}) {
+        ASSERT_NE(c.table(t), nullptr) << t;
+        EXPECT_EQ(c.table(t)->size(), 37u) << t;
+    }
+    for (const char* v : {"numberlogicobjects", "connection", "connection2"}) EXPECT_NE(c.global(v), nullptr) << v;
     struct Row {
         const char* kind;
         const char* own;
     } rows[] = {{"and_object", nullptr}, {"posflanke_object", "flanke"}, {"rs_object", "setzen"}};
     for (auto& r : rows) {
-        Collect f;
-        s.place(r.kind, 500, 400)->fields(f);
-        for (const char* n : {"selfindex", "status", "drawmode", "changevalue"}) EXPECT_EQ(f.values.count(n), 1u);
-        EXPECT_EQ(f.values.size(), r.own ? 5u : 4u) << r.kind;
+        support::Fields f(*s.place(r.kind, 500, 400));
+        for (const char* n : {"selfindex", "status", "drawmode", "changevalue"}) EXPECT_NE(f.number(n), nullptr);
+        EXPECT_EQ(f.all().size(), r.own ? 5u : 4u) << r.kind;
         if (r.own) {
-            EXPECT_EQ(f.values.count(r.own), 1u);
+            EXPECT_NE(f.number(r.own), nullptr);
         }
         s.drag(500, 400, 944, 96);
     }

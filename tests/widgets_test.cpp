@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "shell/widgets.h"
+#include "support/readers.h"
 
 namespace {
 
@@ -312,12 +313,13 @@ TEST(WidgetsScreen, HoldsEveryWidgetAndLeavesTheLowerRightCornerFree) {
     }
 }
 
-// What the driver's dump lists for each widget.
-struct Recorder : engine::FieldWriter {
+// What the driver's dump lists for each widget: the names, texts in quotes.
+std::vector<std::string> field_names(const engine::Element& e) {
     std::vector<std::string> names;
-    void number(const std::string& n, double) override { names.push_back(n); }
-    void text(const std::string& n, const std::string&) override { names.push_back("\"" + n + "\""); }
-};
+    support::Fields fields(e);
+    for (auto& f : fields.all()) names.push_back(f.text ? "\"" + f.name + "\"" : f.name);
+    return names;
+}
 
 TEST(Widgets, FieldsCarryTheirOwnNames) {
     test::Harness h("widgets");
@@ -331,9 +333,7 @@ TEST(Widgets, FieldsCarryTheirOwnNames) {
         {"checkbox", {"status"}},
     };
     for (auto& [kind, names] : expected) {
-        Recorder r;
-        h.find(kind)->fields(r);
-        EXPECT_EQ(r.names, names) << kind;
+        EXPECT_EQ(field_names(*h.find(kind)), names) << kind;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -39,12 +40,19 @@ bool browser_opener_available() {
     return false;
 }
 
+WindowSize fit_window(int avail_w, int avail_h) {
+    double s = std::min({1.0, avail_w / 1280.0, avail_h / 768.0});
+    if (s <= 0) return {1280, 768};
+    return {static_cast<int>(1280 * s), static_cast<int>(768 * s)};
+}
+
 std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
-                                     std::string& error) {
+                                     const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> w(new Window());
     // Our drawing is flat 2D and presented only when it changes: SDL's software renderer does it without loading a
     // GL driver, which costs threads, memory and start-up time. SDL_RENDER_DRIVER in the environment still wins.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software",
+                            options.software ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
@@ -58,20 +66,20 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_StopTextInput(); // on only while a prompt is open
 
-    int width = 1280, height = 768;
+    // A first guess without the window frame, which is known only once the window is shown (fit_to_display).
+    WindowSize size{1280, 768};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < width || usable.h < height)) {
-        double s = std::min(usable.w / 1280.0, usable.h / 768.0);
-        width = static_cast<int>(1280 * s);
-        height = static_cast<int>(768 * s);
-    }
-    w->window_ = SDL_CreateWindow("EE Toolbox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fit_window(usable.w, usable.h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow("EE Toolbox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!w->window_) {
         error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 192);
+    w->set_icon(pictures);
+    if (!options.fullscreen) w->fit_to_display();
     w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->sdl_renderer_) {
@@ -86,6 +94,48 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     }
     w->sync_size();
     return w;
+}
+
+void Window::fit_to_display() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // no frame, or not known
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    WindowSize size = fit_window(usable.w - left - right, usable.h - top - bottom);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (size.w == w && size.h == h) return;
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (usable.w - left - right - size.w) / 2,
+                          usable.y + top + (usable.h - top - bottom - size.h) / 2);
+}
+
+void Window::set_icon(engine::PictureCatalog& pictures) {
+    SDL_RWops* rw = SDL_RWFromFile(pictures.path("eetoolbox").string().c_str(), "rb");
+    if (!rw) return; // a window without its icon still works
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 128, 128);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::toggle_fullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::window_key(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
+        quit_ = true;
+        return true;
+    }
+    if (key.keysym.sym == SDLK_F11) {
+        if (!key.repeat) toggle_fullscreen();
+        return true;
+    }
+    return false;
 }
 
 Window::~Window() {
@@ -180,9 +230,8 @@ Panel::Result Window::modal(Panel& panel) {
                 result = Panel::Result::cancel;
             } else if (e.type == SDL_WINDOWEVENT) {
                 sync_size();
-            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-                bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (e.type == SDL_KEYDOWN && window_key(e.key)) {
+                if (quit_) result = Panel::Result::cancel;
             } else {
                 handle_panel_event(e, panel, result);
             }
@@ -242,6 +291,7 @@ void Window::run(engine::World& world) {
         }
         while (SDL_PollEvent(&e)) {
             any_event = true;
+            if (e.type == SDL_KEYDOWN && window_key(e.key)) continue;
             if (async_) {
                 Panel::Result r = Panel::Result::none;
                 if (handle_panel_event(e, async_->panel, r)) {
@@ -289,11 +339,6 @@ void Window::run(engine::World& world) {
                 case SDLK_ESCAPE:
                     in.back();
                     break;
-                case SDLK_F11: {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    break;
-                }
                 default:
                     break;
                 }

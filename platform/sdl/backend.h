@@ -20,11 +20,22 @@ namespace platform::sdl {
 // True when a program that opens web addresses (xdg-open) is on PATH.
 bool browser_opener_available();
 
+struct WindowOptions {
+    bool software = false;
+    bool fullscreen = false;
+};
+
+struct WindowSize {
+    int w = 0, h = 0;
+};
+// The largest size at the 1280 x 768 aspect that fits an area of avail_w x avail_h, never above 1280 x 768.
+WindowSize fit_window(int avail_w, int avail_h);
+
 class Window : public engine::Dialogs {
 public:
     // Opens the window; on failure says what failed (with SDL_GetError()) in error and returns nullptr.
     static std::unique_ptr<Window> open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
-                                        std::string& error);
+                                        const WindowOptions& options, std::string& error);
     ~Window() override;
 
     // Runs until the window is closed.
@@ -38,6 +49,12 @@ public:
 private:
     Window() = default;
     void sync_size();
+    // Shrinks the window, frame included, into the display's usable area once the frame is known.
+    void fit_to_display();
+    void set_icon(engine::PictureCatalog& pictures);
+    void toggle_fullscreen();
+    // Keys the window itself answers whatever is shown (Ctrl+Q, F11); true when the key was one of them.
+    bool window_key(const SDL_KeyboardEvent& key);
     void pointer(double wx, double wy, double& lx, double& ly) const;
     // Draws the world's last frame (and the open overlays) and presents it.
     void present();

@@ -2,12 +2,8 @@
 
 #include <sstream>
 
-#include "app/all_screens.h"
 #include "engine/number_text.h"
-
-#ifndef EE_PICTURE_DIR
-#error "EE_PICTURE_DIR must name the pictures folder"
-#endif
+#include "support/readers.h"
 
 namespace driver {
 
@@ -25,26 +21,6 @@ std::string hex(engine::Colour c) {
     return s;
 }
 
-class Globals : public engine::GlobalWriter {
-public:
-    std::ostringstream scalars, tables;
-    void scalar(const std::string& name, double v) override {
-        scalars << "global " << name << ' ' << shortest(v) << '\n';
-    }
-    void table(const std::string& name, const double* v, std::size_t n) override {
-        tables << "global " << name;
-        for (std::size_t i = 0; i < n; ++i) tables << ' ' << shortest(v[i]);
-        tables << '\n';
-    }
-};
-
-class Fields : public engine::FieldWriter {
-public:
-    std::ostringstream line;
-    void number(const std::string& name, double v) override { line << ' ' << name << '=' << shortest(v); }
-    void text(const std::string& name, const std::string& v) override { line << ' ' << name << '=' << dump_text(v); }
-};
-
 } // namespace
 
 std::string dump_text(const std::string& s) {
@@ -60,10 +36,8 @@ std::string dump_text(const std::string& s) {
     return out + "\"";
 }
 
-Runner::Runner(std::ostream& out, std::ostream& err, ShotFn shot)
-    : out_(out), err_(err), shot_(std::move(shot)), screens_(app::all_screens()), pictures_(EE_PICTURE_DIR),
-      world_(screens_, pictures_, dialogs_) {
-    world_.goto_screen("menu");
+Runner::Runner(std::ostream& out, std::ostream& err, ShotFn shot) : out_(out), err_(err), shot_(std::move(shot)) {
+    tw_.after_frame = [this] { note_dialogs(); };
 }
 
 void Runner::fail(int line, const std::string& message) {
@@ -71,17 +45,11 @@ void Runner::fail(int line, const std::string& message) {
     failed_ = true;
 }
 
-void Runner::frame() {
-    dialogs_.deliver(world_);
-    world_.frame();
-    note_dialogs();
-}
-
 // A modal dialog that found nothing queued is said at once, so the script's author sees where it happened.
 void Runner::note_dialogs() {
     using R = engine::ScriptedDialogs::Record;
-    for (; dialogs_noted_ < dialogs_.log.size(); ++dialogs_noted_) {
-        auto& r = dialogs_.log[dialogs_noted_];
+    for (; dialogs_noted_ < tw_.dialogs.log.size(); ++dialogs_noted_) {
+        auto& r = tw_.dialogs.log[dialogs_noted_];
         if (r.pending) break; // said once its answer is handed over
         if (r.queued) continue;
         if (r.type == R::Type::prompt || r.type == R::Type::async_prompt)
@@ -96,10 +64,10 @@ bool Runner::resolve(const Point& p, double& x, double& y, std::string& error) {
         y = p.y;
         return true;
     }
-    engine::Element* e = world_.find(p.kind, p.nth);
+    engine::Element* e = tw_.world.find(p.kind, p.nth);
     if (!e) {
-        error =
-            "no element @" + p.kind + (p.nth > 1 ? "#" + std::to_string(p.nth) : "") + " on screen " + world_.screen();
+        error = "no element @" + p.kind + (p.nth > 1 ? "#" + std::to_string(p.nth) : "") + " on screen " +
+                tw_.world.screen();
         return false;
     }
     x = e->x + p.x;
@@ -111,7 +79,6 @@ int Runner::run(const Script& script) {
     for (auto& e : script.errors) fail(e.line, e.message);
     // Parse errors are reported first; the good commands still run, in order.
     using T = Command::Type;
-    auto& in = world_.input();
     for (auto& c : script.commands) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         std::string error;
@@ -128,83 +95,61 @@ int Runner::run(const Script& script) {
         try {
             switch (c.type) {
             case T::press:
-                in.move_to(x1, y1);
-                in.press();
-                frame();
+                tw_.press(x1, y1);
                 break;
             case T::move:
-                in.move_to(x1, y1);
-                frame();
+                tw_.move(x1, y1);
                 break;
             case T::release:
-                in.release();
-                frame();
+                tw_.release();
                 break;
             case T::click:
-                in.move_to(x1, y1);
-                in.press();
-                in.release();
-                frame();
+                tw_.click(x1, y1);
                 break;
             case T::tap:
-                in.move_to(x1, y1);
-                in.press();
-                frame();
-                in.release();
-                frame();
+                tw_.tap(x1, y1);
                 break;
             case T::drag:
-                in.move_to(x1, y1);
-                in.press();
-                frame();
-                for (long long i = 1; i <= c.n; ++i) {
-                    in.move_to(x1 + (x2 - x1) * static_cast<double>(i) / static_cast<double>(c.n),
-                               y1 + (y2 - y1) * static_cast<double>(i) / static_cast<double>(c.n));
-                    frame();
-                }
-                in.release();
-                frame();
+                tw_.drag(x1, y1, x2, y2, c.n);
                 break;
             case T::frames:
             case T::hold:
-                for (long long i = 0; i < c.n; ++i) frame();
+                tw_.frames(c.n);
                 break;
             case T::wheel:
-                in.wheel(static_cast<int>(c.n));
-                frame();
+                tw_.wheel(static_cast<int>(c.n));
                 break;
             case T::key_back:
-                in.back();
-                frame();
+                tw_.back();
                 break;
             case T::answer:
-                dialogs_.answers.push_back(c.text);
+                tw_.dialogs.answers.push_back(c.text);
                 break;
             case T::cancel:
-                dialogs_.answers.push_back(std::nullopt);
+                tw_.dialogs.answers.push_back(std::nullopt);
                 break;
             case T::ok:
-                ++dialogs_.oks;
+                ++tw_.dialogs.oks;
                 break;
             case T::async_answer:
-                dialogs_.async_answers.push_back(c.text);
+                tw_.dialogs.async_answers.push_back(c.text);
                 break;
             case T::async_cancel:
-                dialogs_.async_answers.push_back(std::nullopt);
+                tw_.dialogs.async_answers.push_back(std::nullopt);
                 break;
             case T::dump:
                 dump();
                 break;
             case T::goto_screen:
-                if (!screens_.find(c.text))
+                if (!tw_.screens.find(c.text))
                     fail(c.line, "unknown screen '" + c.text + "'");
                 else
-                    world_.goto_screen(c.text);
+                    tw_.world.goto_screen(c.text);
                 break;
             case T::shot:
                 if (!shot_)
                     fail(c.line, "shot is not available here");
-                else if (!shot_(world_, c.text, error))
+                else if (!shot_(tw_.world, c.text, error))
                     fail(c.line, error);
                 break;
             }
@@ -218,23 +163,36 @@ int Runner::run(const Script& script) {
 
 void Runner::dump() {
     auto& o = out_;
-    auto& v = world_.view();
-    o << "screen " << world_.screen() << '\n';
-    o << "frame " << world_.frame_count() << '\n';
+    auto& v = tw_.world.view();
+    o << "screen " << tw_.world.screen() << '\n';
+    o << "frame " << tw_.world.frame_count() << '\n';
     o << "view " << shortest(v.x) << ' ' << shortest(v.y) << ' ' << shortest(v.w) << ' ' << shortest(v.h) << '\n';
-    Globals g;
-    world_.for_each_state([&](const engine::State& s) { s.dump(g); });
-    o << g.scalars.str() << g.tables.str();
-    for (auto& e : world_.elements()) {
+    support::Globals globals(tw_.world);
+    for (auto& g : globals.all())
+        if (!g.table) o << "global " << g.name << ' ' << shortest(g.values[0]) << '\n';
+    for (auto& g : globals.all())
+        if (g.table) {
+            o << "global " << g.name;
+            for (double v : g.values) o << ' ' << shortest(v);
+            o << '\n';
+        }
+    support::Fields fields;
+    for (auto& e : tw_.world.elements()) {
         if (e->removed()) continue;
-        Fields f;
-        e->fields(f);
         o << "element " << e->kind() << ' ' << shortest(e->x) << ' ' << shortest(e->y)
-          << " visible=" << (e->visible ? 1 : 0) << " picture=" << (e->picture().empty() ? "-" : e->picture())
-          << f.line.str() << '\n';
+          << " visible=" << (e->visible ? 1 : 0) << " picture=" << (e->picture().empty() ? "-" : e->picture());
+        fields.read(*e);
+        for (auto& f : fields.all()) {
+            o << ' ' << f.name << '=';
+            if (f.text)
+                o << dump_text(*f.text);
+            else
+                o << shortest(f.number);
+        }
+        o << '\n';
     }
     using Op = engine::DrawOp::Type;
-    for (auto& op : world_.canvas().ops()) {
+    for (auto& op : tw_.world.canvas().ops()) {
         switch (op.type) {
         case Op::sprite:
             o << "sprite " << op.name << ' ' << shortest(op.x1) << ' ' << shortest(op.y1)
@@ -258,8 +216,8 @@ void Runner::dump() {
         }
     }
     using R = engine::ScriptedDialogs::Record;
-    for (; dialogs_seen_ < dialogs_.log.size(); ++dialogs_seen_) {
-        auto& r = dialogs_.log[dialogs_seen_];
+    for (; dialogs_seen_ < tw_.dialogs.log.size(); ++dialogs_seen_) {
+        auto& r = tw_.dialogs.log[dialogs_seen_];
         switch (r.type) {
         case R::Type::prompt:
         case R::Type::async_prompt:

@@ -5,10 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/pictures.h"
-#include "engine/scripted_dialogs.h"
 #include "engine/world.h"
 #include "script.h"
+#include "support/test_world.h"
 
 namespace driver {
 
@@ -23,22 +22,18 @@ public:
     int run(const Script& script);
     int run(std::string_view text) { return run(parse_script(text)); }
 
-    engine::World& world() { return world_; }
+    engine::World& world() { return tw_.world; }
     void dump();
 
 private:
     bool resolve(const Point& p, double& x, double& y, std::string& error);
-    void frame();
     void fail(int line, const std::string& message);
     void note_dialogs();
 
     std::ostream& out_;
     std::ostream& err_;
     ShotFn shot_;
-    engine::Screens screens_;
-    engine::PictureCatalog pictures_;
-    engine::ScriptedDialogs dialogs_;
-    engine::World world_;
+    support::TestWorld tw_;
     std::size_t dialogs_seen_ = 0, dialogs_noted_ = 0;
     bool failed_ = false;
 };

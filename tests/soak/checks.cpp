@@ -165,7 +165,7 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
     if (!screen_set().count(snap_.screen)) return "the screen shown is '" + snap_.screen + "'";
 
     check = "finite-global";
-    for (auto& [name, values] : snap_.globals)
+    for (auto& [name, values, table] : snap_.globals.all())
         for (std::size_t i = 0; i < values.size(); ++i)
             if (!std::isfinite(values[i]))
                 return "global " + name + (values.size() > 1 ? "[" + std::to_string(i) + "]" : "") + " is " +
@@ -175,14 +175,14 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
         auto& e = *v.element;
         check = "finite-field";
         if (!std::isfinite(e.x) || !std::isfinite(e.y)) return where(e) + " stands at no finite place";
-        for (auto& [name, value] : v.numbers)
-            if (!std::isfinite(value)) return where(e) + " has " + name + " = " + num(value);
+        for (auto& f : v.fields.all())
+            if (!f.text && !std::isfinite(f.number)) return where(e) + " has " + f.name + " = " + num(f.number);
         check = "text-number";
-        for (auto& [name, value] : v.texts)
-            if (shows_nonfinite(value)) return where(e) + " has " + name + " = \"" + value + "\"";
+        for (auto& f : v.fields.all())
+            if (f.text && shows_nonfinite(*f.text)) return where(e) + " has " + f.name + " = \"" + *f.text + "\"";
         check = "text-negative";
-        for (auto& [name, value] : v.texts)
-            if (shows_negative(value)) return where(e) + " has " + name + " = \"" + value + "\"";
+        for (auto& f : v.fields.all())
+            if (f.text && shows_negative(*f.text)) return where(e) + " has " + f.name + " = \"" + *f.text + "\"";
     }
 
     using Op = engine::DrawOp::Type;
@@ -477,9 +477,8 @@ std::optional<std::string> Checker::tool_globals(std::string& check) {
     for (auto& v : snap_.elements) {
         auto& k = v.element->kind();
         if (k != "resistorcode4bandc" && k != "resistorcode5bandc") continue;
-        for (auto& [name, text] : v.texts)
-            if (name == "anzeige" && !std::regex_match(text, value_text_form()))
-                return k + " shows \"" + text + "\", not a number, a unit word and a tolerance";
+        if (auto* text = v.fields.text("anzeige"); text && !std::regex_match(*text, value_text_form()))
+            return k + " shows \"" + *text + "\", not a number, a unit word and a tolerance";
     }
     check = "colour-setting";
     for (int n = 1; n <= 5; ++n) {

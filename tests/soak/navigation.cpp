@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "app/all_screens.h"
-#include "engine/pictures.h"
-#include "engine/scripted_dialogs.h"
-#include "engine/world.h"
 #include "soak/soak.h"
+#include "support/test_world.h"
 
 namespace soak {
 
@@ -44,12 +41,10 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& nav_graph() {
     static const std::map<std::string, std::vector<std::string>> graph = [] {
         std::map<std::string, std::vector<std::string>> g;
-        engine::Screens screens = app::all_screens();
-        engine::PictureCatalog pictures(EE_PICTURE_DIR);
-        engine::ScriptedDialogs dialogs;
-        engine::World w(screens, pictures, dialogs);
+        support::TestWorld tw;
+        engine::World& w = tw.world;
         for (auto* s : twelve_screens) {
-            if (!screens.find(s)) continue;
+            if (!tw.screens.find(s)) continue;
             w.goto_screen(s);
             auto& kinds = g[s];
             for (auto& e : w.elements())

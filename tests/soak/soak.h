@@ -16,6 +16,7 @@
 #include "engine/canvas.h"
 #include "engine/scripted_dialogs.h"
 #include "engine/world.h"
+#include "support/readers.h"
 
 namespace driver {
 class Runner;
@@ -29,22 +30,21 @@ extern const std::array<const char*, 12> twelve_screens;
 // One element as its fields show it after a frame.
 struct ElementView {
     const engine::Element* element = nullptr;
-    std::vector<std::pair<std::string, double>> numbers;
-    std::vector<std::pair<std::string, std::string>> texts;
+    support::Fields fields;
     // The numeric field of that name; nullptr when the element has none.
-    const double* number(std::string_view name) const;
+    const double* number(std::string_view name) const { return fields.number(name); }
 };
 
 // What the checks read after a frame: the screen, every global by name, every element's fields and the draw list.
 struct Snapshot {
     std::string screen;
-    std::map<std::string, std::vector<double>, std::less<>> globals;
+    support::Globals globals;
     std::vector<ElementView> elements;
     const engine::Canvas* canvas = nullptr;
 
     // A scalar global, or entry i of a table; nullptr when there is none.
-    const double* global(std::string_view name, std::size_t i = 0) const;
-    const std::vector<double>* table(std::string_view name) const;
+    const double* global(std::string_view name, std::size_t i = 0) const { return globals.global(name, i); }
+    const std::vector<double>* table(std::string_view name) const { return globals.table(name); }
     void take(engine::World& w);
 
 private:
