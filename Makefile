@@ -6,8 +6,11 @@ ifeq ($(CI),true)
   CMAKE_ARGS += -DEE_WERROR=ON
 endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+PREFIX ?= /usr/local
+# The validators the installation test runs on the desktop entry and the metadata.
+TEST_DEPS = desktop-file-utils appstream
 
-.PHONY: all deps build run test sanitize bench fuzz soak clean
+.PHONY: all deps build run test sanitize bench fuzz soak install screenshots clean
 
 all: build
 
@@ -22,10 +25,12 @@ run: build
 	$(BUILD)/eetoolbox
 
 test: build
+	@sh tools/install-deps.sh $(TEST_DEPS)
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 
 # The tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
+	@sh tools/install-deps.sh $(TEST_DEPS)
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEE_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)-asan -j$(JOBS)
 	cd $(BUILD)-asan && $(HEADLESS) UBSAN_OPTIONS=print_stacktrace=1 \
@@ -35,7 +40,7 @@ bench:
 	@sh tools/install-deps.sh libbenchmark-dev
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DEE_TESTS=OFF -DEE_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)-bench -j$(JOBS) --target eetoolbox-bench
-	$(BUILD)-bench/eetoolbox-bench
+	$(HEADLESS) $(BUILD)-bench/eetoolbox-bench $(BENCH_ARGS)
 
 # Each fuzz target for FUZZ_SECONDS (default 60); findings land in build-fuzz/findings.
 FUZZ_SECONDS ?= 60
@@ -55,6 +60,17 @@ SOAK_FRAMES ?= 1000000
 soak: build
 	cd $(BUILD) && $(HEADLESS) SOAK_FRAMES=$(SOAK_FRAMES) ctest -R 'Soak\.KeepsEveryInvariant' -j$(JOBS) \
 		--timeout 36000 --output-on-failure -V
+
+# PREFIX/bin/eetoolbox with its data, desktop entry, icon, metadata and man page (DESTDIR is honoured).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The pictures of docs/screenshots, used by the README and the metadata: each screen as it opens.
+SCREENSHOTS = menu menu_other easycircuit easylogic resistorcolorcode4 resistorcolorcode5 resistorcolorcodere \
+	spannungsteiler stromteiler stardelta deltastar iprotection
+screenshots: build
+	mkdir -p docs/screenshots
+	for s in $(SCREENSHOTS); do $(BUILD)/eetoolbox --screen $$s --screenshot docs/screenshots/$$s.png || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz

@@ -5,6 +5,7 @@
 #include "circuit/grid.h"
 #include "circuit/parts.h"
 #include "engine/world.h"
+#include "support/scenes.h"
 #include "support/test_world.h"
 
 namespace {
@@ -12,27 +13,7 @@ namespace {
 void BM_CircuitFrameFullGrid(benchmark::State& state) {
     support::TestWorld b;
     engine::World& world = b.world;
-    world.goto_screen("easycircuit");
-    world.frame();
-    // Wire corners, and all ten component kinds in turn everywhere else: no wire piece branches, so the walk runs
-    // its full length every frame.
-    auto& g = circuit::globals(world);
-    int next_kind = 0;
-    for (int cell = 1; cell <= circuit::cells; ++cell) {
-        double x = circuit::centre_x(cell), y = circuit::centre_y(cell);
-        world.input().move_to(x, y);
-        if (cell == 1 || cell == 9 || cell == 28 || cell == 36) {
-            world.create<circuit::Leiter>(x, y);
-            g.feld[cell] = 100;
-        } else {
-            auto& k = circuit::component_kinds[next_kind++ % 10];
-            world.create<circuit::Component>(x, y, k);
-            g.feld[cell] = k.vertical_code;
-        }
-    }
-    world.input().move_to(640, 740);
-    world.frame();
-    world.frame();
+    support::fill_circuit(world);
     for (auto _ : state) {
         world.frame();
         benchmark::DoNotOptimize(world.canvas().ops().data());

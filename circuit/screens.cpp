@@ -3,6 +3,7 @@
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
 #include "circuit/parts.h"
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
@@ -20,7 +21,7 @@ public:
     void on_create() override { set_picture("circuit_grid"); }
     void draw(engine::Canvas& c) override {
         draw_self(c);
-        engine::TextStyle hint{engine::Colour{0x4a, 0x5a, 0x6a}, engine::Font::label, engine::Align::left};
+        engine::TextStyle hint{engine::soft_ink, engine::Font::label, engine::Align::left};
         c.text(grid_left, 712,
                "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
                hint);
@@ -34,15 +35,15 @@ public:
 // Everything stands outside the grid (x 64..1216, y 192..704): the strip row above it, the calculator below.
 void layout(engine::World& w) {
     w.create<Board>((grid_left + grid_right) / 2, (grid_top + grid_bottom) / 2);
-    w.create<shell::Slidebar>(432, 96, shell::slidebar_circuit);
-    for (int i = 0; i < 10; ++i) w.create<PaletteItem>(palette[i].strip_position, 96, palette[i]);
-    w.create<shell::Knob>(96, 178, shell::slider_slider2);
-    w.create<shell::ArrowButton>(48, 96, false);
-    w.create<shell::ArrowButton>(816, 96, true);
-    w.create<PaletteItem>(936, 96, palette[10]);
-    w.create<shell::Trash>(1064, 96);
+    w.create<shell::Slidebar>(shell::strip_x, shell::strip_row_y, shell::slidebar_circuit);
+    for (int i = 0; i < 10; ++i) w.create<PaletteItem>(palette[i].strip_position, shell::strip_row_y, palette[i]);
+    w.create<shell::Knob>(shell::knob_start, shell::knob_y, shell::slider_slider2);
+    w.create<shell::ArrowButton>(shell::change2_object.x, shell::strip_row_y, shell::change2_object);
+    w.create<shell::ArrowButton>(shell::change_object.x, shell::strip_row_y, shell::change_object);
+    w.create<PaletteItem>(936, shell::strip_row_y, palette[10]);
+    w.create<shell::Trash>(1064, shell::strip_row_y);
     w.create<RCalculator>(grid_right - 160, 736);
-    w.create<shell::NavButton>(1216, 96, shell::returnmenu_row());
+    w.create<shell::NavButton>(1216, shell::strip_row_y, shell::returnmenu_row());
 }
 
 // The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/house.h"
 #include "engine/number_text.h"
 #include "engine/world.h"
 
@@ -67,7 +68,7 @@ void DialledValue::draw(engine::Canvas& c) {
     const ColourRow* m = colour(multiplier_table[setting(g.reschange4, 10)].colour);
     std::string text = engine::default_number_text(digits * m->factor) + m->unit + " " +
                        tolerance_table[setting(g.reschange5, 8)].text;
-    c.text(x, y, text, {engine::Colour{0x1f, 0x6f, 0xb2}, engine::Font::resistor_font, engine::Align::centre});
+    c.text(x, y, text, {engine::accent, engine::Font::resistor_font, engine::Align::centre});
 }
 
 } // namespace colorcode

@@ -1,5 +1,6 @@
 #include "colorcode/reader.h"
 
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 
@@ -7,7 +8,7 @@ namespace colorcode {
 
 namespace {
 
-const engine::Colour ink{0x22, 0x30, 0x3c};
+using engine::ink;
 
 std::string band_kind(int band) { return "color_band" + std::to_string(band); }
 

@@ -1,6 +1,5 @@
 #include "dividers/elements.h"
 
-#include "engine/number_text.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
@@ -64,7 +63,7 @@ void Readout::draw(engine::Canvas& c, const engine::Element& e, const Divider& d
     double x = e.x + d.dx;
     c.text(x, e.y + d.value_dy, einheitenanzeige, style);
     c.text(x, e.y + d.value_dy + 15, "Ohm", style);
-    c.text(x, e.y + d.second_dy, engine::default_number_text(second), style);
+    c.text(x, e.y + d.second_dy, shell::result_number_text(second), style);
     c.text(x, e.y + d.second_dy + 15, d.second_unit, style);
 }
 
@@ -216,11 +215,11 @@ void spgt_current::draw(engine::Canvas& c) {
     compute();
     auto& g = globals(world());
     auto& style = world().text_style();
-    c.text(30, 660, "Total resistance/Gesamtwiderstand: " + engine::default_number_text(gesamtwiderstand) + " Ohm",
+    c.text(30, 660, "Total resistance/Gesamtwiderstand: " + shell::result_number_text(gesamtwiderstand) + " Ohm",
            style);
     std::string current;
     if (gesamtwiderstand != 0)
-        current = "Current/Strom: " + engine::default_number_text(g.spgt_strom) + " Ampere";
+        current = "Current/Strom: " + shell::result_number_text(g.spgt_strom) + " Ampere";
     else if (g.spgt_voltage > 0)
         current = "Current/Strom: short-circuit/Kurzschluss";
     else
@@ -240,9 +239,9 @@ void strt_current::draw(engine::Canvas& c) {
     compute(); // as spgt_current: one total for everything this frame draws
     auto& g = globals(world());
     auto& style = world().text_style();
-    c.text(30, 650, "Total resistance/Gesamtwiderstand: " + engine::default_number_text(gesamtwiderstand) + " Ohm",
+    c.text(30, 650, "Total resistance/Gesamtwiderstand: " + shell::result_number_text(gesamtwiderstand) + " Ohm",
            style);
-    c.text(30, 680, "Total current/Gesamtstrom: " + engine::default_number_text(g.spgt_strom) + " Ampere", style);
+    c.text(30, 680, "Total current/Gesamtstrom: " + shell::result_number_text(g.spgt_strom) + " Ampere", style);
 }
 
 } // namespace dividers

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/house.h"
 #include "engine/world.h"
 
 namespace dividers {
 
 namespace {
 
-constexpr engine::Colour ink{0x22, 0x30, 0x3c};
-constexpr engine::Colour faint{0x8a, 0x97, 0xa3};
-constexpr engine::Colour accent{0x1f, 0x6f, 0xb2};
+using engine::accent;
+using engine::faint_ink;
+using engine::ink;
 constexpr double wire_width = 3;
 
 // A wire lengthened by half its width at both ends, so that corners close.
@@ -100,11 +101,11 @@ void ParallelCircuit::draw(engine::Canvas& c) {
         if (used2 || used3)
             wire(c, branch[1], y, branch[2], y);
         else
-            dashed(c, branch[1], y, branch[2], y, faint);
+            dashed(c, branch[1], y, branch[2], y, faint_ink);
         if (used3)
             wire(c, branch[2], y, branch[3], y);
         else
-            dashed(c, branch[2], y, branch[3], y, faint);
+            dashed(c, branch[2], y, branch[3], y, faint_ink);
     }
     wire(c, branch[0], top, branch[0], bottom);
     wire(c, branch[1], top, branch[1], bottom);
@@ -113,7 +114,7 @@ void ParallelCircuit::draw(engine::Canvas& c) {
         if (g.spgt_feld[slot] == 1)
             wire(c, x, top, x, bottom);
         else
-            dashed(c, x, top, x, bottom, faint);
+            dashed(c, x, top, x, bottom, faint_ink);
     }
 
     // Junctions where a branch leaves a rail that goes on
@@ -133,7 +134,7 @@ void Hint::draw(engine::Canvas& c) {
         c.text(x, line, t, s);
         line += 22;
     }
-    s.colour = engine::Colour{0x4a, 0x5a, 0x6a};
+    s.colour = engine::soft_ink;
     for (auto& t : german_) {
         c.text(x, line, t, s);
         line += 22;

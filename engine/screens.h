@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/house.h"
+
 namespace engine {
 
 class World;
@@ -14,7 +16,7 @@ class World;
 struct ScreenDef {
     std::string name;
     std::function<void(World&)> layout; // creates the screen's elements, in layout order
-    double width = 1280, height = 768;
+    double width = logical_width, height = logical_height;
 };
 
 class Screens {

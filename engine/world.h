@@ -12,6 +12,7 @@
 #include "engine/canvas.h"
 #include "engine/dialogs.h"
 #include "engine/element.h"
+#include "engine/house.h"
 #include "engine/input.h"
 #include "engine/pictures.h"
 #include "engine/screens.h"
@@ -20,7 +21,7 @@
 namespace engine {
 
 struct View {
-    double x = 0, y = 0, w = 1280, h = 768;
+    double x = 0, y = 0, w = logical_width, h = logical_height;
 };
 
 class World {
@@ -103,7 +104,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<State>>> states_;
     std::vector<AsyncAnswer> async_;
     std::string screen_, pending_;
-    double screen_w_ = 1280, screen_h_ = 768;
+    double screen_w_ = logical_width, screen_h_ = logical_height;
     View view_;
     Input input_;
     TextStyle style_;

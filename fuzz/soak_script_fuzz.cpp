@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "driver/script.h"
+#include "engine/house.h"
 #include "soak/soak.h"
 
 namespace {
@@ -16,8 +17,9 @@ namespace {
 constexpr long long max_frames = 3000;
 
 bool on_screen(const driver::Point& p) {
-    if (p.ref) return p.x > -1280 && p.x < 1280 && p.y > -768 && p.y < 768;
-    return p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 768;
+    constexpr double w = engine::logical_width, h = engine::logical_height;
+    if (p.ref) return p.x > -w && p.x < w && p.y > -h && p.y < h;
+    return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
 }
 
 // The frames the line runs, or -1 when the soak does not run it.

@@ -1,5 +1,6 @@
 #include "ipcode/steppers.h"
 
+#include "engine/house.h"
 #include "engine/world.h"
 #include "ipcode/codes.h"
 #include "ipcode/globals.h"
@@ -58,10 +59,10 @@ void Stepper::fields(engine::FieldWriter& out) const {
 void Legend::draw(engine::Canvas& c) {
     draw_self(c);
     const double left = x - picture_size().w / 2 + 20, top = y - picture_size().h / 2 + 14;
-    engine::TextStyle style{engine::Colour{0x1f, 0x6f, 0xb2}, engine::Font::label, engine::Align::left};
+    engine::TextStyle style{engine::accent, engine::Font::label, engine::Align::left};
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         c.text(left, top + 26 * static_cast<double>(i), lines_[i], style);
-        style.colour = engine::Colour{0x22, 0x30, 0x3c}; // the first line is the caption
+        style.colour = engine::ink; // the first line is the caption
     }
 }
 

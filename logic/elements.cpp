@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/press.h"
 #include "shell/shared.h"
@@ -352,7 +353,7 @@ void PaletteItem::step() {
 
 void PaletteItem::draw(engine::Canvas& c) {
     draw_self(c);
-    c.text(x, y + 30, kind_.label, {engine::Colour{0x22, 0x30, 0x3c}, engine::Font::label, engine::Align::centre});
+    c.text(x, y + 30, kind_.label, {engine::ink, engine::Font::label, engine::Align::centre});
     auto& in = input();
     if (status == 1 && shell::outside_strip(in.x(), in.y())) shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
 }

@@ -14,14 +14,14 @@ namespace {
 // The top band holds the palette strip with its arrows and knob, then the trash, the cut tool and the way back;
 // everything below y = 192 is the work area.
 void layout(engine::World& w) {
-    w.create<shell::Slidebar>(432, 96, shell::slidebar_logic);
-    w.create<shell::Knob>(96, 178, shell::slider_slider);
-    w.create<shell::ArrowButton>(48, 96, false);
-    w.create<shell::ArrowButton>(816, 96, true);
-    for (auto& k : kinds()) w.create<PaletteItem>(k.strip, 96, k);
-    w.create<shell::Trash>(944, 96);
-    w.create<CutTool>(1080, 96);
-    w.create<shell::NavButton>(1216, 96, shell::returnmenu_row());
+    w.create<shell::Slidebar>(shell::strip_x, shell::strip_row_y, shell::slidebar_logic);
+    w.create<shell::Knob>(shell::knob_start, shell::knob_y, shell::slider_slider);
+    w.create<shell::ArrowButton>(shell::change2_object.x, shell::strip_row_y, shell::change2_object);
+    w.create<shell::ArrowButton>(shell::change_object.x, shell::strip_row_y, shell::change_object);
+    for (auto& k : kinds()) w.create<PaletteItem>(k.strip, shell::strip_row_y, k);
+    w.create<shell::Trash>(944, shell::strip_row_y);
+    w.create<CutTool>(1080, shell::strip_row_y);
+    w.create<shell::NavButton>(1216, shell::strip_row_y, shell::returnmenu_row());
     w.create<shell::Heading>(
         640, 738,
         "Drag parts down  \u00b7  wire from pin to pin  \u00b7  hold a switch to turn it on or off  "

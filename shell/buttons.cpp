@@ -1,5 +1,6 @@
 #include "shell/buttons.h"
 
+#include "engine/house.h"
 #include "engine/world.h"
 
 namespace shell {
@@ -33,7 +34,7 @@ NavRow returnmenu_row() { return {"returnmenu", "returnmenu_sprite", "", "menu",
 NavRow returnother_row() { return {"returnother", "returnother_sprite", "", "menu_other", true, std::nullopt}; }
 
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text) {
-    engine::TextStyle s{engine::Colour{0x22, 0x30, 0x3c}, engine::Font::label, engine::Align::centre};
+    engine::TextStyle s{engine::ink, engine::Font::label, engine::Align::centre};
     auto slash = text.find('/');
     if (slash == std::string::npos) {
         c.text(x, y + 10, text, s);
@@ -41,12 +42,10 @@ void draw_label(engine::Canvas& c, double x, double y, const std::string& text) 
     }
     // English above, German below in a softer colour
     c.text(x, y, text.substr(0, slash + 1), s);
-    s.colour = engine::Colour{0x4a, 0x5a, 0x6a};
+    s.colour = engine::soft_ink;
     c.text(x, y + 22, text.substr(slash + 1), s);
 }
 
-void Heading::draw(engine::Canvas& c) {
-    c.text(x, y, text_, {engine::Colour{0x22, 0x30, 0x3c}, font_, engine::Align::centre});
-}
+void Heading::draw(engine::Canvas& c) { c.text(x, y, text_, {engine::ink, font_, engine::Align::centre}); }
 
 } // namespace shell

@@ -1,17 +1,23 @@
 #include "shell/panel.h"
 
+#include "engine/house.h"
+
 namespace shell {
 
 namespace {
 
-const engine::Colour ink{0x22, 0x30, 0x3c}, accent{0x1f, 0x6f, 0xb2}, card{0xe6, 0xf0, 0xfa}, paper{0xff, 0xff, 0xff},
-    soft{0x4a, 0x5a, 0x6a}, selection{0xc4, 0xdc, 0xf4}, shade{0x10, 0x18, 0x20};
+using engine::accent;
+using engine::card;
+using engine::ink;
+using engine::paper;
+const engine::Colour soft = engine::soft_ink, selection{0xc4, 0xdc, 0xf4}, shade{0x10, 0x18, 0x20};
 
 constexpr double key_w = 116, key_h = 96, gap = 8;
-constexpr double screen_w = 1280, screen_h = 768;
+constexpr double screen_w = engine::logical_width, screen_h = engine::logical_height;
 constexpr std::size_t max_answer_bytes = 64;
 
 const char* const erase_label = "\xE2\x8C\xAB";
+const char* const more_marker = "\xE2\x80\xA6"; // an ellipsis: the answer goes on to the left
 const char* const shift_label = "\xE2\x87\xA7";
 
 bool is_lower(const std::string& s) { return s.size() == 1 && s[0] >= 'a' && s[0] <= 'z'; }
@@ -43,6 +49,21 @@ std::string wrap(engine::TextMetrics& m, const std::string& text, engine::Font f
     }
     flush_word();
     return out + line;
+}
+
+// The end of text that fits in width, where the caret is; when some of it does not fit, an ellipsis stands in for
+// the hidden start. Whole UTF-8 characters only.
+std::string visible_end(engine::TextMetrics& m, const std::string& text, engine::Font f, double width) {
+    if (m.text_width(text, f) <= width) return text;
+    std::size_t start = 0;
+    std::string shown;
+    while (start < text.size()) {
+        ++start;
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+        shown = more_marker + text.substr(start);
+        if (m.text_width(shown, f) <= width) break;
+    }
+    return shown;
 }
 
 } // namespace
@@ -211,10 +232,12 @@ void Panel::draw(engine::Canvas& c, engine::TextMetrics& m) const {
         double fx = px_ + 24, fy = py_ + 72, fw = pw_ - 48, fh = 62;
         c.rect(fx, fy, fw, fh, accent, 1, 10);
         c.rect(fx + 2, fy + 2, fw - 4, fh - 4, paper, 1, 9);
-        double tw = m.text_width(text_, Font::resistor_font);
+        // A long answer scrolls: the field keeps its end and the caret in view.
+        std::string shown = visible_end(m, text_, Font::resistor_font, fw - 44);
+        double tw = m.text_width(shown, Font::resistor_font);
         double th = m.line_height(Font::resistor_font);
         if (selected_ && !text_.empty()) c.rect(fx + 16, fy + (fh - th) / 2, tw + 4, th, selection);
-        c.text(fx + 18, fy + (fh - th) / 2, text_, {ink, Font::resistor_font, Align::left});
+        c.text(fx + 18, fy + (fh - th) / 2, shown, {ink, Font::resistor_font, Align::left});
         if (!selected_) c.rect(fx + 20 + tw, fy + 14, 2, fh - 28, ink);
     }
     double th = m.line_height(Font::resistor_font);

@@ -1,5 +1,6 @@
 #include "shell/strip.h"
 
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/shared.h"
 
@@ -32,8 +33,7 @@ void Slidebar::on_wheel(int steps) { shared(world()).slidebar_pos += 40.0 * step
 
 void Slidebar::step() {
     auto& in = input();
-    if (in.y() > 192) pressed = 0;
-    if (in.x() < 96 || in.x() > 768) pressed = 0;
+    if (outside_strip(in.x(), in.y())) pressed = 0;
     double& pos = shared(world()).slidebar_pos;
     if (pos > 0) pos = 0;
     if (pos < lower_) pos = lower_;
@@ -42,7 +42,7 @@ void Slidebar::step() {
 void Slidebar::draw(engine::Canvas& c) {
     draw_self(c);
     // the knob's track, below the strip
-    c.line(96, 178, 736, 178, 2, engine::Colour{0xb8, 0xc4, 0xd0});
+    c.line(knob_start, knob_y, shown_right, knob_y, 2, engine::track);
 }
 
 void Slidebar::fields(engine::FieldWriter& out) const {
@@ -52,20 +52,20 @@ void Slidebar::fields(engine::FieldWriter& out) const {
 
 void Knob::on_create() { set_picture("slider_sprite"); }
 
-void Knob::step() { x = 96 - shared(world()).slidebar_pos * factor_; }
+void Knob::step() { x = knob_start - shared(world()).slidebar_pos * factor_; }
 
-void ArrowButton::on_create() { set_picture(forward_ ? "change_sprite" : "change2_sprite"); }
+void ArrowButton::on_create() { set_picture(kind_.picture); }
 
 void ArrowButton::on_hold() {
-    if (pressed == 1) shared(world()).slidebar_pos += forward_ ? -15 : 15;
+    if (pressed == 1) shared(world()).slidebar_pos += kind_.per_frame;
 }
 
 void place_on_strip(engine::Element& item, double strip_position) {
     item.x = shared(item.world()).slidebar_pos + strip_position;
-    if (item.x >= 128 && item.x <= 736) {
-        item.y = 96;
+    if (item.x >= shown_left && item.x <= shown_right) {
+        item.y = strip_row_y;
     } else {
-        item.y = -300;
+        item.y = hidden_y;
     }
 }
 

@@ -9,10 +9,20 @@
 
 namespace shell {
 
+// The strip's geometry, the same in both editors.
+inline constexpr double strip_row_y = 96;                    // the strip, its items, its arrows and the tools beside it
+inline constexpr double strip_x = 432;                       // the strip element's centre
+inline constexpr double strip_bottom = 192;                  // the strip area lies above this line
+inline constexpr double strip_left = 96, strip_right = 768;  // and strictly between these
+inline constexpr double shown_left = 128, shown_right = 736; // palette items are shown from x 128 to 736
+inline constexpr double hidden_y = -300;                     // where an item off the strip goes
+inline constexpr double knob_y = 178, knob_start = 96;       // the knob's row; its x at offset 0
+inline constexpr double arrow_back_x = 48, arrow_forward_x = 816; // change2_object, change_object
+
 // Where a strip drag may start: y < 192 and 96 < x < 768, all strict.
-inline bool in_strip_area(double x, double y) { return y < 192 && x > 96 && x < 768; }
-// Where a palette item's preview is drawn: y > 192, or x > 768, or x < 96.
-inline bool outside_strip(double x, double y) { return y > 192 || x > 768 || x < 96; }
+inline bool in_strip_area(double x, double y) { return y < strip_bottom && x > strip_left && x < strip_right; }
+// Where a strip drag ends and a palette item's preview is drawn: y > 192, or x > 768, or x < 96.
+inline bool outside_strip(double x, double y) { return y > strip_bottom || x > strip_right || x < strip_left; }
 
 struct StripKind {
     const char* kind; // slidebar_circuit, slidebar_logic
@@ -57,10 +67,19 @@ private:
     double factor_;
 };
 
-// change_object moves the strip on towards its end (-15 a frame), change2_object back towards its start (+15).
+struct ArrowKind {
+    const char* kind;    // change_object, change2_object
+    const char* picture; // change_sprite, change2_sprite
+    double x;            // its place on the strip row
+    double per_frame;    // added to slidebar_pos each frame it is held
+};
+// change_object moves the strip on towards its end, change2_object back towards its start.
+inline constexpr ArrowKind change_object{"change_object", "change_sprite", arrow_forward_x, -15};
+inline constexpr ArrowKind change2_object{"change2_object", "change2_sprite", arrow_back_x, 15};
+
 class ArrowButton : public engine::Element {
 public:
-    explicit ArrowButton(bool forward) : Element(forward ? "change_object" : "change2_object"), forward_(forward) {}
+    explicit ArrowButton(const ArrowKind& k) : Element(k.kind), kind_(k) {}
     void on_create() override;
     void on_press() override { pressed = 1; }
     void on_hold() override;
@@ -70,7 +89,7 @@ public:
     double pressed = 0;
 
 private:
-    bool forward_;
+    ArrowKind kind_;
 };
 
 // The placement rule: x = slidebar_pos + p; shown at y = 96 when 128 <= x <= 736, else moved to y = -300.

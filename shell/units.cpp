@@ -20,6 +20,18 @@ UnitText unit_display(double v) {
     } else if (n >= 1000) {
         n /= 1000;
         out.text = engine::default_number_text(n) + "k";
+    } else if (n > 0 && n < 1e-8) {
+        // below this the mikro text would read 0.00: the prefix that brings the number to at least 1
+        if (n >= 1e-9) {
+            n *= 1e9;
+            out.text = engine::default_number_text(n) + "n";
+        } else if (n >= 1e-12) {
+            n *= 1e12;
+            out.text = engine::default_number_text(n) + "p";
+        } else {
+            n *= 1e15;
+            out.text = engine::default_number_text(n) + "f";
+        }
     } else if (n != 0 && n < 0.001) {
         n *= 1000000;
         out.text = engine::default_number_text(n) + "mikro";
@@ -29,6 +41,12 @@ UnitText unit_display(double v) {
     }
     out.scaled = n;
     return out;
+}
+
+std::string result_number_text(double v) {
+    std::string text = engine::default_number_text(v);
+    if (v != 0 && (text == "0.00" || text == "-0.00")) return unit_display(v).text;
+    return text;
 }
 
 double stringToNum(std::string_view text) {

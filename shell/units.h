@@ -12,8 +12,12 @@ struct UnitText {
     std::string text;  // its display text with prefix (einheitenanzeige)
 };
 
-// 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro"; the unit word is not part of the text.
+// 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro", 22e-12 -> "22p"; the unit word is not part of the text.
 UnitText unit_display(double v);
+
+// The default number text of a result, except that a value that is not 0 but would read 0.00 takes the unit
+// display rule's prefix: 0.00255 -> "2.55m", so a result that is not zero never reads as zero.
+std::string result_number_text(double v);
 
 // Keeps the digits and the first decimal point and reads what remains: "12.5.3 V" -> 12.53, "-5" -> 5.
 double stringToNum(std::string_view text);

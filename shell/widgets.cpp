@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/house.h"
 #include "engine/number_text.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
@@ -190,7 +191,7 @@ void checkbox::fields(engine::FieldWriter& out) const { out.number("status", sta
 
 namespace {
 
-constexpr double widgets_w = 2560, widgets_h = 1536;
+constexpr double widgets_w = 2 * engine::logical_width, widgets_h = 2 * engine::logical_height;
 
 // Graph paper behind the widgets, with the view-sized quarters of the screen marked and labelled, so that a moved
 // view shows where it is.
@@ -200,12 +201,14 @@ public:
     void draw(engine::Canvas& c) override {
         const engine::Colour fine{0xe1, 0xe6, 0xec}, bold{0xc4, 0xce, 0xd8};
         for (double gx = 128; gx < widgets_w; gx += 128)
-            c.line(gx, 0, gx, widgets_h, std::fmod(gx, 1280) == 0 ? 3 : 1, std::fmod(gx, 1280) == 0 ? bold : fine);
+            c.line(gx, 0, gx, widgets_h, std::fmod(gx, engine::logical_width) == 0 ? 3 : 1,
+                   std::fmod(gx, engine::logical_width) == 0 ? bold : fine);
         for (double gy = 128; gy < widgets_h; gy += 128)
-            c.line(0, gy, widgets_w, gy, std::fmod(gy, 768) == 0 ? 3 : 1, std::fmod(gy, 768) == 0 ? bold : fine);
+            c.line(0, gy, widgets_w, gy, std::fmod(gy, engine::logical_height) == 0 ? 3 : 1,
+                   std::fmod(gy, engine::logical_height) == 0 ? bold : fine);
         engine::TextStyle s{engine::Colour{0x6b, 0x7a, 0x89}, engine::Font::label, engine::Align::left};
-        for (double qx = 0; qx < widgets_w; qx += 1280)
-            for (double qy = 0; qy < widgets_h; qy += 768)
+        for (double qx = 0; qx < widgets_w; qx += engine::logical_width)
+            for (double qy = 0; qy < widgets_h; qy += engine::logical_height)
                 c.text(qx + 10, qy + 8,
                        "x " + engine::default_number_text(qx) + ", y " + engine::default_number_text(qy), s);
     }

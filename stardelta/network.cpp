@@ -1,5 +1,6 @@
 #include "stardelta/network.h"
 
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/units.h"
@@ -9,8 +10,8 @@ namespace stardelta {
 
 namespace {
 
-const engine::Colour ink{0x22, 0x30, 0x3c};
-const engine::Colour accent{0x1f, 0x6f, 0xb2};
+using engine::accent;
+using engine::ink;
 
 } // namespace
 

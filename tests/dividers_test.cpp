@@ -164,6 +164,27 @@ TEST(VoltageDivider, ResultsOfTheChain) {
          "4700",
          "Current/Strom: 1 Ampere",
          {{"spgt_resistorsolid", "4.70k", "4700"}}},
+        {"a milliampere current reads with its prefix, not as 0.00",
+         [](Session& s) { s.tap_with("spgt_resistorsolid", "4k7"); },
+         "4700",
+         "Current/Strom: 2.55m Ampere",
+         {{"spgt_resistorsolid", "4.70k", "12"}}},
+        {"a milliohm total and a millivolt drop read with their prefixes",
+         [](Session& s) {
+             s.tap_with("spgt_resistorsolid", "1m");
+             s.tap_with("spgt_supply", "2m");
+         },
+         "1m",
+         "Current/Strom: 2 Ampere",
+         {{"spgt_resistorsolid", "1m", "2m"}}},
+        {"a microampere current",
+         [](Session& s) {
+             s.tap_with("spgt_resistorsolid", "1M");
+             s.tap_with("spgt_supply", "2");
+         },
+         "1000000",
+         "Current/Strom: 2mikro Ampere",
+         {{"spgt_resistorsolid", "1M", "2"}}},
         {"a freed slot no longer counts",
          [](Session& s) {
              s.drop_from_palette(slot_x[2], slot_y[2]);
@@ -475,6 +496,22 @@ TEST(CurrentDivider, ResultsOfTheBranches) {
          {{"strt_resistorsolid1", "30", "0.40"},
           {"strt_resistorsolid2", "1k", "0.01"},
           {"strt_resistor#1", "60", "0.20"}}},
+        {"milliampere branches read with their prefix, not as 0.00",
+         [](Session& s) {
+             s.tap_with("strt_resistorsolid1", "4k7");
+             s.tap_with("strt_resistorsolid2", "4k7");
+         },
+         "2350",
+         "0.01", // reads as a number already: kept as it is
+         {{"strt_resistorsolid1", "4.70k", "2.55m"}, {"strt_resistorsolid2", "4.70k", "2.55m"}}},
+        {"a milliohm total",
+         [](Session& s) {
+             s.tap_with("strt_resistorsolid1", "2m");
+             s.tap_with("strt_resistorsolid2", "2m");
+         },
+         "1m",
+         "12000",
+         {{"strt_resistorsolid1", "2m", "6000"}, {"strt_resistorsolid2", "2m", "6000"}}},
         {"0 volts: every current is 0",
          [](Session& s) {
              s.drop_from_palette(branch_x[2], branch_y);

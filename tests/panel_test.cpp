@@ -33,7 +33,18 @@ std::vector<std::string> texts(const Panel& p) {
     return out;
 }
 
-const std::string micro = "\xC2\xB5", erase = "\xE2\x8C\xAB", shift = "\xE2\x87\xA7";
+const std::string micro = "\xC2\xB5", erase = "\xE2\x8C\xAB", shift = "\xE2\x87\xA7", ellipsis = "\xE2\x80\xA6";
+
+// Every character 22 pixels wide, as wide as the bold digits of the answer field.
+class WideMetrics : public engine::TextMetrics {
+public:
+    double text_width(const std::string& text, engine::Font) override {
+        double w = 0;
+        for (unsigned char ch : text) w += (ch & 0xC0) == 0x80 ? 0 : 22;
+        return w;
+    }
+    double line_height(engine::Font) override { return 38; }
+};
 
 TEST(Panel, KeypadTypesOverTheSelectedDefault) {
     struct Case {
@@ -93,6 +104,55 @@ TEST(Panel, PressesOutsideTheKeysAndTooLongAnswersChangeNothing) {
     EXPECT_EQ(p.answer(), "1");
     for (int i = 0; i < 100; ++i) p.text_input("9");
     EXPECT_EQ(p.answer(), std::string(64, '9'));
+}
+
+TEST(Panel, ALongAnswerScrollsToKeepItsEndAndTheCaretInTheField) {
+    struct Case {
+        std::string typed, shown_end; // what the learner typed; how the drawn answer ends
+        bool more;                    // the start is hidden, and the field says so
+    } cases[] = {
+        {"4k7", "4k7", false},
+        {std::string(30, '9'), std::string(30, '9'), false},
+        {std::string(60, '1') + "2345", "12345", true},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 32; ++i) s += micro;
+             return s;
+         }(),
+         micro + micro, true},
+    };
+    for (auto& c : cases) {
+        Panel p;
+        p.open_prompt("Resistance/Widerstandswert", "10");
+        for (std::size_t i = 0; i < c.typed.size();) {
+            std::size_t n = (static_cast<unsigned char>(c.typed[i]) & 0x80) ? 2 : 1;
+            p.text_input(c.typed.substr(i, n));
+            i += n;
+        }
+        ASSERT_EQ(p.answer(), c.typed);
+        engine::Canvas canvas;
+        WideMetrics m;
+        p.draw(canvas, m);
+        const engine::DrawOp *field = nullptr, *caret = nullptr;
+        std::vector<const engine::DrawOp*> drawn;
+        for (auto& op : canvas.ops()) {
+            if (op.type == engine::DrawOp::Type::rect && op.width == 10) field = &op; // the rounded field
+            if (op.type == engine::DrawOp::Type::rect && op.x2 == 2) caret = &op;
+            if (op.type == engine::DrawOp::Type::text) drawn.push_back(&op);
+        }
+        ASSERT_TRUE(field && caret && drawn.size() >= 2) << c.typed;
+        const engine::DrawOp& answer = *drawn[1];
+        double right = field->x1 + field->x2;
+        EXPECT_LE(answer.x1 + m.text_width(answer.name, engine::Font::resistor_font), right) << c.typed;
+        EXPECT_GE(caret->x1, answer.x1) << c.typed;
+        EXPECT_LE(caret->x1 + caret->x2, right) << c.typed;
+        EXPECT_EQ(answer.name.rfind(c.shown_end), answer.name.size() - c.shown_end.size()) << answer.name;
+        EXPECT_EQ(answer.name.rfind(ellipsis, 0) == 0, c.more) << answer.name;
+        if (c.more) {
+            // the field is used to its width, not cut down to a few characters
+            EXPECT_GT(m.text_width(answer.name, engine::Font::resistor_font), field->x2 - 80) << answer.name;
+        }
+    }
 }
 
 TEST(Panel, DrawsCaptionAnswerAndKeyLabels) {

@@ -6,10 +6,12 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -82,6 +84,68 @@ TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     std::string error;
     EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
     EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+struct Difference {
+    int pixels = 0, largest = 0; // pixels that differ by more than the tolerance; the largest channel difference
+};
+
+Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+        d.largest = std::max(d.largest, most);
+        d.pixels += most > tolerance;
+    }
+    return d;
+}
+
+void save(const std::vector<std::uint32_t>& pixels, int w, int h, const std::string& name) {
+    std::vector<std::uint32_t> copy = pixels;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(s, (out_dir() / name).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// The unblended fills, the tiled pictures and the line rasteriser draw what SDL draws plainly.
+TEST(Render, FastPathsDrawTheReferencePicture) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    struct Scene {
+        const char* name;
+        void (*fill)(engine::World&);
+    } scenes[] = {{"easylogic_full", support::fill_logic},
+                  {"easycircuit_full", support::fill_circuit},
+                  {"menu", [](engine::World& w) {
+                       w.goto_screen("menu");
+                       w.frame();
+                   }}};
+    for (auto& scene : scenes) {
+        test::Harness h;
+        scene.fill(h.world);
+        for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
+            std::string error;
+            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            ASSERT_TRUE(fast) << error;
+            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            ASSERT_TRUE(reference) << error;
+            std::vector<std::uint32_t> a, b;
+            fast->draw(h.world);
+            reference->draw(h.world);
+            ASSERT_TRUE(fast->read(a) && reference->read(b));
+            auto d = compare(a, b, 8);
+            std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
+            save(a, w, h_, name + ".png");
+            if (d.pixels) save(b, w, h_, name + "_reference.png");
+            EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest;
+        }
+    }
 }
 
 } // namespace

@@ -39,12 +39,46 @@ TEST(UnitDisplay, EveryCaseOfTheTable) {
         {0.001, "1m", 1},
         {0.0005, "500mikro", 500},
         {0.0000005, "0.50mikro", 0.5},
+        // below 1e-8 the mikro text would read 0.00: n, p or f, whichever brings the number to at least 1
+        {1e-8, "0.01mikro", 0.01},
+        {9.9e-9, "9.90n", 9.9},
+        {4.7e-9, "4.70n", 4.7},
+        {1e-9, "1n", 1},
+        {9e-10, "900p", 900},
+        {22e-12, "22p", 22},
+        {1e-12, "1p", 1},
+        {1e-13, "100f", 100},
+        {1e-15, "1f", 1},
     };
     for (auto& c : cases) {
         auto u = shell::unit_display(c.v);
         EXPECT_EQ(u.text, c.text) << c.v;
         EXPECT_NEAR(u.scaled, c.scaled, 1e-9 * std::max(1.0, c.scaled)) << c.v;
     }
+}
+
+TEST(ResultNumberText, NoResultThatIsNotZeroReadsAsZero) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {
+        // today's texts stay
+        {0, "0"},
+        {12, "12"},
+        {1.2, "1.20"},
+        {0.2, "0.20"},
+        {0.01, "0.01"},
+        {4700, "4700"},
+        {2350.5, "2350.50"},
+        // what read 0.00 takes the prefix
+        {0.00255, "2.55m"},
+        {0.001, "1m"},
+        {0.0049, "4.90m"},
+        {0.0005, "500mikro"},
+        {2e-6, "2mikro"},
+        {22e-12, "22p"},
+    };
+    for (auto& c : cases) EXPECT_EQ(shell::result_number_text(c.v), c.text) << c.v;
 }
 
 TEST(StringToNum, KeepsDigitsAndTheFirstPoint) {

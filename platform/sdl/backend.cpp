@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform::sdl {
@@ -25,25 +27,99 @@ private:
 
 } // namespace
 
-bool browser_opener_available() {
+namespace {
+// The opener on PATH, empty when there is none.
+std::string find_opener() {
     const char* path = std::getenv("PATH");
-    if (!path) return false;
+    if (!path) return {};
     std::string p = path;
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t end = p.find(':', start);
         std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return dir + "/xdg-open";
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return {};
+}
+
+// Openers still running after their wait; reaped later so that they leave no zombie behind.
+std::vector<pid_t>& running_openers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+} // namespace
+
+bool browser_opener_available() { return !find_opener().empty(); }
+
+bool open_in_browser(const std::string& url, int wait_ms) {
+    auto& running = running_openers();
+    std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+    std::string opener = find_opener();
+    if (opener.empty()) return false;
+    std::string arg0 = "xdg-open";
+    char* argv[] = {arg0.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    // An opener that cannot open the page says so within moments; one that hands the page to a browser it starts
+    // in the foreground may run on, which counts as opened.
+    for (int waited = 0; waited < wait_ms; waited += 10) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (r < 0) return false;
+        SDL_Delay(10);
+    }
+    running.push_back(pid);
+    return true;
+}
+
+namespace {
+
+// Drivers that open no window anybody can see; SDL falls back to them when no display answers.
+bool headless_driver(const std::string& name) { return name == "offscreen" || name == "dummy" || name == "evdev"; }
+
+std::string display_attempt(const std::string& driver, const std::string& sdl_error) {
+    auto with_variable = [](const char* var) {
+        const char* v = SDL_getenv(var);
+        return v ? std::string(var) + " \"" + v + "\"" : std::string(var) + " not set";
+    };
+    std::string out = driver;
+    if (driver == "x11") out += " with " + with_variable("DISPLAY");
+    if (driver == "wayland") out += " with " + with_variable("WAYLAND_DISPLAY");
+    if (sdl_error != driver + " not available") out += " (" + sdl_error + ")";
+    return out;
+}
+
+// Starts SDL's video on a real display. A driver named in SDL_VIDEODRIVER is used as it is (the offscreen driver
+// serves the tests and screenshots); otherwise each display driver is tried in SDL's order and, when none answers,
+// error names what was tried instead of falling back to an invisible window.
+bool open_video(std::string& error) {
+    if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked && *asked) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string("SDL_Init failed: ") + SDL_GetError();
+        return false;
+    }
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string driver = SDL_GetVideoDriver(i);
+        if (headless_driver(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        tried += (tried.empty() ? "" : ", ") + display_attempt(driver, SDL_GetError());
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    error = "no display found (tried " + (tried.empty() ? std::string("no display driver") : tried) + ")";
     return false;
 }
 
+} // namespace
+
 WindowSize fit_window(int avail_w, int avail_h) {
-    double s = std::min({1.0, avail_w / 1280.0, avail_h / 768.0});
-    if (s <= 0) return {1280, 768};
-    return {static_cast<int>(1280 * s), static_cast<int>(768 * s)};
+    double s = std::min({1.0, avail_w / engine::logical_width, avail_h / engine::logical_height});
+    if (s <= 0) s = 1;
+    return {static_cast<int>(engine::logical_width * s), static_cast<int>(engine::logical_height * s)};
 }
 
 std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
@@ -54,7 +130,8 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software",
                             options.software ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!open_video(error)) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;
     }
@@ -67,7 +144,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_StopTextInput(); // on only while a prompt is open
 
     // A first guess without the window frame, which is known only once the window is shown (fit_to_display).
-    WindowSize size{1280, 768};
+    WindowSize size{static_cast<int>(engine::logical_width), static_cast<int>(engine::logical_height)};
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fit_window(usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -98,7 +175,14 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
 
 void Window::fit_to_display() {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // no frame, or not known
+    // The window manager tells the frame a few milliseconds after the window is mapped; without one it stays 0.
+    const Uint64 until = SDL_GetTicks64() + 60;
+    do {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // not known here
+        if (top || left || bottom || right) break;
+        SDL_Delay(2);
+    } while (SDL_GetTicks64() < until);
     int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable;
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
@@ -186,6 +270,8 @@ bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result&
         result = panel.press(lx, ly);
         return true;
     case SDL_KEYDOWN:
+        // Holding Backspace goes on erasing; a held Escape or Enter answers once, however long it is held.
+        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) return true;
         switch (e.key.keysym.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -268,8 +354,9 @@ void Window::async_prompt(int id, const std::string& caption, const std::string&
 }
 
 bool Window::open_url(const std::string& url) {
-    if (!browser_opener_available()) return false;
-    return SDL_OpenURL(url.c_str()) == 0;
+    bool ok = open_in_browser(url, 2000);
+    dirty_ = true;
+    return ok;
 }
 
 void Window::run(engine::World& world) {
@@ -333,6 +420,9 @@ void Window::run(engine::World& world) {
                 if (e.wheel.y != 0) in.wheel(e.wheel.y > 0 ? 1 : -1);
                 break;
             case SDL_KEYDOWN:
+                // The auto-repeat of a held key is no new press: the Escape that cancelled a prompt, held a little
+                // longer, must not go Back through the screens behind it.
+                if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
                 case SDLK_BACKSPACE:
                 case SDLK_AC_BACK:

@@ -1,81 +1,108 @@
 #include "platform/sdl/offscreen.h"
 
-#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <memory>
-
+#include "engine/house.h"
 #include "platform/sdl/assets.h"
-#include "platform/sdl/renderer.h"
 
 namespace platform::sdl {
 
-namespace {
-
-struct Offscreen {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Renderer> draw;
-    engine::PictureCatalog* catalog = nullptr;
-    std::string error;
-
-    explicit Offscreen(engine::PictureCatalog& pictures) : catalog(&pictures) {
-        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("SDL_Init failed: ") + SDL_GetError();
-            return;
-        }
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            error = std::string("TTF_Init failed: ") + TTF_GetError();
-            return;
-        }
-        window = SDL_CreateWindow("EE Toolbox", 0, 0, 1280, 768, SDL_WINDOW_HIDDEN);
-        if (!window) {
-            error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
-            return;
-        }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-            error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
-            return;
-        }
-        try {
-            draw = std::make_unique<Renderer>(renderer, pictures, font_dir());
-            draw->resize(1280, 768);
-        } catch (const std::exception& ex) {
-            error = ex.what();
-        }
+std::unique_ptr<Offscreen> Offscreen::open(engine::PictureCatalog& pictures, int w, int h, Renderer::Options options,
+                                           std::string& error, const char* driver) {
+    std::unique_ptr<Offscreen> o(new Offscreen());
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The window's pixels stay in memory, as the program's software renderer keeps them: no GL texture behind.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL_Init failed: ") + SDL_GetError();
+        return nullptr;
     }
-};
-
-} // namespace
-
-bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
-    // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new renderer.
-    static std::unique_ptr<Offscreen> ctx;
-    if (!ctx || ctx->catalog != &world.pictures()) {
-        ctx.reset();
-        ctx = std::make_unique<Offscreen>(world.pictures());
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("TTF_Init failed: ") + TTF_GetError();
+        return nullptr;
     }
-    if (!ctx->error.empty() || !ctx->draw) {
-        error = ctx->error;
-        return false;
+    o->window_ = SDL_CreateWindow("EE Toolbox", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!o->window_) {
+        error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
+        return nullptr;
+    }
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == driver) index = i;
+    }
+    if (index < 0) {
+        error = std::string("no render driver ") + driver;
+        return nullptr;
+    }
+    o->sdl_ = SDL_CreateRenderer(o->window_, index, 0);
+    if (!o->sdl_) {
+        error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
+        return nullptr;
     }
     try {
-        ctx->draw->clear();
-        ctx->draw->draw(world.canvas().ops(), world.view());
+        o->renderer_ = std::make_unique<Renderer>(o->sdl_, pictures, font_dir(), options);
+    } catch (const std::exception& ex) {
+        error = ex.what();
+        return nullptr;
+    }
+    o->resize(w, h);
+    return o;
+}
+
+Offscreen::~Offscreen() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void Offscreen::resize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    // Nobody reads this window's events; the renderer has seen the size change already.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_GetRendererOutputSize(sdl_, &w_, &h_);
+    renderer_->resize(w_, h_);
+}
+
+void Offscreen::draw(engine::World& world) {
+    renderer_->clear();
+    renderer_->draw(world.canvas().ops(), world.view());
+    renderer_->letterbox();
+}
+
+bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
+    pixels.assign(static_cast<std::size_t>(w_) * h_, 0);
+    return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w_ * 4) == 0;
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
+    constexpr int width = static_cast<int>(engine::logical_width), height = static_cast<int>(engine::logical_height);
+    // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new one.
+    static std::unique_ptr<Offscreen> ctx;
+    static engine::PictureCatalog* catalog = nullptr;
+    if (!ctx || catalog != &world.pictures()) {
+        ctx.reset();
+        catalog = &world.pictures();
+        ctx = Offscreen::open(world.pictures(), width, height, Renderer::Options{Renderer::Rasters::complete, false},
+                              error);
+        if (!ctx) return false;
+    }
+    std::vector<std::uint32_t> pixels;
+    try {
+        ctx->draw(world);
     } catch (const std::exception& ex) {
         error = ex.what();
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 768, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        error = SDL_GetError();
+    if (!ctx->read(pixels)) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(ctx->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ctx->width(), ctx->height(), 32,
+                                                        ctx->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
     if (!ok) error = std::string("cannot write ") + file + ": " + SDL_GetError();
     SDL_FreeSurface(s);
     return ok;

@@ -1,11 +1,50 @@
-// Renders the World's last frame through the SDL backend without a display (offscreen video driver) to a PNG.
+// A hidden window on SDL's offscreen video driver, drawn through an SDL renderer as the program's window draws:
+// shots of a frame to PNG, the whole-frame benchmarks and the drawing soak.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
+#include "platform/sdl/renderer.h"
 
 namespace platform::sdl {
-// False with a message (naming a missing picture or what SDL said) when it cannot.
+
+class Offscreen {
+public:
+    // driver: an SDL render driver name ("software", "opengl", ...). nullptr with a message in error when it
+    // cannot.
+    static std::unique_ptr<Offscreen> open(engine::PictureCatalog& pictures, int w, int h, Renderer::Options options,
+                                           std::string& error, const char* driver = "software");
+    ~Offscreen();
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    // The window takes a new size, as a window-edge drag gives it.
+    void resize(int w, int h);
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // A frame as the window draws it: clear, the world's operations, the letterbox. Throws as Renderer::draw.
+    void draw(engine::World& world);
+    void present() { SDL_RenderPresent(sdl_); }
+    // The drawn frame (before present) as ARGB8888 pixels, row after row.
+    bool read(std::vector<std::uint32_t>& pixels);
+    Renderer& renderer() { return *renderer_; }
+
+private:
+    Offscreen() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    int w_ = 0, h_ = 0;
+};
+
+// Renders the World's last frame at 1280 x 768 to a PNG; false with a message (naming a missing picture or what
+// SDL said) when it cannot.
 bool render_to_png(engine::World& world, const std::string& file, std::string& error);
+
 } // namespace platform::sdl

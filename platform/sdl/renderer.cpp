@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include "engine/house.h"
 
 namespace platform::sdl {
 
@@ -31,34 +35,96 @@ FontFace face(engine::Font f) {
 
 // Text caches are keyed by content; a screen with changing numbers would grow them without bound.
 constexpr std::size_t max_cached_texts = 600;
+// How long after the last change of scale the size counts as still moving (a window-edge drag).
+constexpr Uint64 settle_ms = 150;
+// Once a frame has taken this long, what it still lacks is drawn from the last scale's rasters.
+constexpr double raster_budget_ms = 6;
+constexpr int tile = 16;
+
+bool read_file(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
 
 } // namespace
 
-Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir)
-    : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)) {
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options)
+    : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)), options_(options) {
+    SDL_RendererInfo info;
+    keeps_pixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
         if (!font(f)) throw std::runtime_error("cannot open font " + (font_dir_ / face(f).file).string());
 }
 
 Renderer::~Renderer() {
-    for (auto& [k, p] : pictures_cache_) SDL_DestroyTexture(p.texture);
-    for (auto& [k, p] : texts_) SDL_DestroyTexture(p.texture);
+    drop(rasters_);
+    drop(stand_ins_);
+    drop(texts_);
+    drop(text_stand_ins_);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
+void Renderer::drop(std::map<RasterKey, Raster>& m) {
+    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    m.clear();
+}
+
+void Renderer::drop(std::map<TextKey, Raster>& m) {
+    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    m.clear();
+}
+
 void Renderer::resize(int pixel_w, int pixel_h) {
-    if (pixel_w == pw_ && pixel_h == ph_ && !pictures_cache_.empty()) return;
     pw_ = std::max(1, pixel_w);
     ph_ = std::max(1, pixel_h);
-    scale_ = std::min(pw_ / 1280.0, ph_ / 768.0);
-    ox_ = (pw_ - 1280 * scale_) / 2;
-    oy_ = (ph_ - 768 * scale_) / 2;
+    double scale = std::min(pw_ / engine::logical_width, ph_ / engine::logical_height);
+    ox_ = (pw_ - engine::logical_width * scale) / 2;
+    oy_ = (ph_ - engine::logical_height * scale) / 2;
+    bars_due_ = true;
+    if (scale == scale_) return;
+    // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
+    // let go. Fonts are cheap to open again from memory: those of other sizes are closed.
+    if (!rasters_.empty() || !texts_.empty()) {
+        drop(stand_ins_);
+        drop(text_stand_ins_);
+        stand_ins_.swap(rasters_);
+        // Text stand-ins are found without their size.
+        for (auto& [k, p] : texts_) {
+            TextKey any_size = k;
+            any_size.size = 0;
+            if (!text_stand_ins_.emplace(any_size, p).second) SDL_DestroyTexture(p.texture);
+        }
+        texts_.clear();
+        stand_in_scale_ = scale_;
+    }
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    scale_ = scale;
+    resized_at_ = SDL_GetTicks64();
+    if (resized_at_ == 0) resized_at_ = 1;
 }
 
 void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
-    lx = std::clamp((x - ox_) / scale_, 0.0, 1280.0);
-    ly = std::clamp((y - oy_) / scale_, 0.0, 768.0);
+    lx = std::clamp((x - ox_) / scale_, 0.0, engine::logical_width);
+    ly = std::clamp((y - oy_) / scale_, 0.0, engine::logical_height);
+}
+
+Renderer::Held Renderer::held() const {
+    return Held{rasters_.size(), stand_ins_.size() + text_stand_ins_.size(), texts_.size(), fonts_.size()};
+}
+
+const std::string& Renderer::font_file(const char* file) {
+    auto it = font_files_.find(file);
+    if (it == font_files_.end()) {
+        std::string bytes;
+        if (!read_file(font_dir_ / file, bytes)) bytes.clear();
+        it = font_files_.emplace(file, std::move(bytes)).first;
+    }
+    return it->second;
 }
 
 TTF_Font* Renderer::font(engine::Font f) {
@@ -66,44 +132,146 @@ TTF_Font* Renderer::font(engine::Font f) {
     int size = std::max(6, static_cast<int>(std::lround(ff.size * scale_)));
     auto key = std::make_pair(static_cast<int>(f), size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((font_dir_ / ff.file).string().c_str(), size);
+    const std::string& bytes = font_file(ff.file);
+    if (bytes.empty()) return nullptr;
+    // The bytes outlive the font: they stay in font_files_.
+    TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, size);
     if (font) fonts_[key] = font;
     return font;
 }
 
-Renderer::Picture& Renderer::picture(const std::string& name, int w, int h) {
-    auto key = std::make_tuple(name, w, h);
-    if (auto it = pictures_cache_.find(key); it != pictures_cache_.end()) return it->second;
+const std::string& Renderer::svg(const std::string& name) {
+    auto it = svgs_.find(name);
+    if (it != svgs_.end()) return it->second;
+    std::string text;
     std::string file = pictures_.path(name).string();
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) throw std::runtime_error("missing picture: " + file);
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!s) throw std::runtime_error("cannot render picture " + file + ": " + IMG_GetError());
-    Picture p;
-    p.texture = SDL_CreateTextureFromSurface(r_, s);
+    if (!read_file(file, text)) throw std::runtime_error("missing picture: " + file);
+    return svgs_.emplace(name, std::move(text)).first->second;
+}
+
+Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& what) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) throw std::runtime_error("cannot convert " + what + ": " + SDL_GetError());
+    Raster p;
     p.w = s->w;
     p.h = s->h;
+    // Tiles by what they hold: opaque ones are copied without blending, empty ones not at all.
+    for (int ty = 0; ty < s->h; ty += tile) {
+        int th = std::min(tile, s->h - ty);
+        for (int tx = 0; tx < s->w; tx += tile) {
+            int tw = std::min(tile, s->w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                const Uint32* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = tx; x < tx + tw; ++x) {
+                    Uint32 a = row[x] >> 24;
+                    any |= a != 0;
+                    all &= a == 255;
+                }
+            }
+            if (!any) continue;
+            if (!p.runs.empty()) {
+                Run& last = p.runs.back();
+                if (last.src.y == ty && last.src.x + last.src.w == tx && last.opaque == all) {
+                    last.src.w += tw;
+                    continue;
+                }
+            }
+            p.runs.push_back(Run{SDL_Rect{tx, ty, tw, th}, all});
+        }
+    }
+    p.texture = SDL_CreateTextureFromSurface(r_, s);
     SDL_FreeSurface(s);
-    if (!p.texture) throw std::runtime_error("cannot make texture of " + file + ": " + SDL_GetError());
+    if (!p.texture) throw std::runtime_error("cannot make texture of " + what + ": " + SDL_GetError());
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    return pictures_cache_[key] = p;
+    return p;
+}
+
+bool Renderer::may_use_stand_in() {
+    if (options_.rasters == Rasters::complete) return false;
+    if (resized_at_ != 0 && SDL_GetTicks64() - resized_at_ < settle_ms) return true;
+    double ms = (SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / SDL_GetPerformanceFrequency();
+    return ms > raster_budget_ms;
+}
+
+const Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh) {
+    auto key = std::make_tuple(name, w, h);
+    if (auto it = rasters_.find(key); it != rasters_.end()) return &it->second;
+    if (!stand_ins_.empty() && may_use_stand_in()) {
+        int ow = std::max(1, static_cast<int>(std::lround(lw * stand_in_scale_)));
+        int oh = std::max(1, static_cast<int>(std::lround(lh * stand_in_scale_)));
+        if (auto it = stand_ins_.find(std::make_tuple(name, ow, oh)); it != stand_ins_.end()) {
+            pending_ = true;
+            return &it->second;
+        }
+    }
+    const std::string& text = svg(name);
+    std::string file = pictures_.path(name).string();
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) throw std::runtime_error("cannot render picture " + file + ": " + IMG_GetError());
+    return &(rasters_[key] = make_raster(s, file));
+}
+
+void Renderer::blend(SDL_BlendMode mode) {
+    if (mode == blend_) return;
+    SDL_SetRenderDrawBlendMode(r_, mode);
+    blend_ = mode;
+}
+
+SDL_Rect Renderer::screen_rect() const {
+    int x0 = static_cast<int>(std::lround(ox_)), y0 = static_cast<int>(std::lround(oy_));
+    return SDL_Rect{x0, y0, std::max(1, pw_ - 2 * x0), std::max(1, ph_ - 2 * y0)};
+}
+
+// Whole pixels only, and no empty bar: SDL's software renderer draws a rectangle of width or height 0 as one
+// pixel, a dark line along the screen's edge.
+void Renderer::bars() {
+    SDL_Rect s = screen_rect();
+    SDL_Rect bars[4] = {
+        {0, 0, s.x, ph_}, {s.x + s.w, 0, pw_ - s.x - s.w, ph_}, {0, 0, pw_, s.y}, {0, s.y + s.h, pw_, ph_ - s.y - s.h}};
+    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+    for (auto& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
 }
 
 void Renderer::clear() {
-    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
-    SDL_RenderClear(r_);
-    fill_rect(0, 0, 1280, 768, engine::Colour{0xf4, 0xf6, 0xf8});
+    if (!pending_ && resized_at_ != 0 && SDL_GetTicks64() - resized_at_ >= settle_ms) {
+        // The last frame needed no stand-in: they have served.
+        drop(stand_ins_);
+        drop(text_stand_ins_);
+    }
+    pending_ = false;
+    frame_start_ = SDL_GetPerformanceCounter();
+    blend_ = SDL_BLENDMODE_INVALID;
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_Rect s = screen_rect();
+    if (options_.reference) {
+        SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+        SDL_RenderClear(r_);
+        blend(SDL_BLENDMODE_BLEND);
+    } else {
+        // Every pixel is written once: the screen's paper, and the bars only when they may have been lost (the
+        // software renderer keeps its pixels from frame to frame; the others swap buffers).
+        blend(SDL_BLENDMODE_NONE);
+        if (bars_due_ || !keeps_pixels_) bars();
+        bars_due_ = false;
+    }
+    SDL_SetRenderDrawColor(r_, engine::background.r, engine::background.g, engine::background.b, 255);
+    SDL_RenderFillRect(r_, &s);
+    // Nothing drawn spills onto the bars.
+    SDL_RenderSetClipRect(r_, &s);
 }
 
 void Renderer::letterbox() {
-    // Bars outside the logical screen stay dark even when something was drawn past its edge.
-    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
-    SDL_FRect bars[4] = {{0, 0, static_cast<float>(ox_), static_cast<float>(ph_)},
-                         {static_cast<float>(pw_ - ox_), 0, static_cast<float>(ox_ + 1), static_cast<float>(ph_)},
-                         {0, 0, static_cast<float>(pw_), static_cast<float>(oy_)},
-                         {0, static_cast<float>(ph_ - oy_), static_cast<float>(pw_), static_cast<float>(oy_ + 1)}};
-    SDL_RenderFillRectsF(r_, bars, 4);
+    SDL_RenderSetClipRect(r_, nullptr);
+    if (options_.reference) {
+        blend(SDL_BLENDMODE_BLEND);
+        bars();
+    }
 }
 
 void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& view) {
@@ -119,6 +287,7 @@ void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& 
             draw_line(op.x1 - view.x, op.y1 - view.y, op.x2 - view.x, op.y2 - view.y, op.width, op.colour);
             break;
         case engine::DrawOp::Type::point: {
+            blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
             float s = static_cast<float>(std::max(1.0, scale_));
             SDL_FRect rect{static_cast<float>(px(op.x1 - view.x)), static_cast<float>(py(op.y1 - view.y)), s, s};
@@ -138,17 +307,41 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
     double lw = size.w * std::abs(op.xscale), lh = size.h * std::abs(op.yscale);
     int w = std::max(1, static_cast<int>(std::lround(lw * scale_)));
     int h = std::max(1, static_cast<int>(std::lround(lh * scale_)));
-    Picture& p = picture(op.name, w, h);
     double cx = px(op.x1 - v.x), cy = py(op.y1 - v.y);
-    // Off-screen pictures (palette items parked above the screen) cost nothing.
+    // Off-screen pictures (palette items parked above the screen) cost nothing, not even their raster.
     if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) return;
+    const Raster* p = picture(op.name, w, h, lw, lh);
+    Uint8 alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
+    SDL_SetTextureAlphaMod(p->texture, alpha);
+    SDL_SetTextureColorMod(p->texture, op.colour.r, op.colour.g, op.colour.b);
+    int flip = (op.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+    // A raster of its own size lands on whole pixels, as the picture was rastered for.
+    int x0 = static_cast<int>(std::floor(cx - p->w / 2.0)), y0 = static_cast<int>(std::floor(cy - p->h / 2.0));
+    if (p->w == w && p->h == h && op.angle == 0 && flip == 0) {
+        if (options_.reference) {
+            SDL_Rect dst{x0, y0, p->w, p->h};
+            SDL_RenderCopy(r_, p->texture, nullptr, &dst);
+            return;
+        }
+        // Opaque runs first without blending, then the rest blended; runs do not overlap.
+        for (int pass = 0; pass < 2; ++pass) {
+            bool opaque_pass = pass == 0 && alpha == 255;
+            if (pass == 0 && alpha != 255) continue;
+            SDL_SetTextureBlendMode(p->texture, opaque_pass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            for (auto& run : p->runs) {
+                if (alpha == 255 && run.opaque != opaque_pass) continue;
+                SDL_Rect dst{x0 + run.src.x, y0 + run.src.y, run.src.w, run.src.h};
+                SDL_RenderCopy(r_, p->texture, &run.src, &dst);
+            }
+        }
+        return;
+    }
+    // Turned, mirrored or a stand-in of another scale.
+    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
     SDL_FRect dst{static_cast<float>(cx - lw * scale_ / 2), static_cast<float>(cy - lh * scale_ / 2),
                   static_cast<float>(lw * scale_), static_cast<float>(lh * scale_)};
-    SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
-    SDL_SetTextureColorMod(p.texture, op.colour.r, op.colour.g, op.colour.b);
-    int flip = (op.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
     // The engine counts angles counter-clockwise, SDL clockwise.
-    SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, p->texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c) {
@@ -161,33 +354,41 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
     TTF_Font* f = font(op.font);
     if (!f) return;
     double y = op.y1 - v.y;
+    std::uint32_t colour = (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b;
     std::size_t start = 0;
     while (start <= op.name.size()) {
         std::size_t nl = op.name.find('\n', start);
         std::string line = op.name.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty()) {
-            TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f),
-                        (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b};
-            auto it = texts_.find(key);
-            if (it == texts_.end()) {
-                if (texts_.size() > max_cached_texts) {
-                    for (auto& [k, p] : texts_) SDL_DestroyTexture(p.texture);
-                    texts_.clear();
+            const Raster* p = nullptr;
+            double w = 0, h = 0;
+            TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f), colour};
+            if (auto it = texts_.find(key); it != texts_.end()) {
+                p = &it->second;
+                w = p->w, h = p->h;
+            } else if (!text_stand_ins_.empty() && may_use_stand_in()) {
+                if (auto old = text_stand_ins_.find(TextKey{line, key.font, 0, colour}); old != text_stand_ins_.end()) {
+                    p = &old->second;
+                    w = p->w * scale_ / stand_in_scale_, h = p->h * scale_ / stand_in_scale_;
+                    pending_ = true;
                 }
+            }
+            if (!p) {
+                if (texts_.size() > max_cached_texts) drop(texts_);
                 SDL_Surface* s =
                     TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
                 if (!s) return;
-                Picture p{SDL_CreateTextureFromSurface(r_, s), s->w, s->h};
+                Raster r{SDL_CreateTextureFromSurface(r_, s), s->w, s->h, {}};
                 SDL_FreeSurface(s);
-                it = texts_.emplace(key, p).first;
+                p = &texts_.emplace(key, r).first->second;
+                w = p->w, h = p->h;
             }
-            Picture& p = it->second;
             double x = px(op.x1 - v.x);
-            if (op.align == engine::Align::centre) x -= p.w / 2.0;
-            if (op.align == engine::Align::right) x -= p.w;
+            if (op.align == engine::Align::centre) x -= w / 2.0;
+            if (op.align == engine::Align::right) x -= w;
             SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(py(y))),
-                          static_cast<float>(p.w), static_cast<float>(p.h)};
-            SDL_RenderCopyF(r_, p.texture, nullptr, &dst);
+                          static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(r_, p->texture, nullptr, &dst);
         }
         y += TTF_FontLineSkip(f) / scale_;
         if (nl == std::string::npos) break;
@@ -206,7 +407,11 @@ double Renderer::line_height(engine::Font f) {
     return font_ ? TTF_FontLineSkip(font_) / scale_ : 20;
 }
 
-// A smooth line: a solid quad with one-pixel strips on both sides fading to transparent.
+// A smooth line: a solid quad with one-pixel strips on both sides fading to transparent, as six triangles. SDL's
+// software renderer blends each triangle through a surface the size of its bounding box, so a slanted line costs
+// the square of its length. The fast path finds the same pixels with the same alpha as SDL's triangle rasteriser
+// (corners snapped to whole pixels, pixel centres sampled, the top-left rule), row by row in time linear in the
+// line's length, and draws the opaque ones as spans and the rest as points grouped by alpha.
 void Renderer::draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c) {
     double ax = px(x1), ay = py(y1), bx = px(x2), by = py(y2);
     double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
@@ -221,11 +426,112 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
                         v(ax - nx * core, ay - ny * core, solid), v(ax - nx * edge, ay - ny * edge, clear),
                         v(bx + nx * edge, by + ny * edge, clear), v(bx + nx * core, by + ny * core, solid),
                         v(bx - nx * core, by - ny * core, solid), v(bx - nx * edge, by - ny * edge, clear)};
-    const int idx[18] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6};
-    SDL_RenderGeometry(r_, nullptr, vs, 8, idx, 18);
+    static const int idx[18] = {0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6};
+    if (options_.reference) {
+        blend(SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, nullptr, vs, 8, idx, 18);
+        return;
+    }
+    struct Fixed {
+        std::int64_t x, y;
+        Uint8 a;
+    };
+    // Corners in SDL's fixed point: truncated to whole pixels, then doubled, so that pixel centres are odd.
+    Fixed fx[8];
+    for (int i = 0; i < 8; ++i)
+        fx[i] = Fixed{static_cast<std::int64_t>(static_cast<int>(vs[i].position.x)) * 2,
+                      static_cast<std::int64_t>(static_cast<int>(vs[i].position.y)) * 2, vs[i].color.a};
+    auto cross = [](const Fixed& a, const Fixed& b, std::int64_t x, std::int64_t y) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    auto top_left = [](const Fixed& a, const Fixed& b, bool clockwise) {
+        if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+        return (a.y == b.y && b.x < a.x) || a.y < b.y;
+    };
+    // The first x >= 0 with c + k * x >= 0 and the last, within [0, n): an empty range when lo > hi.
+    auto range = [](std::int64_t c, std::int64_t k, std::int64_t& lo, std::int64_t& hi) {
+        if (k == 0) {
+            if (c < 0) lo = 1, hi = 0;
+            return;
+        }
+        if (k > 0) {
+            std::int64_t n = -c; // x >= n / k, rounded up
+            std::int64_t q = n >= 0 ? (n + k - 1) / k : -((-n) / k);
+            lo = std::max(lo, q);
+        } else {
+            std::int64_t m = -k; // x <= c / m, rounded down
+            std::int64_t q = c >= 0 ? c / m : -((-c + m - 1) / m);
+            hi = std::min(hi, q);
+        }
+    };
+    SDL_Rect clip = screen_rect();
+    spans_.clear();
+    for (auto& level : fringe_) level.clear();
+    for (int t = 0; t < 18; t += 3) {
+        const Fixed &d0 = fx[idx[t]], &d1 = fx[idx[t + 1]], &d2 = fx[idx[t + 2]];
+        std::int64_t area = cross(d0, d1, d2.x, d2.y);
+        if (area == 0) continue;
+        std::int64_t minx = std::min({d0.x, d1.x, d2.x}), maxx = std::max({d0.x, d1.x, d2.x});
+        std::int64_t miny = std::min({d0.y, d1.y, d2.y}), maxy = std::max({d0.y, d1.y, d2.y});
+        std::int64_t rx0 = minx >> 1, ry0 = miny >> 1, rx1 = rx0 + ((maxx - minx) >> 1),
+                     ry1 = ry0 + ((maxy - miny) >> 1);
+        // The box clipped to the window and the screen's area; SDL starts its sums at the clipped corner.
+        rx0 = std::max<std::int64_t>(rx0, clip.x), ry0 = std::max<std::int64_t>(ry0, clip.y);
+        rx1 = std::min<std::int64_t>(rx1, clip.x + clip.w), ry1 = std::min<std::int64_t>(ry1, clip.y + clip.h);
+        if (rx0 >= rx1 || ry0 >= ry1) continue;
+        bool clockwise = area > 0;
+        area = std::abs(area);
+        std::int64_t sx0 = (d1.y - d2.y) * 2, sx1 = (d2.y - d0.y) * 2, sx2 = (d0.y - d1.y) * 2;
+        std::int64_t sy0 = (d2.x - d1.x) * 2, sy1 = (d0.x - d2.x) * 2, sy2 = (d1.x - d0.x) * 2;
+        std::int64_t px0 = rx0 * 2 + 1, py0 = ry0 * 2 + 1;
+        std::int64_t w0r = cross(d1, d2, px0, py0), w1r = cross(d2, d0, px0, py0), w2r = cross(d0, d1, px0, py0);
+        if (!clockwise) {
+            sx0 = -sx0, sx1 = -sx1, sx2 = -sx2, sy0 = -sy0, sy1 = -sy1, sy2 = -sy2;
+            w0r = -w0r, w1r = -w1r, w2r = -w2r;
+        }
+        std::int64_t b0 = top_left(d1, d2, clockwise) ? 0 : -1, b1 = top_left(d2, d0, clockwise) ? 0 : -1,
+                     b2 = top_left(d0, d1, clockwise) ? 0 : -1;
+        bool uniform = d0.a == d1.a && d1.a == d2.a;
+        for (std::int64_t y = ry0; y < ry1; ++y, w0r += sy0, w1r += sy1, w2r += sy2) {
+            std::int64_t lo = 0, hi = rx1 - rx0 - 1;
+            range(w0r + b0, sx0, lo, hi);
+            range(w1r + b1, sx1, lo, hi);
+            range(w2r + b2, sx2, lo, hi);
+            if (lo > hi) continue;
+            if (uniform) {
+                if (d0.a == 255)
+                    spans_.push_back(SDL_FRect{static_cast<float>(rx0 + lo), static_cast<float>(y),
+                                               static_cast<float>(hi - lo + 1), 1});
+                continue;
+            }
+            for (std::int64_t x = lo; x <= hi; ++x) {
+                std::int64_t w0 = w0r + sx0 * x, w1 = w1r + sx1 * x, w2 = w2r + sx2 * x;
+                int a = static_cast<int>((w0 * d0.a + w1 * d1.a + w2 * d2.a) / area);
+                int level = (a * (fringe_levels - 1) + 127) / 255;
+                if (level >= fringe_levels - 1)
+                    spans_.push_back(SDL_FRect{static_cast<float>(rx0 + x), static_cast<float>(y), 1, 1});
+                else if (level > 0)
+                    fringe_[level].push_back(SDL_Point{static_cast<int>(rx0 + x), static_cast<int>(y)});
+            }
+        }
+    }
+    if (!spans_.empty()) {
+        blend(SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectsF(r_, spans_.data(), static_cast<int>(spans_.size()));
+    }
+    blend(SDL_BLENDMODE_BLEND);
+    for (int level = 1; level < fringe_levels - 1; ++level) {
+        auto& points = fringe_[level];
+        if (points.empty()) continue;
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b,
+                               static_cast<Uint8>((level * 255 + (fringe_levels - 1) / 2) / (fringe_levels - 1)));
+        SDL_RenderDrawPoints(r_, points.data(), static_cast<int>(points.size()));
+    }
 }
 
 void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha) {
+    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     SDL_FRect rect{static_cast<float>(px(x)), static_cast<float>(py(y)), static_cast<float>(w * scale_),
                    static_cast<float>(h * scale_)};
@@ -241,18 +547,20 @@ void Renderer::frame_rect(double x, double y, double w, double h, engine::Colour
 
 void Renderer::round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha) {
     // Filled with horizontal spans: cheap, and smooth enough at this size.
+    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     double top = py(y), bottom = py(y + h), left = px(x), right = px(x + w), rad = radius * scale_;
+    std::vector<SDL_FRect> spans;
     for (double yy = std::floor(top); yy < bottom; yy += 1) {
         double inset = 0;
         double dy = yy + 0.5 < top + rad      ? top + rad - (yy + 0.5)
                     : yy + 0.5 > bottom - rad ? (yy + 0.5) - (bottom - rad)
                                               : 0;
         if (dy > 0) inset = rad - std::sqrt(std::max(0.0, rad * rad - dy * dy));
-        SDL_FRect span{static_cast<float>(left + inset), static_cast<float>(yy),
-                       static_cast<float>(right - left - 2 * inset), 1};
-        SDL_RenderFillRectF(r_, &span);
+        spans.push_back(SDL_FRect{static_cast<float>(left + inset), static_cast<float>(yy),
+                                  static_cast<float>(right - left - 2 * inset), 1});
     }
+    SDL_RenderFillRectsF(r_, spans.data(), static_cast<int>(spans.size()));
 }
 
 } // namespace platform::sdl

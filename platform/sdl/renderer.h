@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/house.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
 
@@ -19,21 +21,40 @@ namespace platform::sdl {
 
 class Renderer {
 public:
+    // How pictures and text missing at the present scale are made. progressive: while the size is settling (a
+    // window-edge drag) and once a frame has spent its raster budget, those of the last scale are drawn scaled in
+    // their place and pending() says so; complete: everything is rastered at once (shots, tests).
+    enum class Rasters { progressive, complete };
+    struct Options {
+        Rasters rasters = Rasters::progressive;
+        // Every fill, picture and line drawn blended and whole, as SDL draws them plainly: the picture the fast
+        // paths must match.
+        bool reference = false;
+    };
+
     // Throws std::runtime_error on a missing font.
-    Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir);
+    Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options);
+    Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir)
+        : Renderer(r, pictures, std::move(font_dir), Options{}) {}
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The output's size in pixels; sets the scale and the letterbox offset.
+    // The output's size in pixels; sets the scale and the letterbox offset. On a change of scale the rasters and
+    // fonts of the old scale are let go (kept as stand-ins until the new ones are made).
     void resize(int pixel_w, int pixel_h);
     double scale() const { return scale_; }
     // Window pixel -> logical screen point (not offset by the view).
     void to_logical(double px, double py, double& lx, double& ly) const;
 
+    // Starts a frame.
     void clear();
     // The frame's operations, offset by the view. Throws naming the file when a picture is missing.
     void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
+    // True when the last frame drew stand-ins: another frame will draw it sharper.
+    bool pending() const { return pending_; }
+    // Ends the settling time of the last resize at once (the next frame rasters what it lacks).
+    void settle() { resized_at_ = 0; }
 
     // Overlay helpers in logical coordinates, not offset by any view.
     void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
@@ -46,33 +67,76 @@ public:
 
     SDL_Renderer* sdl() const { return r_; }
 
+    // What the caches hold, for the benchmarks and the soak.
+    struct Held {
+        std::size_t rasters = 0, stand_ins = 0, texts = 0, fonts = 0;
+    };
+    Held held() const;
+
 private:
-    struct Picture {
+    // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent; fully
+    // transparent tiles are not drawn at all.
+    struct Run {
+        SDL_Rect src;
+        bool opaque;
+    };
+    struct Raster {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        std::vector<Run> runs;
     };
-    TTF_Font* font(engine::Font f);
-    Picture& picture(const std::string& name, int w, int h);
-    void draw_sprite(const engine::DrawOp& op, const engine::View& v);
-    void draw_text(const engine::DrawOp& op, const engine::View& v);
-    void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
-    double px(double lx) const { return ox_ + lx * scale_; }
-    double py(double ly) const { return oy_ + ly * scale_; }
-
-    SDL_Renderer* r_;
-    engine::PictureCatalog& pictures_;
-    std::filesystem::path font_dir_;
-    int pw_ = 1280, ph_ = 768;
-    double scale_ = 1, ox_ = 0, oy_ = 0;
-    std::map<std::tuple<std::string, int, int>, Picture> pictures_cache_;
-    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+    using RasterKey = std::tuple<std::string, int, int>;
     struct TextKey {
         std::string text;
         int font, size;
         std::uint32_t colour;
         auto operator<=>(const TextKey&) const = default;
     };
-    std::map<TextKey, Picture> texts_;
+
+    TTF_Font* font(engine::Font f);
+    const std::string& font_file(const char* file);
+    const std::string& svg(const std::string& name);
+    // The raster of the picture at w x h pixels, or its stand-in of the last scale; nullptr for none.
+    const Raster* picture(const std::string& name, int w, int h, double lw, double lh);
+    Raster make_raster(SDL_Surface* s, const std::string& what);
+    bool may_use_stand_in();
+    void draw_sprite(const engine::DrawOp& op, const engine::View& v);
+    void draw_text(const engine::DrawOp& op, const engine::View& v);
+    void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
+    void blend(SDL_BlendMode mode);
+    // The logical screen's area in whole window pixels, and the dark bars around it.
+    SDL_Rect screen_rect() const;
+    void bars();
+    void drop(std::map<RasterKey, Raster>& m);
+    void drop(std::map<TextKey, Raster>& m);
+    double px(double lx) const { return ox_ + lx * scale_; }
+    double py(double ly) const { return oy_ + ly * scale_; }
+
+    SDL_Renderer* r_;
+    engine::PictureCatalog& pictures_;
+    std::filesystem::path font_dir_;
+    Options options_;
+    int pw_ = static_cast<int>(engine::logical_width), ph_ = static_cast<int>(engine::logical_height);
+    double scale_ = 1, ox_ = 0, oy_ = 0;
+    SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
+
+    std::map<std::string, std::string, std::less<>> svgs_;       // each file read once
+    std::map<std::string, std::string, std::less<>> font_files_; // the font files' bytes, opened at each size
+    std::map<RasterKey, Raster> rasters_, stand_ins_;
+    std::map<TextKey, Raster> texts_, text_stand_ins_;
+    double stand_in_scale_ = 1;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
+
+    // A line's opaque spans and its edge pixels by alpha level, kept to spare allocations.
+    static constexpr int fringe_levels = 32;
+    std::vector<SDL_FRect> spans_;
+    std::vector<SDL_Point> fringe_[fringe_levels];
+
+    Uint64 resized_at_ = 0;  // SDL ticks of the last change of scale
+    Uint64 frame_start_ = 0; // performance counter at clear()
+    bool pending_ = false;
+    bool bars_due_ = true;
+    bool keeps_pixels_ = false; // the target holds its pixels between frames
 };
 
 } // namespace platform::sdl

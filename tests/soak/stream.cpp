@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/house.h"
 #include "engine/number_text.h"
 #include "soak/navigation.h"
 
@@ -215,7 +216,9 @@ int Stream::weighted(std::initializer_list<int> w) {
     return i - 1;
 }
 
-Stream::P Stream::clamp(P p) { return {std::clamp(p.x, 0.0, 1280.0), std::clamp(p.y, 0.0, 768.0)}; }
+Stream::P Stream::clamp(P p) {
+    return {std::clamp(p.x, 0.0, engine::logical_width), std::clamp(p.y, 0.0, engine::logical_height)};
+}
 
 std::string Stream::point(P p) {
     auto text = [](double v) { return engine::shortest(std::round(v * 2) / 2); };
@@ -223,7 +226,10 @@ std::string Stream::point(P p) {
     return text(p.x) + " " + text(p.y);
 }
 
-Stream::P Stream::any_point() { return {static_cast<double>(between(0, 1280)), static_cast<double>(between(0, 768))}; }
+Stream::P Stream::any_point() {
+    return {static_cast<double>(between(0, static_cast<long long>(engine::logical_width))),
+            static_cast<double>(between(0, static_cast<long long>(engine::logical_height)))};
+}
 
 const engine::Element* Stream::some_element(engine::World& w) {
     std::vector<const engine::Element*> picked;

@@ -1,0 +1,238 @@
+// The desktop window as a learner meets it: no display, held keys around the dialogs, and the edges of the picture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+#include "engine/world.h"
+#include "platform/sdl/assets.h"
+#include "platform/sdl/backend.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the program with the given environment changes (env(1) arguments); a hang ends at the guard's limit.
+ProgramRun run_program(const std::string& env_args) {
+    std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr.txt";
+    std::string cmd =
+        "env " + env_args + " timeout 20 " + std::string(EE_BUILD_DIR) + "/eetoolbox 2>" + err_file + " >/dev/null";
+    ProgramRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.err = text.str();
+    return r;
+}
+
+TEST(Desktop, WithoutADisplaySaysSoAndStops) {
+    struct Case {
+        const char* env;
+        const char* names; // what the message must say was tried
+    } cases[] = {
+        {"-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "x11 with DISPLAY not set"},
+        {"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:1999", "x11 with DISPLAY \":1999\""},
+    };
+    for (auto& c : cases) {
+        ProgramRun r = run_program(c.env);
+        EXPECT_EQ(r.status, 1) << c.env << "\n" << r.err;
+        EXPECT_NE(r.err.find("eetoolbox: no display found"), std::string::npos) << c.env << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << c.env << "\n" << r.err;
+        EXPECT_NE(r.err.find("wayland with WAYLAND_DISPLAY not set"), std::string::npos) << r.err;
+    }
+}
+
+SDL_Event key(SDL_Keycode k, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    return e;
+}
+
+SDL_Event typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    return e;
+}
+
+enum class Opens { prompt, message, async_prompt };
+
+struct Outcome {
+    int backs = 0;
+    bool answered = false;
+    std::optional<std::string> answer;
+};
+
+// On its first frame queues the keys a learner would press and opens the dialog; a few frames later it closes the
+// window. Counts every Back that reaches the screen.
+class KeyScript : public engine::Element {
+public:
+    KeyScript(Opens opens, std::vector<SDL_Event> keys, Outcome& out)
+        : Element("keyscript"), opens_(opens), keys_(std::move(keys)), out_(out) {}
+    void on_back() override { ++out_.backs; }
+    void on_async_answer(const engine::AsyncAnswer& a) override {
+        out_.answered = true;
+        if (a.confirmed) out_.answer = a.text;
+    }
+    void step() override {
+        if (++frame_ == 1) {
+            for (auto& e : keys_) SDL_PushEvent(&e);
+            if (opens_ == Opens::prompt) {
+                out_.answer = world().prompt("Resistance/Widerstandswert", "10");
+                out_.answered = true;
+            } else if (opens_ == Opens::message) {
+                world().message("Total/Gesamt 10 Ohm");
+                out_.answered = true;
+            } else {
+                world().async_prompt("What's your name?", "10", false);
+            }
+        }
+        if (frame_ == 8) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+    void draw(engine::Canvas&) override {}
+
+private:
+    Opens opens_;
+    std::vector<SDL_Event> keys_;
+    Outcome& out_;
+    int frame_ = 0;
+};
+
+Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
+    Outcome out;
+    engine::Screens screens;
+    screens.add({"keys", [&](engine::World& w) { w.create<KeyScript>(640, 384, opens, keys, out); }});
+    engine::PictureCatalog pictures(EE_PICTURE_DIR);
+    std::string error;
+    auto window = platform::sdl::Window::open(pictures, platform::sdl::font_dir(), {}, error);
+    if (!window) {
+        ADD_FAILURE() << error;
+        return out;
+    }
+    engine::World world(screens, pictures, *window);
+    world.goto_screen("keys");
+    window->run(world);
+    return out;
+}
+
+TEST(Desktop, AHeldKeyActsOnceAndOnlyOnTheDialogItClosed) {
+    const SDL_Keycode esc = SDLK_ESCAPE;
+    const std::vector<SDL_Event> held_escape = {key(esc, true), key(esc, true, true), key(esc, true, true),
+                                                key(esc, true, true), key(esc, false)};
+    struct Case {
+        const char* what;
+        Opens opens;
+        std::vector<SDL_Event> keys;
+        int backs;
+        bool answered;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"Escape held in the prompt", Opens::prompt, held_escape, 0, true, std::nullopt},
+        {"Escape held in the message box", Opens::message, held_escape, 0, true, std::nullopt},
+        {"Escape held in the asynchronous prompt", Opens::async_prompt, held_escape, 0, true, std::nullopt},
+        {"Backspace held in the prompt goes on erasing",
+         Opens::prompt,
+         {typed("4"), typed("7"), typed("0"), key(SDLK_BACKSPACE, true), key(SDLK_BACKSPACE, true, true),
+          key(SDLK_BACKSPACE, false), key(SDLK_RETURN, true), key(SDLK_RETURN, false)},
+         0,
+         true,
+         "4"},
+        {"a prompt opened while Escape is held is not cancelled by its repeat",
+         Opens::prompt,
+         {key(esc, true, true), key(esc, true, true), key(esc, false), key(SDLK_RETURN, true), key(SDLK_RETURN, false)},
+         0,
+         true,
+         "10"},
+        {"a second press of Escape after the prompt closed goes Back",
+         Opens::prompt,
+         {key(esc, true), key(esc, false), key(esc, true), key(esc, false)},
+         1,
+         true,
+         std::nullopt},
+    };
+    for (auto& c : cases) {
+        Outcome out = run_keys(c.opens, c.keys);
+        EXPECT_EQ(out.backs, c.backs) << c.what;
+        EXPECT_EQ(out.answered, c.answered) << c.what;
+        EXPECT_EQ(out.answer, c.answer) << c.what;
+    }
+}
+
+// The first and last rows and columns of the logical screen are its background, at sizes with and without bars.
+TEST(Desktop, TheScreenReachesTheWindowEdges) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
+    engine::PictureCatalog pictures(EE_PICTURE_DIR);
+    const Uint32 background = 0xfff4f6f8, bar = 0xff20262c;
+    struct Size {
+        int w, h;
+    } sizes[] = {{1280, 768}, {1920, 1080}, {1000, 1000}, {2000, 768}, {641, 383}};
+    for (auto [w, h] : sizes) {
+        SDL_Window* win = SDL_CreateWindow("edges", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(win, nullptr) << SDL_GetError();
+        SDL_Renderer* sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+        {
+            platform::sdl::Renderer r(sdl, pictures, platform::sdl::font_dir());
+            r.resize(w, h);
+            r.clear();
+            r.letterbox();
+            ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0);
+        }
+        auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
+        double s = std::min(w / 1280.0, h / 768.0);
+        int left = static_cast<int>(std::ceil((w - 1280 * s) / 2)),
+            top = static_cast<int>(std::ceil((h - 768 * s) / 2));
+        int right = w - 1 - left, bottom = h - 1 - top;
+        // Pixels of each edge of the logical screen that are not its background.
+        int wrong_top = 0, wrong_bottom = 0, wrong_left = 0, wrong_right = 0;
+        for (int x = left + 1; x < right; ++x) {
+            wrong_top += at(x, top) != background;
+            wrong_bottom += at(x, bottom) != background;
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            wrong_left += at(left, y) != background;
+            wrong_right += at(right, y) != background;
+        }
+        EXPECT_EQ(wrong_top, 0) << w << "x" << h << " top edge";
+        EXPECT_EQ(wrong_bottom, 0) << w << "x" << h << " bottom edge";
+        EXPECT_EQ(wrong_left, 0) << w << "x" << h << " left edge";
+        EXPECT_EQ(wrong_right, 0) << w << "x" << h << " right edge";
+        if (left > 0) {
+            EXPECT_EQ(at(0, h / 2), bar) << w << "x" << h;
+        }
+        if (top > 0) {
+            EXPECT_EQ(at(w / 2, 0), bar) << w << "x" << h;
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(win);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
