@@ -8,7 +8,12 @@
 
 namespace {
 std::unique_ptr<platform::web::Page> page;
-std::string script_out;
+std::string script_out, place;
+
+const char* point(bool found, double x, double y) {
+    place = found ? std::to_string(x) + " " + std::to_string(y) : "";
+    return place.c_str();
+}
 } // namespace
 
 extern "C" {
@@ -29,6 +34,17 @@ EMSCRIPTEN_KEEPALIVE int ee_key(int code, int repeat) {
 }
 EMSCRIPTEN_KEEPALIVE void ee_text(const char* utf8) { page->text(utf8); }
 EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return page->screen().c_str(); }
+// "X Y" on the display, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* ee_locate(const char* kind) {
+    double x = 0, y = 0;
+    bool found = page->locate(kind, x, y);
+    return point(found, x, y);
+}
+EMSCRIPTEN_KEEPALIVE const char* ee_panel_key(const char* label) {
+    double x = 0, y = 0;
+    bool found = page->panel_key(label, x, y);
+    return point(found, x, y);
+}
 EMSCRIPTEN_KEEPALIVE int ee_modal_open() { return page->modal_open() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void ee_cancel_modal() { page->cancel_modal(); }
 // The text stays valid until the next script.

@@ -198,6 +198,19 @@ void Page::text(const std::string& utf8) {
     }
 }
 
+bool Page::locate(const std::string& kind, double& x, double& y) {
+    engine::Element* e = world().find(kind);
+    if (!e) return false;
+    x = e->x - world().view().x;
+    y = e->y - world().view().y;
+    return true;
+}
+
+bool Page::panel_key(const std::string& label, double& x, double& y) {
+    auto* p = panel();
+    return p && p->key_centre(label, x, y);
+}
+
 void Page::cancel_modal() {
     if (modal_) modal_result_ = shell::Panel::Result::cancel;
 }

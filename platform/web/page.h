@@ -42,6 +42,10 @@ public:
     void text(const std::string& utf8);
     bool modal_open() const { return modal_ != nullptr; }
     const std::string& screen() { return world().screen(); }
+    // Where the first element of a kind stands on the display, and where a key of the open panel is; false when
+    // there is none.
+    bool locate(const std::string& kind, double& x, double& y);
+    bool panel_key(const std::string& label, double& x, double& y);
     // Answers an open modal panel with cancel.
     void cancel_modal();
 

@@ -57,7 +57,8 @@ target_compile_options(eetoolbox-web PRIVATE -Os)
 target_link_options(eetoolbox-web PRIVATE
   -Os -sMODULARIZE=1 -sEXPORT_NAME=createToolbox -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['ee_js_wait_frame']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
   --js-library ${EE_WEB_DIR}/library.js
   --preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/pictures)
 set_target_properties(eetoolbox-web PROPERTIES OUTPUT_NAME eetoolbox RUNTIME_OUTPUT_DIRECTORY ${EE_SITE_DIR}

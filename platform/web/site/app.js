@@ -98,6 +98,19 @@
     return r;
   }
 
+  // Strings to and from the core. Not through ccall: while a modal dialog waits, ccall would hand back a promise.
+  function withText(text, f) {
+    const n = core.lengthBytesUTF8(text) + 1;
+    const p = core._malloc(n);
+    core.stringToUTF8(text, p, n);
+    try {
+      return f(p);
+    } finally {
+      core._free(p);
+    }
+  }
+  const textOf = (ptr) => core.UTF8ToString(ptr);
+
   // ---- the canvas
   function resize() {
     dpr = window.devicePixelRatio || 1;
@@ -333,13 +346,13 @@
     }
     if (dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey && [...e.key].length === 1) {
       e.preventDefault();
-      core.ccall('ee_text', null, ['string'], [e.key]);
+      withText(e.key, core._ee_text);
     }
   });
   // An on-screen keyboard types into the hidden field; its text goes to the panel.
   typing.addEventListener('input', (e) => {
     if (e.inputType === 'deleteContentBackward') core._ee_key(3, 0);
-    else if (e.data) core.ccall('ee_text', null, ['string'], [e.data]);
+    else if (e.data) withText(e.data, core._ee_text);
     typing.value = '';
   });
 
@@ -347,7 +360,7 @@
   history.replaceState({ eetoolbox: 'base' }, '');
   history.pushState({ eetoolbox: 'app' }, '');
   window.addEventListener('popstate', () => {
-    if (core.ccall('ee_screen', 'string', [], []) === 'menu' && !dialogOpen) {
+    if (textOf(core._ee_screen()) === 'menu' && !dialogOpen) {
       history.back();
       return;
     }
@@ -382,15 +395,29 @@
       core._ee_cancel_modal();
       await new Promise((r) => requestAnimationFrame(r));
     }
-    return core.ccall('ee_script', 'string', ['string'], [text]);
+    return withText(text, (p) => textOf(core._ee_script(p)));
   }
 
   let readyResolve;
   const ready = new Promise((r) => (readyResolve = r));
+  const place = (text) => (text ? text.split(' ').map(Number) : null);
   window.eetoolbox = {
     ready,
+    // Runs eetoolbox-driver commands on a fresh world shown by the page; resolves to what the driver prints.
     script,
-    scriptErrors: () => core.ccall('ee_script_errors', 'string', [], []),
+    scriptErrors: () => textOf(core._ee_script_errors()),
+    // For tests: what the page shows, read without changing it.
+    screen: () => textOf(core._ee_screen()),
+    locate: (kind) => place(withText(kind, (p) => textOf(core._ee_locate(p)))),
+    panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
+    dialogOpen: () => dialogOpen,
+    texts: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 1).map((o) => o.text)),
+    // Resolves once every picture asked for so far is decoded and painted.
+    settled: () =>
+      new Promise((resolve) => {
+        const check = () => (pending === 0 ? requestAnimationFrame(() => resolve()) : setTimeout(check, 10));
+        check();
+      }),
     timing,
     view,
   };
