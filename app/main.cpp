@@ -29,7 +29,6 @@ int screenshot(const engine::Screens& screens, engine::PictureCatalog& pictures,
     }
     std::string error;
     bool ok = platform::sdl::render_to_png(world, options.screenshot, error);
-    SDL_Quit();
     if (!ok) {
         std::fprintf(stderr, "eetoolbox: %s\n", error.c_str());
         return 1;
@@ -67,7 +66,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "eetoolbox: cannot reach the screen %s\n", options.screen.c_str());
             return 1;
         }
-        window->run(world);
+        if (!window->run(world, error)) {
+            std::fprintf(stderr, "eetoolbox: %s\n", error.c_str());
+            return 1;
+        }
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
         return 1;

@@ -49,9 +49,10 @@ void BM_DrawFrame(benchmark::State& state, Scene scene, Mode mode, int w, int h)
     fill(b.world, scene);
     auto o = open(b.pictures, w, h, state);
     if (!o) return;
+    std::string error;
     // Warm: every picture and text already rastered at this size.
     o->renderer().settle();
-    o->draw(b.world);
+    o->draw(b.world, error);
     long pending = 0, frames = 0;
     for (auto _ : state) {
         if (mode != Mode::warm) {
@@ -61,7 +62,7 @@ void BM_DrawFrame(benchmark::State& state, Scene scene, Mode mode, int w, int h)
             if (mode == Mode::new_size) o->renderer().settle();
         }
         b.world.frame();
-        o->draw(b.world);
+        o->draw(b.world, error);
         o->present();
         pending += o->renderer().pending();
         ++frames;
@@ -94,6 +95,7 @@ void BM_ManyWindowSizes(benchmark::State& state) {
     support::TestWorld b;
     auto o = open(b.pictures, 1280, 768, state);
     if (!o) return;
+    std::string error;
     const char* screens[] = {"menu", "menuother", "easycircuit", "easylogic", "resistorcolorcode4", "spannungsteiler"};
     double after_sizes = 0, back = 0;
     for (auto _ : state) {
@@ -103,7 +105,7 @@ void BM_ManyWindowSizes(benchmark::State& state) {
             b.world.frame();
             o->renderer().settle();
             do {
-                o->draw(b.world);
+                o->draw(b.world, error);
                 o->present();
             } while (o->renderer().pending());
         }
@@ -111,7 +113,7 @@ void BM_ManyWindowSizes(benchmark::State& state) {
         o->resize(1280, 768);
         o->renderer().settle();
         for (int i = 0; i < 2; ++i) {
-            o->draw(b.world);
+            o->draw(b.world, error);
             o->present();
         }
         back = resident_mb();

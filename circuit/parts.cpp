@@ -80,10 +80,6 @@ void Component::on_create() {
     if (selffeld && k_.value > 0) globals(world()).widerstand[selffeld] = k_.value;
 }
 
-void Component::on_release() {
-    if (k_.caption) press.end(*this);
-}
-
 void Component::step() {
     auto& g = globals(world());
     if (press.watch(*this) && selffeld)
@@ -99,9 +95,8 @@ void Component::step() {
     if (in.went_up() && press.status == 1) {
         drop();
         press.status = 0;
-        // A press and its release in one frame: on_release ran before the press was seen, so the release on the
-        // component ends the long press here, or it would go on without a finger and open the prompt.
-        if (k_.caption && !removed() && contains(in.x(), in.y())) press.end(*this);
+        // The release ends the long press wherever it happens, also for a press and release in one frame.
+        if (k_.caption && !removed()) press.end(*this);
     }
 }
 

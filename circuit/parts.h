@@ -34,7 +34,6 @@ class Component : public engine::Element {
 public:
     explicit Component(const ComponentKind& k) : Element(k.kind), k_(k) {}
     void on_create() override;
-    void on_release() override;
     void step() override;
     void draw(engine::Canvas& c) override;
     void fields(engine::FieldWriter& out) const override;

@@ -151,10 +151,8 @@ void PlacedResistor::step() {
             self = s->number;
             g.spgt_feld[self] = 1;
         }
-        // A release on the resistor ends its long press, also when it has just moved under the pointer or when the
-        // press came in this same frame (after on_release had run): else the press would go on without a finger
-        // and open the prompt.
-        if (contains(in.x(), in.y())) lp.end(*this);
+        // The release ends the long press wherever it happens, also for a press and release in one frame.
+        lp.end(*this);
         lp.status = 0;
     }
 

@@ -1,9 +1,9 @@
 #include "engine/pictures.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace engine {
 
@@ -39,17 +39,38 @@ bool svg_size(const std::string& svg, Size& out) {
     return attribute(tag, "width", out.w) && attribute(tag, "height", out.h);
 }
 
+PictureCatalog::PictureCatalog(std::filesystem::path dir)
+    : dir_(std::move(dir)),
+      reporter_([](const std::string& m) { std::fprintf(stderr, "eetoolbox: %s\n", m.c_str()); }) {}
+
 Size PictureCatalog::size(const std::string& name) {
     if (auto it = sizes_.find(name); it != sizes_.end()) return it->second;
     std::filesystem::path file = path(name);
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("missing picture: " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
     Size s;
-    if (!svg_size(text.str(), s)) throw std::runtime_error("picture without width and height: " + file.string());
+    if (!in) {
+        report_broken(name, "missing picture " + file.string());
+        s = placeholder_size;
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!svg_size(text.str(), s)) {
+            report_broken(name, "picture without width and height: " + file.string());
+            s = placeholder_size;
+        } else if (text.str().find("</svg>") == std::string::npos) {
+            // The rasteriser draws what it could parse of a cut-off file; half a picture would pass unnoticed.
+            report_broken(name, "truncated picture: " + file.string());
+        }
+    }
     sizes_.emplace(name, s);
     return s;
+}
+
+void PictureCatalog::report_broken(const std::string& name, const std::string& why) {
+    if (!broken_.insert(name).second) return;
+    std::string message = why + " (drawn as a placeholder)";
+    reports_.push_back(message);
+    if (reporter_) reporter_(message);
 }
 
 } // namespace engine

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -12,18 +15,35 @@ struct Size {
     double w = 0, h = 0;
 };
 
+// A picture that is missing or cannot be read is broken: it is reported once and drawn as a placeholder (an outlined
+// box with its name), so one bad file costs the learner one picture, not the program and the work in it.
 class PictureCatalog {
 public:
-    explicit PictureCatalog(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // Where reports go; the default writes one line on standard error.
+    using Reporter = std::function<void(const std::string& message)>;
 
-    // Throws std::runtime_error naming the file when the picture is missing or has no size.
+    explicit PictureCatalog(std::filesystem::path dir);
+
+    // The picture's size from its width and height; a broken picture is reported and takes placeholder_size.
     Size size(const std::string& name);
     std::filesystem::path path(const std::string& name) const { return dir_ / (name + ".svg"); }
     const std::filesystem::path& dir() const { return dir_; }
 
+    // The size of a picture whose own is unknown: the press square, so its element can still be pressed.
+    static constexpr Size placeholder_size{128, 128};
+    // Marks the picture broken, reporting why the first time only.
+    void report_broken(const std::string& name, const std::string& why);
+    bool broken(const std::string& name) const { return broken_.count(name) > 0; }
+    // Every report so far, in order.
+    const std::vector<std::string>& reports() const { return reports_; }
+    void set_reporter(Reporter r) { reporter_ = std::move(r); }
+
 private:
     std::filesystem::path dir_;
     std::map<std::string, Size, std::less<>> sizes_;
+    std::set<std::string, std::less<>> broken_;
+    std::vector<std::string> reports_;
+    Reporter reporter_;
 };
 
 // Reads width and height (in px) from an SVG document's root element; false when either is missing.

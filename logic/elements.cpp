@@ -165,7 +165,8 @@ void LogicObject::on_press() {
     timeline(shell::Wert_andern()).start(); // started by every press; only an input element acts on it
 }
 
-void LogicObject::on_release() { press.end(*this); }
+// Every press starts this element's timing, a wire drag from a pin too; the press ends with any release.
+void LogicObject::on_release_anywhere() { press.end(*this); }
 
 void LogicObject::evaluate() {
     auto& g = *g_;

@@ -51,7 +51,7 @@ public:
     explicit LogicObject(const Kind& k) : Element(k.object), kind_(k) {}
     void on_create() override;
     void on_press() override;
-    void on_release() override;
+    void on_release_anywhere() override;
     void step() override;
     void draw(engine::Canvas& c) override;
     void fields(engine::FieldWriter& out) const override;

@@ -20,7 +20,8 @@ struct LongPress {
     // Watch, every frame while armed (call it each step; it does nothing when idle). True when the edit fires:
     // the caller then runs its edit action.
     bool watch(engine::Element& e);
-    // End: the pointer was released on the element.
+    // End: the press ended. Wherever the pointer was released, the run stops, so that no later press finds the
+    // phase this one left behind.
     void end(engine::Element& e);
 };
 

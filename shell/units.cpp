@@ -182,6 +182,9 @@ std::optional<double> read_number(std::string_view text) {
     }
     double value = std::strtod((mantissa + "e" + std::to_string(exponent)).c_str(), nullptr);
     if (std::isinf(value)) value = std::numeric_limits<double>::max();
+    // too small for a double is still a positive number, for the clamp to take like any other tiny answer
+    if (value == 0 && mantissa.find_first_of("123456789") != std::string::npos)
+        value = std::numeric_limits<double>::denorm_min();
     if (std::isnan(value)) return std::nullopt;
     return negative ? -value : value;
 }

@@ -184,6 +184,14 @@ TEST(ColourCodeReader, BandsTwoAndFourSelectOnReleaseTheOthersOnPress) {
     h.move(h.find("color_band2")->x, h.find("color_band2")->y);
     h.release();
     EXPECT_EQ(g(h).band_selected, 2);
+    // a release with no press before it (pressed outside the window) acts on nothing
+    tap(h, "color_band5");
+    tap(h, "color_gold"); // no band selected, no buttons shown
+    ASSERT_EQ(g(h).band_selected, 0);
+    h.move(h.find("color_band2")->x, h.find("color_band2")->y);
+    h.release();
+    EXPECT_EQ(g(h).band_selected, 0);
+    EXPECT_TRUE(shown_buttons(h).empty());
 }
 
 TEST(ColourCodeReader, PickingAColourSetsTheBandAndHidesTheButtons) {

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/world.h"
@@ -27,10 +29,13 @@ struct ProgramRun {
 };
 
 // Runs the program with the given environment changes (env(1) arguments); a hang ends at the guard's limit.
-ProgramRun run_program(const std::string& env_args) {
-    std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr.txt";
-    std::string cmd =
-        "env " + env_args + " timeout 20 " + std::string(EE_BUILD_DIR) + "/eetoolbox 2>" + err_file + " >/dev/null";
+ProgramRun run_program(const std::string& env_args,
+                       const std::string& program = std::string(EE_BUILD_DIR) + "/eetoolbox") {
+    // ctest runs the tests of this file side by side: each run has a file of its own
+    static int runs = 0;
+    std::string err_file = std::string(EE_BUILD_DIR) + "/desktop_test_stderr_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++runs) + ".txt";
+    std::string cmd = "env " + env_args + " timeout 20 " + program + " 2>" + err_file + " >/dev/null";
     ProgramRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -38,6 +43,7 @@ ProgramRun run_program(const std::string& env_args) {
     std::stringstream text;
     text << in.rdbuf();
     r.err = text.str();
+    std::remove(err_file.c_str());
     return r;
 }
 
@@ -56,6 +62,55 @@ TEST(Desktop, WithoutADisplaySaysSoAndStops) {
         EXPECT_NE(r.err.find(c.names), std::string::npos) << c.env << "\n" << r.err;
         EXPECT_NE(r.err.find("wayland with WAYLAND_DISPLAY not set"), std::string::npos) << r.err;
     }
+}
+
+TEST(Desktop, AMissingOrBrokenFontIsACleanErrorAtStart) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* font_bytes; // nullptr: no font file at all
+    } cases[] = {{"missing", nullptr}, {"broken", "not a font, only its name"}};
+    for (auto& c : cases) {
+        // A copy of the program with its pictures and a fonts folder of its own.
+        fs::path dir = fs::path(EE_BUILD_DIR) / "font_fixture" / c.what;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets" / "fonts");
+        fs::create_directory_symlink(fs::path(EE_BUILD_DIR) / "assets" / "pictures", dir / "assets" / "pictures");
+        fs::copy_file(fs::path(EE_BUILD_DIR) / "eetoolbox", dir / "eetoolbox");
+        if (c.font_bytes)
+            for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+                std::ofstream(dir / "assets" / "fonts" / f) << c.font_bytes;
+        ProgramRun r = run_program("SDL_VIDEODRIVER=offscreen", (dir / "eetoolbox").string());
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("eetoolbox: cannot open font " + (dir / "assets" / "fonts").string(), 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(Desktop, ABrokenPictureIsReportedOnceAndTheProgramGoesOn) {
+    namespace fs = std::filesystem;
+    // A copy of the program whose menu lacks one picture and has another cut off.
+    fs::path dir = fs::path(EE_BUILD_DIR) / "picture_fixture";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(EE_BUILD_DIR) / "assets" / "pictures", dir / "assets" / "pictures");
+    fs::create_directory_symlink(fs::path(EE_BUILD_DIR) / "assets" / "fonts", dir / "assets" / "fonts");
+    fs::copy_file(fs::path(EE_BUILD_DIR) / "eetoolbox", dir / "eetoolbox");
+    fs::path pictures = dir / "assets" / "pictures";
+    fs::remove(pictures / "menu_logic_sprite.svg");
+    fs::resize_file(pictures / "menu_eplan_sprite.svg", 200);
+
+    ProgramRun r = run_program("-u SDL_VIDEODRIVER",
+                               (dir / "eetoolbox").string() + " --screenshot " + (dir / "menu.png").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "menu.png"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    EXPECT_NE(r.err.find("eetoolbox: missing picture " + (pictures / "menu_logic_sprite.svg").string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("eetoolbox: truncated picture: " + (pictures / "menu_eplan_sprite.svg").string()),
+              std::string::npos)
+        << r.err;
 }
 
 SDL_Event key(SDL_Keycode k, bool down, bool repeat = false) {
@@ -135,7 +190,7 @@ Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
     }
     engine::World world(screens, pictures, *window);
     world.goto_screen("keys");
-    window->run(world);
+    EXPECT_TRUE(window->run(world, error)) << error;
     return out;
 }
 

@@ -911,3 +911,36 @@ TEST(LogicDriver, TwoSwitchesIntoAnAndIntoALampShowTheirSignalsInTheWireColours)
     }
     EXPECT_NE(dumps[2].find("\nglobal logicobjectvalue 0 1 1 1 1 "), std::string::npos) << dumps[2];
 }
+
+namespace {
+
+// A wire drawn from a gate leaves no long press behind: a short tap on an input half a second later moves it and
+// toggles nothing, and a hold toggles it at the edit moment of its own press.
+TEST(LogicInput, WireDragLeavesNoLongPressRunning) {
+    Sim s;
+    auto* i = s.place("eingang_object", 200, 400);
+    auto* a = s.place("and_object", 500, 400);
+    auto* n = s.place("not_object", 800, 400);
+    s.wire_out(a, n, 1);
+    ASSERT_EQ(s.in1(n), slot(a));
+    EXPECT_FALSE(s.h.world.timelines_running());
+    s.h.frames(20);
+    s.h.press(i->x, i->y);
+    s.h.frames(3);
+    s.h.move(i->x + 10, i->y);
+    s.h.release();
+    EXPECT_EQ(s.value(i), 0);
+    EXPECT_EQ(i->x, 210); // the tap moved it
+
+    s.wire_out(a, n, 1);
+    s.h.press(i->x, i->y);
+    int frames = 0;
+    while (s.value(i) == 0 && frames < 100) {
+        s.h.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30); // armed before the runs tick in the press's frame: one frame sooner than a step's arm
+    s.h.release();
+}
+
+} // namespace

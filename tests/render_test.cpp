@@ -4,11 +4,20 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <tuple>
 
+#include "app/start_screen.h"
+#include "driver/runner.h"
+#include "engine/scripted_dialogs.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
@@ -34,34 +43,19 @@ int colours(const std::string& file) {
     return static_cast<int>(seen.size());
 }
 
-// The entry reset a learner's way in runs first, so each picture shows the screen as it opens.
-const char* entry_of(const std::string& screen) {
-    static const std::pair<const char*, const char*> entries[] = {{"easycircuit", "menu_eplan"},
-                                                                  {"easylogic", "menu_logic"},
-                                                                  {"resistorcolorcode4", "menu_resistorcolor"},
-                                                                  {"resistorcolorcode5", "menu_resistorcolor"},
-                                                                  {"resistorcolorcodere", "menu_resistorcolor"},
-                                                                  {"spannungsteiler", "voltagebutton"},
-                                                                  {"stromteiler", "currentbutton"},
-                                                                  {"stardelta", "menu_stardelta"},
-                                                                  {"deltastar", "menu_stardelta"},
-                                                                  {"iprotection", "menu_ip"}};
-    for (auto& [s, e] : entries)
-        if (screen == s) return e;
-    return "";
-}
-
+// Each screen as it opens, reached through its entry button, at the full size and at 800 x 480 (screens/small/).
 TEST(Render, EveryScreenToPng) {
     test::Harness h;
-    for (auto& def : h.screens.all()) {
-        if (def.name == "blank") continue;
-        h.screens.run_reset(entry_of(def.name), h.world);
-        h.world.goto_screen(def.name);
-        h.frames(2);
-        std::string file = (out_dir() / (def.name + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error)) << def.name << ": " << error;
-        EXPECT_GT(colours(file), 8) << def.name;
+    std::filesystem::create_directories(out_dir() / "small");
+    for (const auto& name : app::start_screens(h.screens)) {
+        ASSERT_TRUE(app::open_screen(h.world, name)) << name;
+        h.frames(1);
+        for (auto [dir, w, hh] : {std::tuple{out_dir(), 1280, 768}, std::tuple{out_dir() / "small", 800, 480}}) {
+            std::string file = (dir / (name + ".png")).string();
+            std::string error;
+            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hh)) << name << ": " << error;
+            EXPECT_GT(colours(file), 8) << file;
+        }
     }
 }
 
@@ -71,6 +65,7 @@ public:
     void on_create() override { set_picture("no_such_picture"); }
 };
 
+// The test world holds every screen to its pictures: a missing one is an error there.
 TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     test::Harness h("blank");
     try {
@@ -79,16 +74,46 @@ TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("no_such_picture.svg"), std::string::npos) << e.what();
     }
-    // and in a frame's drawing, where only the renderer loads it
-    h.world.canvas().sprite("no_such_picture", 10, 10);
+    // and one first met in a frame's drawing, where only the renderer loads it
+    h.world.canvas().sprite("no_such_drawing", 10, 10);
     std::string error;
     EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
-    EXPECT_NE(error.find("no_such_picture.svg"), std::string::npos) << error;
+    EXPECT_NE(error.find("no_such_drawing.svg"), std::string::npos) << error;
 }
 
 } // namespace
 
 namespace {
+
+// Screens in use, drawn at both sizes into screens/busy/ and screens/busy/small/ to look at.
+TEST(Render, ScreensInUseToPng) {
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit", "click @menu_eplan\nframes 1\n"
+                    "drag @supply_menu 128 256\ndrag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\n"
+                    "drag @leiter_menu 128 384\ndrag @leiter_menu 384 384\ndrag @leiter_menu 128 512\n"
+                    "drag @Widerstand_menu 256 512\ndrag @leiter_menu 384 512\ndrag @capacitor_menu 640 384\n"
+                    "drag @supply2_menu 896 512\ndrag @Widerstand_menu 896 256\ndrag @Widerstand_menu 1024 256\n"
+                    "answer 4k7\npress 1024 256\nhold 60\nrelease\nframes 2\n"},
+        {"logic", "click @menu_logic\nframes 1\ndrag @and_menu 300 400\ndrag @or_menu 600 400\n"
+                  "drag @not_menu 300 600\ndrag @xor_menu 600 600\nframes 2\n"},
+        {"voltage", "click @menuother\nframes 1\nclick @voltagebutton\nframes 1\n"
+                    "drag @spgt_resistormenu 576 320\ndrag @spgt_resistormenu 832 576\nframes 2\n"},
+        {"current", "click @menuother\nframes 1\nclick @currentbutton\nframes 2\n"},
+        {"colorcode", "click @menu_colorcode\nframes 3\nclick @color_band1\nframes 2\n"},
+        {"colorcode_band4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\nframes 2\n"},
+    };
+    auto dir = out_dir() / "busy";
+    std::filesystem::create_directories(dir / "small");
+    for (auto [name, script] : scenes) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        for (auto [d, w, hh] : {std::tuple{dir, 1280, 768}, std::tuple{dir / "small", 800, 480}}) {
+            std::string file = (d / (std::string(name) + ".png")).string(), error;
+            ASSERT_TRUE(platform::sdl::render_to_png(runner.world(), file, error, w, hh)) << name << ": " << error;
+        }
+    }
+}
 
 struct Difference {
     int pixels = 0, largest = 0; // pixels that differ by more than the tolerance; the largest channel difference
@@ -136,8 +161,8 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
             auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
-            fast->draw(h.world);
-            reference->draw(h.world);
+            ASSERT_TRUE(fast->draw(h.world, error)) << error;
+            ASSERT_TRUE(reference->draw(h.world, error)) << error;
             ASSERT_TRUE(fast->read(a) && reference->read(b));
             auto d = compare(a, b, 8);
             std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
@@ -146,6 +171,106 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
             EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest;
         }
     }
+}
+
+class Pictured : public engine::Element {
+public:
+    explicit Pictured(std::string picture) : Element("pictured"), picture_(std::move(picture)) {}
+    void on_create() override { set_picture(picture_); }
+
+private:
+    std::string picture_;
+};
+
+// In the program a broken picture costs that picture only: its place shows an outlined box of its size with its
+// name, and one line says what is wrong with which file.
+TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
+    namespace fs = std::filesystem;
+    std::ifstream good_file(fs::path(EE_PICTURE_DIR) / "band4selector_sprite.svg", std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(good_file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 400u);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // nullopt: no file
+        engine::Size size;
+        const char* says;
+    } cases[] = {
+        {"missing", std::nullopt, {128, 128}, "missing picture"},
+        {"empty", "", {128, 128}, "picture without width and height"},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {128, 128}, "picture without width and height"},
+        {"truncated", good.substr(0, 400), {128, 160}, "truncated picture"},
+        {"unrenderable", "<svg width=\"200%\" height=\"60%\"></svg>", {200, 60}, "cannot render picture"},
+    };
+    fs::path dir = fs::path(EE_BUILD_DIR) / "broken_pictures";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& c : cases)
+        if (c.bytes) std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+    for (auto& c : cases) {
+        engine::Screens screens;
+        screens.add({"blank", {}});
+        engine::PictureCatalog pictures(dir);
+        std::vector<std::string> reported;
+        pictures.set_reporter([&](const std::string& m) { reported.push_back(m); });
+        engine::ScriptedDialogs dialogs;
+        engine::World world(screens, pictures, dialogs);
+        world.goto_screen("blank");
+        auto& e = world.create<Pictured>(640, 384, c.name);
+        EXPECT_EQ(e.picture_size().w, c.size.w) << c.name;
+        EXPECT_EQ(e.picture_size().h, c.size.h) << c.name;
+        std::string error;
+        auto off = platform::sdl::Offscreen::open(pictures, 1280, 768,
+                                                  {platform::sdl::Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(off) << error;
+        std::vector<std::uint32_t> px;
+        for (int i = 0; i < 3; ++i) {
+            world.frame();
+            ASSERT_TRUE(off->draw(world, error)) << error;
+        }
+        ASSERT_TRUE(off->read(px));
+        save(px, 1280, 768, std::string("broken_") + c.name + ".png");
+        ASSERT_EQ(reported.size(), 1u) << c.name;
+        EXPECT_NE(reported[0].find(c.says), std::string::npos) << reported[0];
+        EXPECT_NE(reported[0].find((dir / (std::string(c.name) + ".svg")).string()), std::string::npos) << reported[0];
+
+        auto at = [&](double x, double y) {
+            return px[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)];
+        };
+        auto dark = [](std::uint32_t p) {
+            return ((p >> 16) & 255) < 0x80 && ((p >> 8) & 255) < 0x80 && (p & 255) < 0x80;
+        };
+        double left = 640 - c.size.w / 2, top = 384 - c.size.h / 2, right = 640 + c.size.w / 2,
+               bottom = 384 + c.size.h / 2;
+        // the outline, on all four sides; paper inside; the screen's background outside
+        EXPECT_TRUE(dark(at(left + 1, top + 8)) && dark(at(right - 2, bottom - 8))) << c.name;
+        EXPECT_TRUE(dark(at(left + 8, top + 1)) && dark(at(right - 8, bottom - 2))) << c.name;
+        EXPECT_EQ(at(left + 6, top + 6) & 0xffffff, 0xffffffu) << c.name;
+        EXPECT_EQ(at(left - 3, 384) & 0xffffff, 0xf4f6f8u) << c.name;
+        // the name, across the middle
+        int ink = 0;
+        for (int x = 600; x < 680; ++x)
+            for (int y = 376; y < 392; ++y) ink += dark(at(x, y));
+        EXPECT_GT(ink, 20) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An offscreen window ends what it started: its window, its renderer and its share of SDL_ttf and the video
+// subsystem.
+TEST(Offscreen, EndsWhatItStarted) {
+    test::Harness h;
+    const int ttf_before = TTF_WasInit();
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        auto o = platform::sdl::Offscreen::open(h.pictures, 320, 192, {}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        EXPECT_EQ(TTF_WasInit(), ttf_before + 1);
+    }
+    EXPECT_EQ(TTF_WasInit(), ttf_before);
 }
 
 } // namespace

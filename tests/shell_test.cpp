@@ -114,12 +114,27 @@ TEST(ValuePrompt, FloorsRangeAndBadAnswersKeepTheValue) {
         shell::Floor floor;
         double expected;
     } cases[] = {
-        {"470", shell::Floor::zero, 470},      {"-5", shell::Floor::zero, 0},
-        {"-5", shell::Floor::one, 1},          {"0", shell::Floor::one, 1},
-        {"0", shell::Floor::zero, 0},          {std::nullopt, shell::Floor::zero, 10},
-        {"garbage", shell::Floor::zero, 10},   {"", shell::Floor::one, 10},
-        {"1e300", shell::Floor::zero, 1e15},   {"1e-300", shell::Floor::zero, 1e-15},
-        {"1e99999", shell::Floor::zero, 1e15}, {"4k7", shell::Floor::one, 4700},
+        {"470", shell::Floor::zero, 470},
+        {"-5", shell::Floor::zero, 0},
+        {"-5", shell::Floor::one, 1},
+        {"0", shell::Floor::one, 1},
+        {"0", shell::Floor::zero, 0},
+        {std::nullopt, shell::Floor::zero, 10},
+        {"garbage", shell::Floor::zero, 10},
+        {"", shell::Floor::one, 10},
+        {"1e300", shell::Floor::zero, 1e15},
+        {"1e-300", shell::Floor::zero, 1e-15},
+        {"1e99999", shell::Floor::zero, 1e15},
+        {"4k7", shell::Floor::one, 4700},
+        // too small for a double is still a tiny positive answer; a true zero stays zero
+        {"1e-320", shell::Floor::zero, 1e-15},
+        {"1e-330", shell::Floor::zero, 1e-15},
+        {"1e-330", shell::Floor::one, 1e-15},
+        {"1e-99999", shell::Floor::zero, 1e-15},
+        {"0.001p", shell::Floor::one, 1e-15},
+        {"0e-400", shell::Floor::zero, 0},
+        {"-1e-330", shell::Floor::zero, 0},
+        {"-1e-330", shell::Floor::one, 1},
     };
     for (auto& c : cases) {
         h.dialogs.answers.push_back(c.answer);
@@ -161,14 +176,15 @@ TEST(LongPress, HoldFiresOnceAtTheThirdMoment) {
     test::Harness h("blank");
     auto& p = h.world.create<Pressable>(640, 400);
     h.press(640, 400);
-    int frames = 1;
+    int frames = 0; // after the press's own frame
     while (p.edits == 0 && frames < 200) {
         h.frame();
         ++frames;
     }
     EXPECT_EQ(p.edits, 1);
-    EXPECT_GE(frames, 25); // about half a second at 60 frames a second
-    EXPECT_LE(frames, 40);
+    // Armed in the step of the press's frame, after the runs have ticked: the third moment (position 30) is
+    // reached 31 frames later, about half a second at 60 frames a second.
+    EXPECT_EQ(frames, 31);
     EXPECT_EQ(p.lp.status, 0);
     EXPECT_EQ(p.lp.changevalue, 0);
     h.frames(100);

@@ -95,15 +95,27 @@ TEST(StarDeltaConversion, KnownValues) {
     EXPECT_DOUBLE_EQ(ones.trans_rac, 3);
 }
 
-// Converting back and forth between extreme values used to push one resistance down by decades each round until
-// it reached 0, after which the next conversion divided by it. Results are held within the range a prompt stores.
-TEST(StarDeltaConversion, ExtremeValuesStayFiniteAndPositive) {
+// Results are not held to the prompt's range: three 1e15 Ohm star resistors make a 3e15 Ohm delta, and the way
+// back returns the start, at either end of the range.
+TEST(StarDeltaConversion, ResultsLeaveThePromptsRangeAndComeBack) {
+    for (double r : {1e15, 1e-15}) {
+        Globals g;
+        g.trans_ra = g.trans_rb = g.trans_rc = r;
+        stardelta::star_to_delta(g);
+        for (double v : {g.trans_rab, g.trans_rbc, g.trans_rac}) EXPECT_DOUBLE_EQ(v, 3 * r);
+        stardelta::delta_to_star(g);
+        for (double v : {g.trans_ra, g.trans_rb, g.trans_rc}) EXPECT_DOUBLE_EQ(v, r);
+    }
     Globals edge;
     edge.trans_rab = 1e12, edge.trans_rbc = 1e-9, edge.trans_rac = 5;
     stardelta::delta_to_star(edge);
-    EXPECT_EQ(edge.trans_rc, 1e-15); // 5e-21 exactly
+    EXPECT_NEAR(edge.trans_rc, 5e-21, 1e-30);
     EXPECT_NEAR(edge.trans_ra, 5, 1e-9);
+}
 
+// Converting back and forth while editing one network to the ends of the prompt's range carries one resistance
+// down by decades each round; it must never reach 0 (the next conversion would divide by it) nor leave the doubles.
+TEST(StarDeltaConversion, ExtremeRoundsStayFiniteAndPositive) {
     Globals g;
     for (int round = 0; round < 20; ++round) {
         g.trans_ra = g.trans_rb = 1e15;
@@ -112,8 +124,7 @@ TEST(StarDeltaConversion, ExtremeValuesStayFiniteAndPositive) {
         stardelta::delta_to_star(g);
         for (double v : {g.trans_ra, g.trans_rb, g.trans_rc, g.trans_rab, g.trans_rbc, g.trans_rac}) {
             ASSERT_TRUE(std::isfinite(v)) << "round " << round;
-            ASSERT_GE(v, 1e-15) << "round " << round;
-            ASSERT_LE(v, 1e15) << "round " << round;
+            ASSERT_GT(v, 0) << "round " << round;
         }
     }
 }

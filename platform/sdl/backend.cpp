@@ -359,7 +359,18 @@ bool Window::open_url(const std::string& url) {
     return ok;
 }
 
-void Window::run(engine::World& world) {
+bool Window::run(engine::World& world, std::string& error) {
+    try {
+        loop(world);
+    } catch (const std::exception& ex) { // the renderer's: a picture or font gone since the start
+        world_ = nullptr;
+        error = ex.what();
+        return false;
+    }
+    return true;
+}
+
+void Window::loop(engine::World& world) {
     world_ = &world;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;

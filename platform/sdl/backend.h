@@ -1,5 +1,8 @@
 // The program's window: the frame loop at 60 frames a second, pointer, wheel and keys, the modal and asynchronous
 // dialogs as in-app overlays, and the browser.
+//
+// Failures, here as everywhere in platform/sdl: a call that can fail returns nullptr or false and says what failed
+// (with SDL's own words) in its `error` argument. Only the Renderer throws; its owners catch it.
 #pragma once
 
 #include <SDL.h>
@@ -41,8 +44,8 @@ public:
                                         const WindowOptions& options, std::string& error);
     ~Window() override;
 
-    // Runs until the window is closed.
-    void run(engine::World& world);
+    // Runs until the window is closed; false with what failed in error when a frame cannot be drawn.
+    bool run(engine::World& world, std::string& error);
 
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
     void message(const std::string& text) override;
@@ -51,6 +54,7 @@ public:
 
 private:
     Window() = default;
+    void loop(engine::World& world);
     void sync_size();
     // Shrinks the window, frame included, into the display's usable area once the frame is known.
     void fit_to_display();

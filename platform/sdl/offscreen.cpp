@@ -18,10 +18,12 @@ std::unique_ptr<Offscreen> Offscreen::open(engine::PictureCatalog& pictures, int
         error = std::string("SDL_Init failed: ") + SDL_GetError();
         return nullptr;
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    o->video_ = true;
+    if (TTF_Init() != 0) {
         error = std::string("TTF_Init failed: ") + TTF_GetError();
         return nullptr;
     }
+    o->ttf_ = true;
     o->window_ = SDL_CreateWindow("EE Toolbox", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!o->window_) {
         error = std::string("SDL_CreateWindow failed: ") + SDL_GetError();
@@ -56,6 +58,8 @@ Offscreen::~Offscreen() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (ttf_) TTF_Quit();
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Offscreen::resize(int w, int h) {
@@ -66,10 +70,16 @@ void Offscreen::resize(int w, int h) {
     renderer_->resize(w_, h_);
 }
 
-void Offscreen::draw(engine::World& world) {
-    renderer_->clear();
-    renderer_->draw(world.canvas().ops(), world.view());
-    renderer_->letterbox();
+bool Offscreen::draw(engine::World& world, std::string& error) {
+    try {
+        renderer_->clear();
+        renderer_->draw(world.canvas().ops(), world.view());
+        renderer_->letterbox();
+    } catch (const std::exception& ex) {
+        error = ex.what();
+        return false;
+    }
+    return true;
 }
 
 bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
@@ -78,7 +88,11 @@ bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
 }
 
 bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
-    constexpr int width = static_cast<int>(engine::logical_width), height = static_cast<int>(engine::logical_height);
+    return render_to_png(world, file, error, static_cast<int>(engine::logical_width),
+                         static_cast<int>(engine::logical_height));
+}
+
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height) {
     // One offscreen window serves every shot of a run; a new catalogue (a new World) gets a new one.
     static std::unique_ptr<Offscreen> ctx;
     static engine::PictureCatalog* catalog = nullptr;
@@ -89,13 +103,9 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
                               error);
         if (!ctx) return false;
     }
+    if (ctx->width() != width || ctx->height() != height) ctx->resize(width, height);
     std::vector<std::uint32_t> pixels;
-    try {
-        ctx->draw(world);
-    } catch (const std::exception& ex) {
-        error = ex.what();
-        return false;
-    }
+    if (!ctx->draw(world, error)) return false;
     if (!ctx->read(pixels)) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;

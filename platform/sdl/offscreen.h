@@ -28,8 +28,9 @@ public:
     void resize(int w, int h);
     int width() const { return w_; }
     int height() const { return h_; }
-    // A frame as the window draws it: clear, the world's operations, the letterbox. Throws as Renderer::draw.
-    void draw(engine::World& world);
+    // A frame as the window draws it: clear, the world's operations, the letterbox; false with what failed in
+    // error (a missing picture, say).
+    bool draw(engine::World& world, std::string& error);
     void present() { SDL_RenderPresent(sdl_); }
     // The drawn frame (before present) as ARGB8888 pixels, row after row.
     bool read(std::vector<std::uint32_t>& pixels);
@@ -37,6 +38,8 @@ public:
 
 private:
     Offscreen() = default;
+    // The subsystems this offscreen started, and so ends.
+    bool video_ = false, ttf_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
@@ -46,5 +49,7 @@ private:
 // Renders the World's last frame at 1280 x 768 to a PNG; false with a message (naming a missing picture or what
 // SDL said) when it cannot.
 bool render_to_png(engine::World& world, const std::string& file, std::string& error);
+// The same at another pixel size, as a window of that size draws it.
+bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height);
 
 } // namespace platform::sdl

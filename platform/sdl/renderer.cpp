@@ -145,7 +145,7 @@ const std::string& Renderer::svg(const std::string& name) {
     if (it != svgs_.end()) return it->second;
     std::string text;
     std::string file = pictures_.path(name).string();
-    if (!read_file(file, text)) throw std::runtime_error("missing picture: " + file);
+    if (!read_file(file, text)) pictures_.report_broken(name, "missing picture " + file);
     return svgs_.emplace(name, std::move(text)).first->second;
 }
 
@@ -207,12 +207,17 @@ const Renderer::Raster* Renderer::picture(const std::string& name, int w, int h,
             return &it->second;
         }
     }
+    if (pictures_.broken(name)) return nullptr;
     const std::string& text = svg(name);
+    if (pictures_.broken(name)) return nullptr;
     std::string file = pictures_.path(name).string();
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!s) throw std::runtime_error("cannot render picture " + file + ": " + IMG_GetError());
+    if (!s) {
+        pictures_.report_broken(name, "cannot render picture " + file + ": " + IMG_GetError());
+        return nullptr;
+    }
     return &(rasters_[key] = make_raster(s, file));
 }
 
@@ -311,6 +316,10 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
     // Off-screen pictures (palette items parked above the screen) cost nothing, not even their raster.
     if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) return;
     const Raster* p = picture(op.name, w, h, lw, lh);
+    if (!p) {
+        draw_placeholder(op, v, lw, lh);
+        return;
+    }
     Uint8 alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
     SDL_SetTextureAlphaMod(p->texture, alpha);
     SDL_SetTextureColorMod(p->texture, op.colour.r, op.colour.g, op.colour.b);
@@ -342,6 +351,21 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
                   static_cast<float>(lw * scale_), static_cast<float>(lh * scale_)};
     // The engine counts angles counter-clockwise, SDL clockwise.
     SDL_RenderCopyExF(r_, p->texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+// Where a broken picture would stand: its box, outlined, with its name, so that the learner sees what is missing
+// and the screen stays usable.
+void Renderer::draw_placeholder(const engine::DrawOp& op, const engine::View& v, double lw, double lh) {
+    if (op.alpha <= 0) return;
+    double x = op.x1 - v.x - lw / 2, y = op.y1 - v.y - lh / 2;
+    double t = 2; // the outline's width
+    fill_rect(x, y, lw, lh, engine::paper);
+    fill_rect(x, y, lw, t, engine::ink);
+    fill_rect(x, y + lh - t, lw, t, engine::ink);
+    fill_rect(x, y, t, lh, engine::ink);
+    fill_rect(x + lw - t, y, t, lh, engine::ink);
+    text(op.x1 - v.x, op.y1 - v.y - line_height(engine::Font::label) / 2, op.name, engine::Font::label,
+         engine::Align::centre, engine::ink);
 }
 
 void Renderer::text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c) {

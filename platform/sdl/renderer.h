@@ -49,7 +49,8 @@ public:
 
     // Starts a frame.
     void clear();
-    // The frame's operations, offset by the view. Throws naming the file when a picture is missing.
+    // The frame's operations, offset by the view. A broken picture is reported through the catalogue and drawn as a
+    // placeholder.
     void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
     // True when the last frame drew stand-ins: another frame will draw it sharper.
     bool pending() const { return pending_; }
@@ -96,11 +97,12 @@ private:
     TTF_Font* font(engine::Font f);
     const std::string& font_file(const char* file);
     const std::string& svg(const std::string& name);
-    // The raster of the picture at w x h pixels, or its stand-in of the last scale; nullptr for none.
+    // The raster of the picture at w x h pixels, or its stand-in of the last scale; nullptr for a broken picture.
     const Raster* picture(const std::string& name, int w, int h, double lw, double lh);
     Raster make_raster(SDL_Surface* s, const std::string& what);
     bool may_use_stand_in();
     void draw_sprite(const engine::DrawOp& op, const engine::View& v);
+    void draw_placeholder(const engine::DrawOp& op, const engine::View& v, double lw, double lh);
     void draw_text(const engine::DrawOp& op, const engine::View& v);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
     void blend(SDL_BlendMode mode);

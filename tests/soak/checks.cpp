@@ -54,12 +54,6 @@ constexpr const char* held_fields[] = {"status", "pressed", "changevalue", "draw
 
 bool is_logic_kind(std::string_view k);
 
-// A logic element's own long-press flag is cleared only by a release on the element; only the input element acts
-// on it, so a gate keeps it at 1 after a release elsewhere.
-bool long_press_flag_unused(std::string_view kind, std::string_view field) {
-    return field == "changevalue" && kind != "eingang_object" && is_logic_kind(kind);
-}
-
 // Tables indexed from 1 whose entry 0 is never written.
 constexpr const char* one_based_tables[] = {"feld",
                                             "widerstand",
@@ -218,7 +212,7 @@ std::optional<std::string> Checker::everywhere(const FrameInfo& info, std::strin
         check = "held";
         for (auto& v : snap_.elements)
             for (auto* f : held_fields)
-                if (auto* value = v.number(f); value && *value != 0 && !long_press_flag_unused(v.element->kind(), f))
+                if (auto* value = v.number(f); value && *value != 0)
                     return where(*v.element) + " keeps " + f + " = " + num(*value) + " after the release";
         for (auto* g : {"connection", "connection2"})
             if (auto* value = snap_.global(g); value && *value != 0 && snap_.screen == "easylogic")

@@ -1,6 +1,7 @@
 #include "support/test_world.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #ifndef EE_PICTURE_DIR
 #error "EE_PICTURE_DIR must name the pictures folder"
@@ -10,6 +11,8 @@ namespace support {
 
 TestWorld::TestWorld(const std::string& start, engine::Screens s)
     : screens(std::move(s)), pictures(EE_PICTURE_DIR), world(screens, pictures, dialogs) {
+    // The program draws a broken picture as a placeholder and goes on; here it is a fault of the screen that uses it.
+    pictures.set_reporter([](const std::string& message) { throw std::runtime_error(message); });
     world.goto_screen(start);
 }
 
