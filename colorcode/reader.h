@@ -9,6 +9,11 @@
 
 namespace colorcode {
 
+// The colour buttons in the order they are offered (the digits, then gold and silver), and the two rows they
+// stand in: the offered ones fill centred rows without holes.
+inline constexpr int colour_button_order[12] = {1, 2, 8, 7, 12, 6, 3, 10, 4, 11, 5, 9};
+inline constexpr double colour_row_y[2] = {556, 692}, colour_button_pitch = 160, colour_rows_centre = 640;
+
 // color_black ... color_yellow: sets the selected band to its colour; hidden until a band is selected.
 class ColorButton : public engine::Element {
 public:

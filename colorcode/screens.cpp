@@ -12,13 +12,11 @@ namespace colorcode {
 
 namespace {
 
-// Rows of the colour buttons, in the order of the digits and then gold and silver.
-constexpr int button_rows[2][6] = {{1, 2, 8, 7, 12, 6}, {3, 10, 4, 11, 5, 9}};
 shell::NavRow nav(const char* kind, const char* picture, const char* label, const char* target, bool back = false) {
     return {kind, picture, label, target, back, std::nullopt, false};
 }
 
-constexpr double band_y = 262, caption_y = 352, value_y = 443, row_y[2] = {556, 692}, tab_y = 84;
+constexpr double band_y = 262, caption_y = 352, value_y = 443, tab_y = 84;
 
 void layout_reader(engine::World& w, bool five) {
     w.create<shell::NavButton>(80, 80, shell::returnmenu_row());
@@ -64,8 +62,9 @@ void layout_reader(engine::World& w, bool five) {
     else
         w.create<ValueDisplay>(640, value_y, false);
 
-    for (int r = 0; r < 2; ++r)
-        for (int i = 0; i < 6; ++i) w.create<ColorButton>(240 + 160 * i, row_y[r], button_rows[r][i]);
+    // Hidden until a band is selected, which places the ones it offers.
+    for (int i = 0; i < 12; ++i)
+        w.create<ColorButton>(240 + colour_button_pitch * (i % 6), colour_row_y[i / 6], colour_button_order[i]);
     w.create<Caption>(640, 590, "Touch a band to change its colour/Ring antippen, um seine Farbe zu ändern", true);
 }
 
