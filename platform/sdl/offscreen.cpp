@@ -118,4 +118,21 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     return ok;
 }
 
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h,
+               std::string& error) {
+    static std::unique_ptr<Offscreen> ctx;
+    static engine::PictureCatalog* catalog = nullptr;
+    if (!ctx || catalog != &world.pictures()) {
+        ctx.reset();
+        catalog = &world.pictures();
+        ctx = Offscreen::open(world.pictures(), static_cast<int>(engine::logical_width),
+                              static_cast<int>(engine::logical_height),
+                              Renderer::Options{Renderer::Rasters::complete, false}, error);
+        if (!ctx) return false;
+    }
+    w = ctx->renderer().text_width(text, f);
+    h = ctx->renderer().line_height(f);
+    return true;
+}
+
 } // namespace platform::sdl
