@@ -31,6 +31,9 @@ struct WindowOptions {
     bool fullscreen = false;
 };
 
+// The largest window: 8K UHD. Past it every frame would cost hundreds of megabytes.
+inline constexpr int max_window_width = 7680, max_window_height = 4320;
+
 struct WindowSize {
     int w = 0, h = 0;
 };
