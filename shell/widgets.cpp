@@ -4,6 +4,7 @@
 
 #include "engine/house.h"
 #include "engine/number_text.h"
+#include "engine/sine.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/units.h"
@@ -73,7 +74,7 @@ void Funktiondraw::draw(engine::Canvas& c) {
     functionx = functionstart;
     functionxpseudo = functionstart;
     while (functionx <= functionend) {
-        function = 2 * std::sin(0.6283185307179586 * functionx - 0.7);
+        function = 2 * engine::sine(0.6283185307179586 * functionx - 0.7);
         functiony = functionzoom * -function; // positive values go up the screen
         for (functionthick2 = 0; functionthick2 < functionthick; ++functionthick2)
             c.point(x + functionxpseudo, y + functiony - functionthick2, engine::black);
