@@ -19,6 +19,7 @@
 #include "driver/runner.h"
 #include "engine/scripted_dialogs.h"
 #include "harness.h"
+#include "platform/sdl/choose_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
 
@@ -156,9 +157,11 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
         scene.fill(h.world);
         for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
             std::string error;
-            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            auto fast =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = false}, error);
             ASSERT_TRUE(fast) << error;
-            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            auto reference =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
             ASSERT_TRUE(fast->draw(h.world, error)) << error;
@@ -333,6 +336,48 @@ TEST(Render, CentredTextsStayOnTheirCardsAt800x480) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+} // namespace
+
+namespace {
+
+// A GL renderer (here it may well be a software rasteriser behind OpenGL: what is compared is the picture) draws the
+// picture the software renderer draws.
+TEST(Render, GlRendererDrawsTheSoftwarePicture) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h;
+    support::fill_logic(h.world);
+    std::string error;
+    std::unique_ptr<Offscreen> gl;
+    for (const char* driver : {"opengl", "opengles2"})
+        if (!gl) gl = Offscreen::open(h.pictures, 1280, 768, {Renderer::Rasters::complete, false}, error, driver);
+    if (!gl) GTEST_SKIP() << "no GL renderer here: " << error;
+    auto software = Offscreen::open(h.pictures, 1280, 768, {Renderer::Rasters::complete, false}, error);
+    ASSERT_TRUE(software) << error;
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(gl->draw(h.world, error)) << error;
+    ASSERT_TRUE(software->draw(h.world, error)) << error;
+    ASSERT_TRUE(gl->read(a) && software->read(b));
+    save(a, 1280, 768, "easylogic_full_gl.png");
+    auto d = compare(a, b, 8);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+}
+
+TEST(Render, SoftwareRasterisersBehindOpenGlAreKnown) {
+    struct Case {
+        const char* gl_renderer;
+        bool cpu;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Mesa X11 swrast", true},
+                 {"Software Rasterizer", true},
+                 {"Google SwiftShader", true},
+                 {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false}};
+    for (auto& c : cases) EXPECT_EQ(platform::sdl::software_rasteriser(c.gl_renderer), c.cpu) << c.gl_renderer;
 }
 
 } // namespace
