@@ -1,5 +1,7 @@
 #include "colorcode/reader.h"
 
+#include <vector>
+
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
@@ -13,8 +15,21 @@ using engine::ink;
 std::string band_kind(int band) { return "color_band" + std::to_string(band); }
 
 void show_colour_buttons(engine::World& w, const BandRow* offered) {
-    for (auto& row : colour_table)
-        if (engine::Element* b = w.find(row.button)) b->visible = offered && offered->offers[row.number];
+    std::vector<engine::Element*> shown;
+    for (int number : colour_button_order) {
+        engine::Element* b = w.find(colour_table.at(number - 1).button);
+        if (!b) continue;
+        b->visible = offered && offered->offers[number];
+        if (b->visible) shown.push_back(b);
+    }
+    // Up to six in one row; more in two rows, the upper one taking the odd one.
+    const std::size_t n = shown.size(), upper = n <= 6 ? n : (n + 1) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool first = i < upper;
+        const std::size_t in_row = first ? upper : n - upper, k = first ? i : i - upper;
+        shown[i]->x = colour_rows_centre + (static_cast<double>(k) - (in_row - 1) / 2.0) * colour_button_pitch;
+        shown[i]->y = colour_row_y[first ? 0 : 1];
+    }
 }
 
 } // namespace
@@ -83,7 +98,7 @@ void SelectionMarker::step() {
 }
 
 void ValueDisplay::draw(engine::Canvas& c) {
-    value_ = value_text(globals(world()), five_);
+    value_ = value_text(globals(world()), bands_);
     c.text(x, y - 25, value_.anzeige, {engine::black, engine::Font::resistor_font, engine::Align::centre});
 }
 
@@ -93,7 +108,7 @@ void ValueDisplay::fields(engine::FieldWriter& out) const {
 }
 
 void Caption::draw(engine::Canvas& c) {
-    if (only_unselected_ && globals(world()).band_selected != 0) return;
+    if (shown_ == Shown::while_no_band_selected && globals(world()).band_selected != 0) return;
     shell::draw_label(c, x, y, text_);
 }
 

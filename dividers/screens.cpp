@@ -3,9 +3,11 @@
 #include "dividers/elements.h"
 #include "dividers/globals.h"
 #include "dividers/schematic.h"
+#include "dividers/working.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
+#include "shell/working.h"
 
 namespace dividers {
 
@@ -29,6 +31,8 @@ void layout_spannungsteiler(engine::World& w) {
     w.create<ResistorMenu>(1152, 320, voltage_divider);
     w.create<shell::Trash>(1152, 576);
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<DividerWorking>(0, 0, false);
+    w.create<shell::WorkingButton>(1146, 700);
 }
 
 void layout_stromteiler(engine::World& w) {
@@ -48,6 +52,8 @@ void layout_stromteiler(engine::World& w) {
     w.create<ResistorMenu>(1152, 176, current_divider);
     w.create<shell::Trash>(1152, 672);
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<DividerWorking>(0, 0, true);
+    w.create<shell::WorkingButton>(975, 672);
 }
 
 } // namespace

@@ -13,18 +13,28 @@ constexpr double button_x = 1090, upper_button_y = 250, lower_button_y = 490;
 constexpr double formulas_x = 560, formulas_y = 686;
 
 shell::NavRow transformbutton_row() {
-    return {"transformbutton", "transformbutton_sprite", "Convert to star/In Stern umwandeln", "stardelta", false,
-            std::nullopt};
+    return {.kind = "transformbutton",
+            .picture = "transformbutton_sprite",
+            .label = "Convert to star/In Stern umwandeln",
+            .target = "stardelta"};
 }
 shell::NavRow transformbutton2_row() {
-    return {"transformbutton2", "transformbutton2_sprite", "Convert to delta/In Dreieck umwandeln", "deltastar", false,
-            std::nullopt};
+    return {.kind = "transformbutton2",
+            .picture = "transformbutton2_sprite",
+            .label = "Convert to delta/In Dreieck umwandeln",
+            .target = "deltastar"};
 }
 shell::NavRow starbutton_row() {
-    return {"starbutton", "starbutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "stardelta", false, std::nullopt};
+    return {.kind = "starbutton",
+            .picture = "starbutton_sprite",
+            .label = "All to 1 Ohm/Alle auf 1 Ohm",
+            .target = "stardelta"};
 }
 shell::NavRow deltabutton_row() {
-    return {"deltabutton", "deltabutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "deltastar", false, std::nullopt};
+    return {.kind = "deltabutton",
+            .picture = "deltabutton_sprite",
+            .label = "All to 1 Ohm/Alle auf 1 Ohm",
+            .target = "deltastar"};
 }
 
 void headings(engine::World& w, const char* title) {

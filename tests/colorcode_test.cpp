@@ -2,6 +2,7 @@
 // hand-over between the three screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -159,6 +160,28 @@ TEST(ColourCodeReader, EachBandOffersItsColours) {
         tap(h, "color_band" + std::to_string(band));
         EXPECT_EQ(g(h).band_selected, band);
         EXPECT_EQ(shown_buttons(h), offers[band - 1]) << "band " << band;
+    }
+}
+
+// The offered buttons fill centred rows without holes: 9 as 5 + 4, 10 as 5 + 5, 8 as 4 + 4, one pitch apart.
+TEST(ColourCodeReader, OfferedButtonsStandInCentredRowsWithoutHoles) {
+    test::Harness h("resistorcolorcode5");
+    h.frame();
+    const std::vector<std::size_t> row_sizes[] = {{5, 4}, {5, 5}, {5, 5}, {5, 5}, {4, 4}};
+    for (int band = 1; band <= 5; ++band) {
+        tap(h, "color_band" + std::to_string(band));
+        std::map<double, std::vector<double>> rows; // y -> the xs in it
+        for (auto& e : h.world.elements())
+            if (e->kind().rfind("color_", 0) == 0 && e->kind().find("band") == std::string::npos && e->visible)
+                rows[e->y].push_back(e->x);
+        std::vector<std::size_t> sizes;
+        for (auto& [y, xs] : rows) {
+            sizes.push_back(xs.size());
+            std::sort(xs.begin(), xs.end());
+            EXPECT_DOUBLE_EQ(xs.front() + xs.back(), 1280) << "band " << band << ", row at " << y;
+            for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_DOUBLE_EQ(xs[i] - xs[i - 1], 160) << "band " << band;
+        }
+        EXPECT_EQ(sizes, row_sizes[band - 1]) << "band " << band;
     }
 }
 

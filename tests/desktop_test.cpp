@@ -161,7 +161,7 @@ public:
                 world().message("Total/Gesamt 10 Ohm");
                 out_.answered = true;
             } else {
-                world().async_prompt("What's your name?", "10", false);
+                world().async_prompt("What's your name?", "10", engine::AnswerKind::text);
             }
         }
         if (frame_ == 8) {

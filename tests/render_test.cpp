@@ -19,6 +19,7 @@
 #include "driver/runner.h"
 #include "engine/scripted_dialogs.h"
 #include "harness.h"
+#include "platform/sdl/choose_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
 
@@ -162,9 +163,11 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
         scene.fill(h.world);
         for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
             std::string error;
-            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            auto fast =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = false}, error);
             ASSERT_TRUE(fast) << error;
-            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            auto reference =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
             ASSERT_TRUE(fast->draw(h.world, error)) << error;
@@ -277,6 +280,110 @@ TEST(Offscreen, EndsWhatItStarted) {
         EXPECT_EQ(TTF_WasInit(), ttf_before + 1);
     }
     EXPECT_EQ(TTF_WasInit(), ttf_before);
+}
+
+} // namespace
+
+namespace {
+
+// A centred text anchored on a card (the smallest picture under its anchor) keeps 6 px inside that card, measured with
+// the fonts as an 800 x 480 window draws them.
+TEST(Render, CentredTextsStayOnTheirCardsAt800x480) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    const std::pair<const char*, const char*> scenes[] = {
+        {"circuit strip", "click @menu_eplan\nframes 1\n"},
+        {"circuit strip end", "click @menu_eplan\nframes 1\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"
+                              "wheel down\nwheel down\nwheel down\nwheel down\nwheel down\nwheel down\n"},
+        {"logic strip", "click @menu_logic\nframes 1\n"},
+        {"band 1", "click @menu_colorcode\nframes 3\nclick @color_band1\n"},
+        {"band 4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\n"},
+        {"band 5", "click @menu_colorcode\nframes 3\nclick @color_band5\n"},
+    };
+    std::vector<std::pair<std::string, std::string>> all(std::begin(scenes), std::end(scenes));
+    // the logic strip scrolled step by step, so that every item stands on it once
+    std::string logic = "click @menu_logic\nframes 1\n";
+    for (int i = 0; i < 12; ++i) {
+        logic += "wheel down\nwheel down\nwheel down\nwheel down\n";
+        all.emplace_back("logic strip " + std::to_string(i), logic);
+    }
+    for (const auto& name : app::start_screens(test::Harness().screens))
+        all.emplace_back(name, "goto menu\nframes 1\n# " + name + "\n");
+    int checked = 0;
+    for (const auto& [name, script] : all) {
+        std::ostringstream out, err;
+        driver::Runner runner(out, err);
+        ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
+        auto& w = runner.world();
+        if (script.rfind("goto menu", 0) == 0) app::open_screen(w, name);
+        std::string error;
+        auto shot = Offscreen::open(w.pictures(), 800, 480, {Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(shot) << error;
+        auto& r = shot->renderer();
+        const auto& ops = w.canvas().ops();
+        for (const auto& t : ops) {
+            if (t.type != engine::DrawOp::Type::text || t.align != engine::Align::centre) continue;
+            const engine::DrawOp* card = nullptr;
+            double card_w = 0, card_h = 0;
+            for (const auto& s : ops) {
+                if (s.type != engine::DrawOp::Type::sprite || s.alpha < 1) continue;
+                auto size = w.pictures().size(s.name);
+                double sw = size.w * std::abs(s.xscale), sh = size.h * std::abs(s.yscale);
+                if (sw > 400 || std::abs(t.x1 - s.x1) >= sw / 2 || std::abs(t.y1 - s.y1) >= sh / 2) continue;
+                if (!card || sw * sh < card_w * card_h) card = &s, card_w = sw, card_h = sh;
+            }
+            if (!card) continue;
+            ++checked;
+            double half = r.text_width(t.name, t.font) / 2;
+            EXPECT_LE(t.x1 + half, card->x1 + card_w / 2 - 6) << name << ": \"" << t.name << "\" on " << card->name;
+            EXPECT_GE(t.x1 - half, card->x1 - card_w / 2 + 6) << name << ": \"" << t.name << "\" on " << card->name;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+} // namespace
+
+namespace {
+
+// A GL renderer (here it may well be a software rasteriser behind OpenGL: what is compared is the picture) draws the
+// picture the software renderer draws.
+TEST(Render, GlRendererDrawsTheSoftwarePicture) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h;
+    support::fill_logic(h.world);
+    std::string error;
+    std::unique_ptr<Offscreen> gl;
+    for (const char* driver : {"opengl", "opengles2"})
+        if (!gl) gl = Offscreen::open(h.pictures, 1280, 768, {Renderer::Rasters::complete, false}, error, driver);
+    if (!gl) GTEST_SKIP() << "no GL renderer here: " << error;
+    auto software = Offscreen::open(h.pictures, 1280, 768, {Renderer::Rasters::complete, false}, error);
+    ASSERT_TRUE(software) << error;
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(gl->draw(h.world, error)) << error;
+    ASSERT_TRUE(software->draw(h.world, error)) << error;
+    ASSERT_TRUE(gl->read(a) && software->read(b));
+    save(a, 1280, 768, "easylogic_full_gl.png");
+    auto d = compare(a, b, 8);
+    EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
+}
+
+TEST(Render, SoftwareRasterisersBehindOpenGlAreKnown) {
+    struct Case {
+        const char* gl_renderer;
+        bool cpu;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Mesa X11 swrast", true},
+                 {"Software Rasterizer", true},
+                 {"Google SwiftShader", true},
+                 {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false}};
+    for (auto& c : cases) EXPECT_EQ(platform::sdl::software_rasteriser(c.gl_renderer), c.cpu) << c.gl_renderer;
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/sdl/choose_renderer.h"
 
 namespace platform::sdl {
 
@@ -125,10 +128,7 @@ WindowSize fit_window(int avail_w, int avail_h) {
 std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std::filesystem::path& font_dir,
                                      const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> w(new Window());
-    // Our drawing is flat 2D and presented only when it changes: SDL's software renderer does it without loading a
-    // GL driver, which costs threads, memory and start-up time. SDL_RENDER_DRIVER in the environment still wins.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software",
-                            options.software ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's own pixels, without a GL texture behind them.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (!open_video(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
@@ -157,8 +157,10 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetWindowMinimumSize(w->window_, 320, 192);
     w->set_icon(pictures);
     if (!options.fullscreen) w->fit_to_display();
-    w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
-    if (!w->sdl_renderer_) w->sdl_renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMaximumSize(w->window_, max_window_width, max_window_height);
+    std::string chosen;
+    w->sdl_renderer_ = choose_renderer(w->window_, options.software, chosen);
+    if (SDL_getenv("EETOOLBOX_VERBOSE")) std::fprintf(stderr, "eetoolbox: renderer %s\n", chosen.c_str());
     if (!w->sdl_renderer_) {
         error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
         return nullptr;
@@ -345,10 +347,11 @@ void Window::message(const std::string& text) {
     modal(panel);
 }
 
-void Window::async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) {
+void Window::async_prompt(int id, const std::string& caption, const std::string& default_text,
+                          engine::AnswerKind kind) {
     if (async_) world_->post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
     async_.emplace(Async{id, Panel{}});
-    async_->panel.open_prompt(caption, default_text, number);
+    async_->panel.open_prompt(caption, default_text, kind);
     SDL_StartTextInput();
     dirty_ = true;
 }

@@ -31,6 +31,9 @@ struct WindowOptions {
     bool fullscreen = false;
 };
 
+// The largest window: 8K UHD. Past it every frame would cost hundreds of megabytes.
+inline constexpr int max_window_width = 7680, max_window_height = 4320;
+
 struct WindowSize {
     int w = 0, h = 0;
 };
@@ -49,7 +52,8 @@ public:
 
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
     void message(const std::string& text) override;
-    void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) override;
+    void async_prompt(int id, const std::string& caption, const std::string& default_text,
+                      engine::AnswerKind kind) override;
     bool open_url(const std::string& url) override;
 
 private:

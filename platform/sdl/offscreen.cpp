@@ -99,8 +99,8 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     if (!ctx || catalog != &world.pictures()) {
         ctx.reset();
         catalog = &world.pictures();
-        ctx = Offscreen::open(world.pictures(), width, height, Renderer::Options{Renderer::Rasters::complete, false},
-                              error);
+        ctx = Offscreen::open(world.pictures(), width, height,
+                              Renderer::Options{.rasters = Renderer::Rasters::complete}, error);
         if (!ctx) return false;
     }
     if (ctx->width() != width || ctx->height() != height) ctx->resize(width, height);
@@ -116,6 +116,23 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     if (!ok) error = std::string("cannot write ") + file + ": " + SDL_GetError();
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h,
+               std::string& error) {
+    static std::unique_ptr<Offscreen> ctx;
+    static engine::PictureCatalog* catalog = nullptr;
+    if (!ctx || catalog != &world.pictures()) {
+        ctx.reset();
+        catalog = &world.pictures();
+        ctx = Offscreen::open(world.pictures(), static_cast<int>(engine::logical_width),
+                              static_cast<int>(engine::logical_height),
+                              Renderer::Options{Renderer::Rasters::complete, false}, error);
+        if (!ctx) return false;
+    }
+    w = ctx->renderer().text_width(text, f);
+    h = ctx->renderer().line_height(f);
+    return true;
 }
 
 } // namespace platform::sdl

@@ -51,5 +51,7 @@ private:
 bool render_to_png(engine::World& world, const std::string& file, std::string& error);
 // The same at another pixel size, as a window of that size draws it.
 bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height);
+// The width and line height of a text in logical pixels, as the renderer draws it at 1280 x 768.
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h, std::string& error);
 
 } // namespace platform::sdl

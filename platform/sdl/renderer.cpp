@@ -19,18 +19,20 @@ struct FontFace {
     int size; // logical pixels
 };
 
+// No text is below 18: 11 px at 800 x 480. fnt_input stays at 18 too, since a value and its unit word stand 15
+// apart: the value's baseline (17 down) stays above the unit word's ascenders (15 + 17 - 14 down).
 FontFace face(engine::Font f) {
     switch (f) {
     case engine::Font::fnt_input:
-        return {"DejaVuSans.ttf", 20};
+        return {"DejaVuSans.ttf", 18};
     case engine::Font::resistor_font:
         return {"DejaVuSans-Bold.ttf", 32};
     case engine::Font::label:
-        return {"DejaVuSans.ttf", 17};
+        return {"DejaVuSans.ttf", 18};
     case engine::Font::title:
         return {"DejaVuSans-Bold.ttf", 34};
     }
-    return {"DejaVuSans.ttf", 20};
+    return {"DejaVuSans.ttf", 18};
 }
 
 // Text caches are keyed by content; a screen with changing numbers would grow them without bound.
@@ -69,12 +71,12 @@ Renderer::~Renderer() {
 }
 
 void Renderer::drop(std::map<RasterKey, Raster>& m) {
-    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : m) destroy(p);
     m.clear();
 }
 
 void Renderer::drop(std::map<TextKey, Raster>& m) {
-    for (auto& [k, p] : m) SDL_DestroyTexture(p.texture);
+    for (auto& [k, p] : m) destroy(p);
     m.clear();
 }
 
@@ -96,7 +98,7 @@ void Renderer::resize(int pixel_w, int pixel_h) {
         for (auto& [k, p] : texts_) {
             TextKey any_size = k;
             any_size.size = 0;
-            if (!text_stand_ins_.emplace(any_size, p).second) SDL_DestroyTexture(p.texture);
+            if (!text_stand_ins_.emplace(any_size, p).second) destroy(p);
         }
         texts_.clear();
         stand_in_scale_ = scale_;
@@ -149,6 +151,13 @@ const std::string& Renderer::svg(const std::string& name) {
     return svgs_.emplace(name, std::move(text)).first->second;
 }
 
+void Renderer::destroy(Raster& p) {
+    SDL_DestroyTexture(p.opaque);
+    SDL_DestroyTexture(p.mixed);
+    SDL_DestroyTexture(p.whole);
+    p = Raster{};
+}
+
 Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& what) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -156,15 +165,28 @@ Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& w
     Raster p;
     p.w = s->w;
     p.h = s->h;
-    // Tiles by what they hold: opaque ones are copied without blending, empty ones not at all.
+    auto row_of = [](SDL_Surface* surface, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    if (options_.reference) {
+        p.whole = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (!p.whole) throw std::runtime_error("cannot make texture of " + what + ": " + SDL_GetError());
+        SDL_SetTextureBlendMode(p.whole, SDL_BLENDMODE_BLEND);
+        return p;
+    }
+    // Tiles by what they hold: runs of opaque ones are packed into a texture without alpha that SDL copies as it is,
+    // runs of partly transparent ones into a texture it blends, and empty ones are not kept at all.
+    int width[2] = {0, 0}, rows[2] = {0, 0};
     for (int ty = 0; ty < s->h; ty += tile) {
         int th = std::min(tile, s->h - ty);
+        int used[2] = {0, 0};
+        std::size_t first = p.runs.size();
         for (int tx = 0; tx < s->w; tx += tile) {
             int tw = std::min(tile, s->w - tx);
             bool any = false, all = true;
             for (int y = ty; y < ty + th; ++y) {
-                const Uint32* row =
-                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                const Uint32* row = row_of(s, y);
                 for (int x = tx; x < tx + tw; ++x) {
                     Uint32 a = row[x] >> 24;
                     any |= a != 0;
@@ -172,21 +194,76 @@ Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& w
                 }
             }
             if (!any) continue;
-            if (!p.runs.empty()) {
+            int k = all ? 0 : 1;
+            if (p.runs.size() > first) {
                 Run& last = p.runs.back();
-                if (last.src.y == ty && last.src.x + last.src.w == tx && last.opaque == all) {
+                if (last.x + last.src.w == tx && last.opaque == all) {
                     last.src.w += tw;
+                    used[k] += tw;
                     continue;
                 }
             }
-            p.runs.push_back(Run{SDL_Rect{tx, ty, tw, th}, all});
+            p.runs.push_back(Run{SDL_Rect{used[k], rows[k] * tile, tw, th}, tx, ty, all});
+            used[k] += tw;
+        }
+        for (int k = 0; k < 2; ++k)
+            if (used[k] > 0) width[k] = std::max(width[k], used[k]), ++rows[k];
+    }
+    SDL_Texture** targets[2] = {&p.opaque, &p.mixed};
+    const Uint32 formats[2] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
+    for (int k = 0; k < 2; ++k) {
+        if (width[k] == 0) continue;
+        SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, width[k], rows[k] * tile, 32, formats[k]);
+        if (!atlas) break;
+        // Both formats keep a pixel in the same 32 bits; the one without alpha ignores the top byte.
+        for (auto& run : p.runs)
+            if ((run.opaque ? 0 : 1) == k)
+                for (int y = 0; y < run.src.h; ++y)
+                    std::copy_n(row_of(s, run.y + y) + run.x, run.src.w, row_of(atlas, run.src.y + y) + run.src.x);
+        *targets[k] = SDL_CreateTextureFromSurface(r_, atlas);
+        SDL_FreeSurface(atlas);
+        if (!*targets[k]) break;
+        SDL_SetTextureBlendMode(*targets[k], k == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(s);
+    if ((width[0] && !p.opaque) || (width[1] && !p.mixed)) {
+        destroy(p);
+        throw std::runtime_error("cannot make texture of " + what + ": " + SDL_GetError());
+    }
+    return p;
+}
+
+void Renderer::blit(const Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint) {
+    if (p.whole) {
+        SDL_SetTextureAlphaMod(p.whole, alpha);
+        SDL_SetTextureColorMod(p.whole, tint.r, tint.g, tint.b);
+        SDL_Rect dst{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), p.w, p.h};
+        SDL_RenderCopy(r_, p.whole, nullptr, &dst);
+        return;
+    }
+    for (SDL_Texture* t : {p.opaque, p.mixed}) {
+        if (!t) continue;
+        SDL_SetTextureAlphaMod(t, alpha);
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    }
+    // The opaque runs are copied as they are unless the picture is see-through as a whole.
+    if (p.opaque) SDL_SetTextureBlendMode(p.opaque, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    bool exact = std::lround(w) == p.w && std::lround(h) == p.h;
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    double fx = w / p.w, fy = h / p.h;
+    for (auto& run : p.runs) {
+        SDL_Texture* t = run.opaque ? p.opaque : p.mixed;
+        if (exact) {
+            // At its own size a raster lands on whole pixels, as it was rastered for.
+            SDL_Rect dst{x0 + run.x, y0 + run.y, run.src.w, run.src.h};
+            SDL_RenderCopy(r_, t, &run.src, &dst);
+        } else {
+            // A stand-in of another scale, for a few frames.
+            SDL_FRect dst{static_cast<float>(x + run.x * fx), static_cast<float>(y + run.y * fy),
+                          static_cast<float>(run.src.w * fx), static_cast<float>(run.src.h * fy)};
+            SDL_RenderCopyF(r_, t, &run.src, &dst);
         }
     }
-    p.texture = SDL_CreateTextureFromSurface(r_, s);
-    SDL_FreeSurface(s);
-    if (!p.texture) throw std::runtime_error("cannot make texture of " + what + ": " + SDL_GetError());
-    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-    return p;
 }
 
 bool Renderer::may_use_stand_in() {
@@ -196,14 +273,14 @@ bool Renderer::may_use_stand_in() {
     return ms > raster_budget_ms;
 }
 
-const Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh) {
+Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in) {
     auto key = std::make_tuple(name, w, h);
     if (auto it = rasters_.find(key); it != rasters_.end()) return &it->second;
     if (!stand_ins_.empty() && may_use_stand_in()) {
         int ow = std::max(1, static_cast<int>(std::lround(lw * stand_in_scale_)));
         int oh = std::max(1, static_cast<int>(std::lround(lh * stand_in_scale_)));
         if (auto it = stand_ins_.find(std::make_tuple(name, ow, oh)); it != stand_ins_.end()) {
-            pending_ = true;
+            pending_ = stand_in = true;
             return &it->second;
         }
     }
@@ -315,42 +392,43 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
     double cx = px(op.x1 - v.x), cy = py(op.y1 - v.y);
     // Off-screen pictures (palette items parked above the screen) cost nothing, not even their raster.
     if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) return;
-    const Raster* p = picture(op.name, w, h, lw, lh);
+    bool stand_in = false;
+    Raster* p = picture(op.name, w, h, lw, lh, stand_in);
     if (!p) {
         draw_placeholder(op, v, lw, lh);
         return;
     }
     Uint8 alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
-    SDL_SetTextureAlphaMod(p->texture, alpha);
-    SDL_SetTextureColorMod(p->texture, op.colour.r, op.colour.g, op.colour.b);
     int flip = (op.xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (op.yscale < 0 ? SDL_FLIP_VERTICAL : 0);
-    // A raster of its own size lands on whole pixels, as the picture was rastered for.
-    int x0 = static_cast<int>(std::floor(cx - p->w / 2.0)), y0 = static_cast<int>(std::floor(cy - p->h / 2.0));
-    if (p->w == w && p->h == h && op.angle == 0 && flip == 0) {
-        if (options_.reference) {
-            SDL_Rect dst{x0, y0, p->w, p->h};
-            SDL_RenderCopy(r_, p->texture, nullptr, &dst);
-            return;
-        }
-        // Opaque runs first without blending, then the rest blended; runs do not overlap.
-        for (int pass = 0; pass < 2; ++pass) {
-            bool opaque_pass = pass == 0 && alpha == 255;
-            if (pass == 0 && alpha != 255) continue;
-            SDL_SetTextureBlendMode(p->texture, opaque_pass ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            for (auto& run : p->runs) {
-                if (alpha == 255 && run.opaque != opaque_pass) continue;
-                SDL_Rect dst{x0 + run.src.x, y0 + run.src.y, run.src.w, run.src.h};
-                SDL_RenderCopy(r_, p->texture, &run.src, &dst);
-            }
-        }
+    double dw = lw * scale_, dh = lh * scale_;
+    if (op.angle == 0 && flip == 0) {
+        if (stand_in)
+            blit(*p, cx - dw / 2, cy - dh / 2, dw, dh, alpha, op.colour);
+        else
+            blit(*p, cx - p->w / 2.0, cy - p->h / 2.0, p->w, p->h, alpha, op.colour);
         return;
     }
-    // Turned, mirrored or a stand-in of another scale.
-    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
-    SDL_FRect dst{static_cast<float>(cx - lw * scale_ / 2), static_cast<float>(cy - lh * scale_ / 2),
-                  static_cast<float>(lw * scale_), static_cast<float>(lh * scale_)};
+    // Turned or mirrored: the whole picture in one texture, made when first needed.
+    if (!p->whole) {
+        const std::string& text = svg(op.name);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, p->w, p->h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s) {
+            draw_placeholder(op, v, lw, lh);
+            return;
+        }
+        p->whole = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (!p->whole) throw std::runtime_error("cannot make texture of " + op.name + ": " + SDL_GetError());
+        SDL_SetTextureBlendMode(p->whole, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureAlphaMod(p->whole, alpha);
+    SDL_SetTextureColorMod(p->whole, op.colour.r, op.colour.g, op.colour.b);
+    SDL_FRect dst{static_cast<float>(cx - dw / 2), static_cast<float>(cy - dh / 2), static_cast<float>(dw),
+                  static_cast<float>(dh)};
     // The engine counts angles counter-clockwise, SDL clockwise.
-    SDL_RenderCopyExF(r_, p->texture, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, p->whole, nullptr, &dst, -op.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 // Where a broken picture would stand: its box, outlined, with its name, so that the learner sees what is missing
@@ -402,17 +480,13 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
                 SDL_Surface* s =
                     TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
                 if (!s) return;
-                Raster r{SDL_CreateTextureFromSurface(r_, s), s->w, s->h, {}};
-                SDL_FreeSurface(s);
-                p = &texts_.emplace(key, r).first->second;
+                p = &texts_.emplace(key, make_raster(s, "text")).first->second;
                 w = p->w, h = p->h;
             }
             double x = px(op.x1 - v.x);
             if (op.align == engine::Align::centre) x -= w / 2.0;
             if (op.align == engine::Align::right) x -= w;
-            SDL_FRect dst{static_cast<float>(std::round(x)), static_cast<float>(std::round(py(y))),
-                          static_cast<float>(w), static_cast<float>(h)};
-            SDL_RenderCopyF(r_, p->texture, nullptr, &dst);
+            blit(*p, std::round(x), std::round(py(y)), w, h, 255, engine::white);
         }
         y += TTF_FontLineSkip(f) / scale_;
         if (nl == std::string::npos) break;

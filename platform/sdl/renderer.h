@@ -75,15 +75,18 @@ public:
     Held held() const;
 
 private:
-    // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent; fully
-    // transparent tiles are not drawn at all.
+    // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent, at (x, y) in
+    // the picture and src in its texture; fully transparent tiles are not kept.
     struct Run {
         SDL_Rect src;
+        int x, y;
         bool opaque;
     };
     struct Raster {
-        SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        SDL_Texture* opaque = nullptr; // the opaque runs, packed, without alpha
+        SDL_Texture* mixed = nullptr;  // the other runs, packed, blended
+        SDL_Texture* whole = nullptr;  // the whole picture: for turned or mirrored pictures and the reference
         std::vector<Run> runs;
     };
     using RasterKey = std::tuple<std::string, int, int>;
@@ -97,9 +100,13 @@ private:
     TTF_Font* font(engine::Font f);
     const std::string& font_file(const char* file);
     const std::string& svg(const std::string& name);
-    // The raster of the picture at w x h pixels, or its stand-in of the last scale; nullptr for a broken picture.
-    const Raster* picture(const std::string& name, int w, int h, double lw, double lh);
+    // The raster of the picture at w x h pixels, or (stand_in set) one of the last scale drawn in its place;
+    // nullptr for a broken picture.
+    Raster* picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in);
     Raster make_raster(SDL_Surface* s, const std::string& what);
+    void destroy(Raster& p);
+    // A raster with its top-left at (x, y) drawn w x h pixels large: exactly on whole pixels at its own size.
+    void blit(const Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint);
     bool may_use_stand_in();
     void draw_sprite(const engine::DrawOp& op, const engine::View& v);
     void draw_placeholder(const engine::DrawOp& op, const engine::View& v, double lw, double lh);

@@ -1,0 +1,131 @@
+// The working's screens through the SDL backend: each with the working shown, at 1280 x 768 and at 800 x 480 to
+// build/screens/NAME_working.png and NAME_working_800.png, and every text the working adds inside the screen and
+// clear of every other text.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "harness.h"
+#include "platform/sdl/offscreen.h"
+#include "shell/working.h"
+
+namespace {
+
+std::filesystem::path out_dir() {
+    auto d = std::filesystem::path(EE_BUILD_DIR) / "screens";
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+// Distinct colours in a coarse sample of the picture: a blank or one-colour screen has very few.
+int colours(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    std::set<Uint32> seen;
+    for (int y = 0; y < s->h; y += 4)
+        for (int x = 0; x < s->w; x += 4) seen.insert(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+    SDL_FreeSurface(s);
+    return static_cast<int>(seen.size());
+}
+
+// Learners' sessions on the screens that show the working, with enough on them that every kind of line appears.
+struct WorkingScene {
+    const char* name; // file name stem
+    const char* menu;
+    const char* button;
+    std::function<void(test::Harness&)> steps;
+};
+
+const std::vector<WorkingScene>& working_scenes() {
+    static const std::vector<WorkingScene> scenes = {
+        {"spannungsteiler", "menu_other", "voltagebutton",
+         [](test::Harness& h) {
+             for (auto [x, y] : {std::pair{576, 320}, {832, 320}, {320, 576}, {576, 576}, {832, 576}})
+                 h.drag(1152, 320, x, y);
+             h.answer("4k7");
+             h.tap(320, 320);
+         }},
+        {"spannungsteiler_short", "menu_other", "voltagebutton",
+         [](test::Harness& h) {
+             h.answer("0");
+             h.tap(320, 320);
+         }},
+        {"stromteiler", "menu_other", "currentbutton",
+         [](test::Harness& h) {
+             h.drag(1152, 176, 896, 448);
+             h.drag(1152, 176, 1152, 448);
+             h.answer("4k7");
+             h.tap(384, 448);
+         }},
+    };
+    return scenes;
+}
+
+struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// Each working scene with the working on, at the full size and at 800 x 480; every text the working adds stands
+// inside the screen and clear of every other text.
+TEST(Render, WorkingScreensFitAtBothSizes) {
+    for (auto& scene : working_scenes()) {
+        SCOPED_TRACE(scene.name);
+        test::Harness h;
+        h.world.goto_screen(scene.menu);
+        auto* b = h.find(scene.button);
+        ASSERT_NE(b, nullptr);
+        h.click(b->x, b->y);
+        h.frame();
+        scene.steps(h);
+        h.frame();
+        auto hidden = h.world.canvas().ops();
+        h.world.state<shell::Working>().working = 1;
+        h.frame();
+        auto shown = h.world.canvas().ops();
+
+        std::set<std::tuple<std::string, double, double>> before;
+        for (auto& op : hidden)
+            if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
+        std::vector<std::pair<Box, bool>> boxes; // the box of each text, and whether the working added it
+        for (auto& op : shown) {
+            if (op.type != engine::DrawOp::Type::text) continue;
+            double w = 0, lh = 0;
+            std::string error;
+            ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
+            double left = op.align == engine::Align::left     ? op.x1
+                          : op.align == engine::Align::centre ? op.x1 - w / 2
+                                                              : op.x1 - w;
+            // the ink of a line, not its spacing: the line height less the space under the letters
+            boxes.push_back(
+                {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (!boxes[i].second) continue;
+            auto& a = boxes[i].first;
+            EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                if (j == i || (j < i && boxes[j].second)) continue; // each pair of added texts once
+                EXPECT_FALSE(a.overlaps(boxes[j].first)) << "texts " << i << " and " << j << " overlap";
+            }
+        }
+        for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
+            std::string file = (out_dir() / (std::string(scene.name) + "_working" + suffix + ".png")).string();
+            std::string error;
+            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hgt)) << error;
+            EXPECT_GT(colours(file), 8);
+        }
+    }
+}
+
+} // namespace

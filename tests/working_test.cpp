@@ -1,0 +1,250 @@
+// The working: the button that shows it for the whole program, what each tool's working says, and that with it
+// hidden every screen draws exactly what it draws without any of it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dividers/globals.h"
+#include "driver/runner.h"
+#include "driver/script.h"
+#include "harness.h"
+#include "shell/working.h"
+
+namespace {
+
+using Steps = std::function<void(test::Harness&)>;
+
+// The kinds that exist only for the working.
+const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working"};
+
+bool button_op(const engine::DrawOp& op) {
+    return (op.type == engine::DrawOp::Type::sprite && op.name.rfind("workingbutton", 0) == 0) ||
+           (op.type == engine::DrawOp::Type::text && op.name == "Working/Rechenweg");
+}
+
+void enter(test::Harness& h, const std::string& menu, const std::string& button) {
+    h.world.goto_screen(menu);
+    auto* b = h.find(button);
+    ASSERT_NE(b, nullptr) << button;
+    h.click(b->x, b->y);
+    h.frame();
+}
+
+void toggle_working(test::Harness& h) {
+    auto* b = h.find("workingbutton");
+    ASSERT_NE(b, nullptr) << "no workingbutton on " << h.world.screen();
+    h.click(b->x, b->y);
+}
+
+std::vector<std::string> texts_from(const test::Harness& h, double x, double y_from, double y_to) {
+    std::vector<std::string> out;
+    for (auto& op : h.world.canvas().ops())
+        if (op.type == engine::DrawOp::Type::text && op.x1 == x && op.y1 >= y_from && op.y1 < y_to)
+            out.push_back(op.name);
+    return out;
+}
+
+struct Screen {
+    const char* menu;
+    const char* button;
+    Steps steps; // a learner's session, touching nothing of the working
+};
+
+std::vector<std::pair<std::string, Screen>> sessions() {
+    return {
+        {"spannungsteiler",
+         {"menu_other", "voltagebutton",
+          [](test::Harness& h) {
+              h.drag(1152, 320, 576, 320);
+              h.drag(1152, 320, 320, 576);
+              h.answer("4k7");
+              h.tap(320, 320);
+              h.press(576, 320); // a held resistor is drawn at the pointer
+              h.move(700, 450);
+          }}},
+        {"stromteiler",
+         {"menu_other", "currentbutton",
+          [](test::Harness& h) {
+              h.drag(1152, 176, 896, 448);
+              h.answer("2m");
+              h.tap(384, 448);
+          }}},
+    };
+}
+
+TEST(Working, ButtonSwitchesItForTheWholeProgramAndTheDumpShowsIt) {
+    test::Harness h;
+    enter(h, "menu_other", "voltagebutton");
+    EXPECT_EQ(h.world.state<shell::Working>().working, 0);
+    toggle_working(h);
+    EXPECT_TRUE(shell::working_on(h.world));
+    EXPECT_EQ(h.find("workingbutton")->picture(), "workingbutton_on_sprite");
+    // still on in another tool, and on the way back
+    h.back();
+    enter(h, "menu_other", "currentbutton");
+    EXPECT_TRUE(shell::working_on(h.world));
+    toggle_working(h);
+    EXPECT_FALSE(shell::working_on(h.world));
+    EXPECT_EQ(h.find("workingbutton")->picture(), "workingbutton_sprite");
+
+    std::ostringstream out, err;
+    driver::Runner r(out, err);
+    r.run(driver::parse_script("goto menu_other\nclick @voltagebutton\nframes 1\ndump\nclick @workingbutton\ndump\n"));
+    auto text = out.str();
+    auto first = text.find("global working 0\n"), second = text.find("global working 1\n");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+}
+
+// With the working hidden a screen draws what it draws with every element of the working taken away, apart from
+// the button itself; and switching the working on and off again leaves no trace.
+TEST(Working, HiddenItChangesNothingAScreenDraws) {
+    for (auto& [screen, s] : sessions()) {
+        SCOPED_TRACE(screen);
+        test::Harness with, without;
+        enter(with, s.menu, s.button);
+        enter(without, s.menu, s.button);
+        ASSERT_EQ(with.world.screen(), screen);
+        toggle_working(with);
+        toggle_working(with);
+        for (auto& e : without.world.elements())
+            if (working_kinds.count(e->kind())) without.world.remove(*e);
+        s.steps(with);
+        s.steps(without);
+        with.frame();
+        without.frame();
+
+        std::vector<engine::DrawOp> seen;
+        int button_ops = 0;
+        for (auto& op : with.world.canvas().ops()) {
+            if (button_op(op))
+                ++button_ops;
+            else
+                seen.push_back(op);
+        }
+        EXPECT_EQ(button_ops, 2); // its picture and its label
+        auto& expected = without.world.canvas().ops();
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_TRUE(seen[i] == expected[i]) << "op " << i << " " << seen[i].name;
+        // and with it shown there is more to see (set directly: a press on the button would end the session's hold)
+        with.world.state<shell::Working>().working = 1;
+        with.frame();
+        EXPECT_GT(with.world.canvas().ops().size(), seen.size() + button_ops) << screen;
+    }
+}
+
+// ---------------------------------------------------------------- dividers
+
+TEST(Working, VoltageDividerFormulasWithTheValuesPutIn) {
+    struct Case {
+        const char* what;
+        Steps steps;
+        std::vector<std::string> parts, results;
+    } cases[] = {
+        {"entry: the fixed resistor alone",
+         [](test::Harness&) {},
+         {"U1 = I x R1 = 1.20 Ampere x 10 Ohm = 12 Volt"},
+         {"R = R1 = 10 Ohm", "I = U / R = 12 Volt / 10 Ohm = 1.20 Ampere"}},
+        {"three resistors, named in the order the current meets them",
+         [](test::Harness& h) {
+             h.drag(1152, 320, 320, 576); // slot 3, last on the way round
+             h.drag(1152, 320, 832, 320); // slot 2
+             h.answer("20");
+             h.press(320, 576);
+             for (int i = 0; i < 60 && h.prompts().empty(); ++i) h.frame();
+             h.release();
+         },
+         {"U1 = I x R1 = 300m Ampere x 10 Ohm = 3 Volt", "U2 = I x R2 = 300m Ampere x 10 Ohm = 3 Volt",
+          "U3 = I x R3 = 300m Ampere x 20 Ohm = 6 Volt"},
+         {"R = R1 + R2 + R3 = 10 Ohm + 10 Ohm + 20 Ohm = 40 Ohm", "I = U / R = 12 Volt / 40 Ohm = 300m Ampere",
+          "U1 + U2 + U3 = 3 Volt + 3 Volt + 6 Volt = 12 Volt"}},
+        {"a milliampere current in the unit rule's form",
+         [](test::Harness& h) {
+             h.answer("4k7");
+             h.tap(320, 320);
+         },
+         {"U1 = I x R1 = 2.55m Ampere x 4.70k Ohm = 12 Volt"},
+         {"R = R1 = 4.70k Ohm", "I = U / R = 12 Volt / 4.70k Ohm = 2.55m Ampere"}},
+        {"a short-circuit",
+         [](test::Harness& h) {
+             h.answer("0");
+             h.tap(320, 320);
+         },
+         {"Every resistor is 0 Ohm, so none has a voltage across it/",
+          "Alle Widerst\u00e4nde sind 0 Ohm, an keinem liegt eine Spannung"},
+         {"R = R1 = 0 Ohm", "R = 0 Ohm: a short-circuit, I = U / R has no value/Kurzschluss, I = U / R hat "
+                            "keinen Wert"}},
+        {"a 0 V source",
+         [](test::Harness& h) {
+             h.answer("0");
+             h.tap(160, 448);
+         },
+         {"U1 = I x R1 = 0 Ampere x 10 Ohm = 0 Volt"},
+         {"R = R1 = 10 Ohm",
+          "I = U / R = 0 Volt / 10 Ohm = 0 Ampere: no voltage, no current/keine Spannung, kein Strom"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        enter(h, "menu_other", "voltagebutton");
+        toggle_working(h);
+        c.steps(h);
+        h.frame();
+        EXPECT_EQ(texts_from(h, 260, 400, 520), c.parts);
+        EXPECT_EQ(texts_from(h, 30, 700, 768), c.results);
+    }
+}
+
+TEST(Working, CurrentDividerFormulasWithTheValuesPutIn) {
+    struct Case {
+        const char* what;
+        Steps steps;
+        std::vector<std::string> parts, results;
+    } cases[] = {
+        {"entry: two branches of 10 ohms",
+         [](test::Harness&) {},
+         {"I1 = U / R1 = 12 Volt / 10 Ohm = 1.20 Ampere", "I2 = U / R2 = 12 Volt / 10 Ohm = 1.20 Ampere"},
+         {"1/R = 1/R1 + 1/R2 = 1/(10 Ohm) + 1/(10 Ohm) = 1/(5 Ohm)", "I = U / R = 12 Volt / 5 Ohm = 2.40 Ampere",
+          "I1 + I2 = 1.20 Ampere + 1.20 Ampere = 2.40 Ampere"}},
+        {"a third branch of 4.7 kOhm",
+         [](test::Harness& h) {
+             h.drag(1152, 176, 896, 448);
+             h.answer("4k7");
+             h.press(896, 448);
+             for (int i = 0; i < 60 && h.prompts().empty(); ++i) h.frame();
+             h.release();
+         },
+         {"I1 = U / R1 = 12 Volt / 10 Ohm = 1.20 Ampere", "I2 = U / R2 = 12 Volt / 10 Ohm = 1.20 Ampere"},
+         {"1/R = 1/R1 + 1/R2 + 1/R3 = 1/(10 Ohm) + 1/(10 Ohm) + 1/(4.70k Ohm) = 1/(4.99 Ohm)",
+          "I = U / R = 12 Volt / 4.99 Ohm = 2.40 Ampere",
+          "I1 + I2 + I3 = 1.20 Ampere + 1.20 Ampere + 2.55m Ampere = 2.40 Ampere"}},
+        {"a 0 V source",
+         [](test::Harness& h) {
+             h.answer("0");
+             h.tap(128, 448);
+         },
+         {"I1 = U / R1 = 0 Volt / 10 Ohm = 0 Ampere", "I2 = U / R2 = 0 Volt / 10 Ohm = 0 Ampere"},
+         {"1/R = 1/R1 + 1/R2 = 1/(10 Ohm) + 1/(10 Ohm) = 1/(5 Ohm)",
+          "I = U / R = 0 Volt / 5 Ohm = 0 Ampere: no voltage, no current in any branch/keine Spannung, in keinem "
+          "Zweig Strom",
+          "I1 + I2 = 0 Ampere + 0 Ampere = 0 Ampere"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        enter(h, "menu_other", "currentbutton");
+        toggle_working(h);
+        c.steps(h);
+        h.frame();
+        EXPECT_EQ(texts_from(h, 30, 580, 640), c.parts);
+        EXPECT_EQ(texts_from(h, 30, 700, 768), c.results);
+    }
+}
+
+} // namespace
