@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 # The validators the installation test runs on the desktop entry and the metadata.
 TEST_DEPS = desktop-file-utils appstream
 
-.PHONY: all deps build run test sanitize bench fuzz soak install screenshots clean
+.PHONY: all deps build run test sanitize bench fuzz soak install screenshots web web-serve web-test clean
 
 all: build
 
@@ -81,5 +81,32 @@ screenshots: build
 	mkdir -p docs/screenshots
 	for s in $(SCREENSHOTS); do $(BUILD)/eetoolbox --screen $$s --screenshot docs/screenshots/$$s.png || exit 1; done
 
+# The browser build: build-web/site/ is a static site (index.html and what it loads) for any web server.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+NPM_DIR = $(WEB_BUILD)/npm
+# Emscripten's JavaScript optimizer needs Debian's node modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@sh tools/install-deps.sh --only cmake make python3 fonts-dejavu-core libgtest-dev emscripten \
+		$$(command -v node >/dev/null || echo nodejs) $$(command -v npm >/dev/null || echo npm)
+	@mkdir -p $(NPM_DIR)
+	@if ! cmp -s platform/web/package-lock.json $(NPM_DIR)/package-lock.json || [ ! -d $(NPM_DIR)/node_modules ]; then \
+		cp platform/web/package.json platform/web/package-lock.json $(NPM_DIR)/ && \
+		cd $(NPM_DIR) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; fi
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DEE_NPM_DIR=$(abspath $(NPM_DIR)) \
+		$(CMAKE_ARGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+web-serve: web
+	@echo "Serving $(WEB_BUILD)/site on http://localhost:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The core suites under node, then the page in Debian's chromium, headless, against the native driver's output.
+web-test: web build
+	@sh tools/install-deps.sh --only chromium
+	cd $(WEB_BUILD) && ctest --output-on-failure -j$(JOBS)
+	NODE_PATH=$(abspath $(NPM_DIR))/node_modules node tests/web/browser_test.cjs $(WEB_BUILD)/site $(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(WEB_BUILD)

@@ -98,7 +98,7 @@ void SelectionMarker::step() {
 }
 
 void ValueDisplay::draw(engine::Canvas& c) {
-    value_ = value_text(globals(world()), five_);
+    value_ = value_text(globals(world()), bands_);
     c.text(x, y - 25, value_.anzeige, {engine::black, engine::Font::resistor_font, engine::Align::centre});
 }
 
@@ -108,7 +108,7 @@ void ValueDisplay::fields(engine::FieldWriter& out) const {
 }
 
 void Caption::draw(engine::Canvas& c) {
-    if (only_unselected_ && globals(world()).band_selected != 0) return;
+    if (shown_ == Shown::while_no_band_selected && globals(world()).band_selected != 0) return;
     shell::draw_label(c, x, y, text_);
 }
 

@@ -9,9 +9,9 @@ namespace ipcode {
 
 namespace {
 
-double& character(engine::World& w, bool first) {
+double& character(engine::World& w, Character which) {
     auto& g = w.state<Globals>();
-    return first ? g.ipchange1 : g.ipchange2;
+    return which == Character::first ? g.ipchange1 : g.ipchange2;
 }
 
 } // namespace
@@ -19,26 +19,26 @@ double& character(engine::World& w, bool first) {
 void Stepper::on_create() {
     set_picture(row_.picture);
     // Every visit starts at IP 1 1.
-    if (shows()) character(world(), row_.first) = 1;
+    if (shows()) character(world(), row_.character) = 1;
 }
 
 void Stepper::on_press() {
-    double& v = character(world(), row_.first);
-    v = step_ring(v, row_.step, row_.first ? first_max : second_max);
+    double& v = character(world(), row_.character);
+    v = step_ring(v, row_.step, row_.character == Character::first ? first_max : second_max);
 }
 
 void Stepper::draw(engine::Canvas& c) {
     draw_self(c);
     if (!shows()) return;
     auto& w = world();
-    const double v = character(w, row_.first);
+    const double v = character(w, row_.character);
     // The code large and centred, then its meaning left-aligned in the same font; the system's text style, which
     // the entry button set, is left as it is.
     engine::TextStyle style{engine::black, engine::Font::resistor_font, engine::Align::centre};
-    if (row_.first) c.text(x - 200, y + 70, "IP", style);
+    if (row_.character == Character::first) c.text(x - 200, y + 70, "IP", style);
     c.text(x, y + 70, character_text(v), style);
     style.align = engine::Align::left;
-    if (row_.first) {
+    if (row_.character == Character::first) {
         ausgabe = first_text(v);
         c.text(first_text_x, first_text_y, ausgabe, style);
     } else {
@@ -53,7 +53,7 @@ void Stepper::draw(engine::Canvas& c) {
 void Stepper::fields(engine::FieldWriter& out) const {
     if (!shows()) return;
     out.text("ausgabe", ausgabe);
-    if (!row_.first) out.text("ausgabe2", ausgabe2);
+    if (row_.character == Character::second) out.text("ausgabe2", ausgabe2);
 }
 
 void Legend::draw(engine::Canvas& c) {

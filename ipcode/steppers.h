@@ -8,17 +8,20 @@
 
 namespace ipcode {
 
+// The character a stepper changes: the first (ipchange1, solids) or the second (ipchange2, water).
+enum class Character { first, second };
+
 struct StepperRow {
     const char* kind;
     const char* picture;
-    bool first; // steps ipchange1 (else ipchange2)
-    int step;   // +1 or -1
+    Character character;
+    int step; // +1 or -1
 };
 
-inline constexpr StepperRow changeip1{"changeip1", "changeip_up_sprite", true, +1};
-inline constexpr StepperRow changeip2{"changeip2", "changeip_down_sprite", true, -1};
-inline constexpr StepperRow changeip3{"changeip3", "changeip_up_sprite", false, +1};
-inline constexpr StepperRow changeip4{"changeip4", "changeip_down_sprite", false, -1};
+inline constexpr StepperRow changeip1{"changeip1", "changeip_up_sprite", Character::first, +1};
+inline constexpr StepperRow changeip2{"changeip2", "changeip_down_sprite", Character::first, -1};
+inline constexpr StepperRow changeip3{"changeip3", "changeip_up_sprite", Character::second, +1};
+inline constexpr StepperRow changeip4{"changeip4", "changeip_down_sprite", Character::second, -1};
 
 // Points where the meaning of the characters is written.
 inline constexpr double first_text_x = 80, first_text_y = 400;

@@ -30,8 +30,12 @@ engine::TextStyle style_black_resistor_centre() {
     return {engine::black, engine::Font::resistor_font, engine::Align::centre};
 }
 
-NavRow returnmenu_row() { return {"returnmenu", "returnmenu_sprite", "", "menu", true, std::nullopt}; }
-NavRow returnother_row() { return {"returnother", "returnother_sprite", "", "menu_other", true, std::nullopt}; }
+NavRow returnmenu_row() {
+    return {.kind = "returnmenu", .picture = "returnmenu_sprite", .label = "", .target = "menu", .back = true};
+}
+NavRow returnother_row() {
+    return {.kind = "returnother", .picture = "returnother_sprite", .label = "", .target = "menu_other", .back = true};
+}
 
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text) {
     engine::TextStyle s{engine::ink, engine::Font::label, engine::Align::centre};

@@ -14,10 +14,10 @@ namespace shell {
 struct NavRow {
     std::string kind;
     std::string picture;
-    std::string label; // bilingual, English first; drawn under the picture; may be empty
+    std::string label = ""; // bilingual, English first; drawn under the picture; may be empty
     std::string target;
     bool back = false; // also answers the Back key
-    std::optional<engine::TextStyle> style;
+    std::optional<engine::TextStyle> style = std::nullopt;
     bool colour_only = false; // sets only the drawing colour of the style
 };
 

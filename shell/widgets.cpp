@@ -4,6 +4,7 @@
 
 #include "engine/house.h"
 #include "engine/number_text.h"
+#include "engine/sine.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/units.h"
@@ -36,7 +37,7 @@ double keep_on_screen(double e, double size, double full) {
 
 } // namespace
 
-void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, false); }
+void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, engine::AnswerKind::text); }
 
 void Inputbox::on_async_answer(const engine::AsyncAnswer& a) {
     if (is_own_confirmed(msg, a) && !a.text.empty()) Nachricht = a.text;
@@ -50,7 +51,7 @@ void Inputbox::fields(engine::FieldWriter& out) const {
 }
 
 void InputboxNumber::on_press() {
-    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), true);
+    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), engine::AnswerKind::number);
 }
 
 void InputboxNumber::on_async_answer(const engine::AsyncAnswer& a) {
@@ -73,7 +74,7 @@ void Funktiondraw::draw(engine::Canvas& c) {
     functionx = functionstart;
     functionxpseudo = functionstart;
     while (functionx <= functionend) {
-        function = 2 * std::sin(0.6283185307179586 * functionx - 0.7);
+        function = 2 * engine::sine(0.6283185307179586 * functionx - 0.7);
         functiony = functionzoom * -function; // positive values go up the screen
         for (functionthick2 = 0; functionthick2 < functionthick; ++functionthick2)
             c.point(x + functionxpseudo, y + functiony - functionthick2, engine::black);

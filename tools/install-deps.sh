@@ -1,8 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the build needs that are missing; a ready machine installs nothing.
-# Usage: tools/install-deps.sh [extra package ...]
+# Usage: tools/install-deps.sh [extra package ...]    the desktop build's packages and these
+#        tools/install-deps.sh --only package ...      just these
 set -eu
-packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libgtest-dev $*"
+if [ "${1:-}" = "--only" ]; then
+    shift
+    packages="$*"
+else
+    packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libgtest-dev $*"
+fi
 missing=""
 for p in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

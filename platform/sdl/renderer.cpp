@@ -19,20 +19,10 @@ struct FontFace {
     int size; // logical pixels
 };
 
-// No text is below 18: 11 px at 800 x 480. fnt_input stays at 18 too, since a value and its unit word stand 15
-// apart: the value's baseline (17 down) stays above the unit word's ascenders (15 + 17 - 14 down).
 FontFace face(engine::Font f) {
-    switch (f) {
-    case engine::Font::fnt_input:
-        return {"DejaVuSans.ttf", 18};
-    case engine::Font::resistor_font:
-        return {"DejaVuSans-Bold.ttf", 32};
-    case engine::Font::label:
-        return {"DejaVuSans.ttf", 18};
-    case engine::Font::title:
-        return {"DejaVuSans-Bold.ttf", 34};
-    }
-    return {"DejaVuSans.ttf", 18};
+    const int size = static_cast<int>(engine::font_px(f));
+    bool bold = f == engine::Font::resistor_font || f == engine::Font::title;
+    return {bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", size};
 }
 
 // Text caches are keyed by content; a screen with changing numbers would grow them without bound.

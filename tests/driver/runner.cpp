@@ -37,7 +37,10 @@ std::string dump_text(const std::string& s) {
 }
 
 Runner::Runner(std::ostream& out, std::ostream& err, ShotFn shot) : out_(out), err_(err), shot_(std::move(shot)) {
-    tw_.after_frame = [this] { note_dialogs(); };
+    tw_.after_frame = [this] {
+        note_dialogs();
+        if (after_frame_) after_frame_();
+    };
 }
 
 void Runner::fail(int line, const std::string& message) {

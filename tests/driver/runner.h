@@ -24,6 +24,8 @@ public:
 
     engine::World& world() { return tw_.world; }
     void dump();
+    // Called after every frame of a script, once the frame's dialogs are noted.
+    void after_each_frame(std::function<void()> f) { after_frame_ = std::move(f); }
 
 private:
     bool resolve(const Point& p, double& x, double& y, std::string& error);
@@ -34,6 +36,7 @@ private:
     std::ostream& err_;
     ShotFn shot_;
     support::TestWorld tw_;
+    std::function<void()> after_frame_;
     std::size_t dialogs_seen_ = 0, dialogs_noted_ = 0;
     bool failed_ = false;
 };

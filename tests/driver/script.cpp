@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/number_text.h"
+
 namespace driver {
 
 namespace {
@@ -35,8 +37,7 @@ std::vector<std::string_view> words(std::string_view s) {
 bool number(std::string_view s, double& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out) && std::abs(out) < 1e9;
+    return engine::read_double(s, out) && std::isfinite(out) && std::abs(out) < 1e9;
 }
 
 bool count(std::string_view s, long long& out, long long max) {

@@ -1,0 +1,440 @@
+// The page around the WebAssembly core: the canvas it draws on (letterboxed at the device's pixel ratio),
+// pictures rastered per pixel size from the same SVG files, text in the same fonts, and the pointer, wheel, keys,
+// browser Back and full screen fed to the core. window.eetoolbox offers the driver for tests.
+'use strict';
+
+(function () {
+  const SCREEN_W = 1280, SCREEN_H = 768;
+  const BARS = '#20262c', PAPER = '#f4f6f8';
+  // engine::Font in its order: fnt_input, resistor_font, label, title; the same faces and sizes as on the desktop.
+  const FACES = [
+    { weight: 400, size: 20 },
+    { weight: 700, size: 32 },
+    { weight: 400, size: 17 },
+    { weight: 700, size: 34 },
+  ];
+  const FAMILY = 'EE DejaVu Sans';
+  // DejaVu Sans: ascender 1901 and line height 2384 in 2048 units, as the desktop's font library rounds them.
+  const ASCENT = 1901 / 2048, LINE = 2384 / 2048;
+
+  const started = performance.now();
+  const canvas = document.getElementById('screen');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const typing = document.getElementById('typing');
+  const fullButton = document.getElementById('fullscreen');
+
+  let core = null;
+  let scale = 1, ox = 0, oy = 0, dpr = 1;
+  let layers = [], building = null;
+  let dialogOpen = false;
+  let lastPointerType = 'mouse';
+  let frameWaiters = [];
+  let timing = { firstFrameMs: null, completeMs: null };
+
+  const hex = (c) => '#' + (c & 0xffffff).toString(16).padStart(6, '0');
+  const fontOf = (f, px) => `${FACES[f].weight} ${px}px "${FAMILY}"`;
+  const fontPx = (f) => Math.max(6, Math.round(FACES[f].size * scale));
+
+  // ---- pictures: the SVG text from the core's file system, decoded once, rastered per pixel size and tint
+  const pictures = new Map(); // name -> { w, h, img, ready, failed }
+  const rasters = new Map(); // name|w|h|tint -> canvas
+  let pending = 0;
+
+  function picture(name) {
+    let p = pictures.get(name);
+    if (p) return p;
+    p = { w: 0, h: 0, img: null, ready: false, failed: false };
+    pictures.set(name, p);
+    try {
+      const svg = core.FS.readFile('/pictures/' + name + '.svg', { encoding: 'utf8' });
+      const tag = /<svg\b[^>]*>/.exec(svg);
+      const num = (attr) => {
+        const m = tag && new RegExp('\\s' + attr + '\\s*=\\s*["\']([0-9.]+)').exec(tag[0]);
+        return m ? parseFloat(m[1]) : 0;
+      };
+      p.w = num('width');
+      p.h = num('height');
+      const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+      p.img = new Image();
+      pending++;
+      p.img.onload = () => {
+        p.ready = true;
+        pending--;
+        paint();
+      };
+      p.img.onerror = () => {
+        p.failed = true;
+        pending--;
+        console.warn('cannot decode picture ' + name);
+      };
+      p.img.src = url;
+    } catch (e) {
+      p.failed = true;
+      console.warn('missing picture ' + name);
+    }
+    return p;
+  }
+
+  function raster(name, w, h, tint) {
+    const key = name + '|' + w + '|' + h + '|' + tint;
+    let r = rasters.get(key);
+    if (r) return r;
+    const p = picture(name);
+    if (!p.ready) return null;
+    r = document.createElement('canvas');
+    r.width = w;
+    r.height = h;
+    const c = r.getContext('2d');
+    c.drawImage(p.img, 0, 0, w, h);
+    if ((tint & 0xffffff) !== 0xffffff) {
+      // The desktop multiplies each pixel's colour by the tint and keeps its alpha.
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = hex(tint);
+      c.fillRect(0, 0, w, h);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(p.img, 0, 0, w, h);
+    }
+    rasters.set(key, r);
+    return r;
+  }
+
+  // Strings to and from the core. Not through ccall: while a modal dialog waits, ccall would hand back a promise.
+  function withText(text, f) {
+    const n = core.lengthBytesUTF8(text) + 1;
+    const p = core._malloc(n);
+    core.stringToUTF8(text, p, n);
+    try {
+      return f(p);
+    } finally {
+      core._free(p);
+    }
+  }
+  const textOf = (ptr) => core.UTF8ToString(ptr);
+
+  // ---- the canvas
+  function resize() {
+    dpr = window.devicePixelRatio || 1;
+    const cssW = window.innerWidth, cssH = window.innerHeight;
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    canvas.width = Math.max(1, Math.round(cssW * dpr));
+    canvas.height = Math.max(1, Math.round(cssH * dpr));
+    const s = Math.min(canvas.width / SCREEN_W, canvas.height / SCREEN_H);
+    if (s !== scale) rasters.clear(); // rastered for the old size
+    scale = s;
+    ox = (canvas.width - SCREEN_W * scale) / 2;
+    oy = (canvas.height - SCREEN_H * scale) / 2;
+    paint();
+    if (core) core._ee_redraw();
+  }
+
+  const px = (x) => ox + x * scale;
+  const py = (y) => oy + y * scale;
+
+  function drawSprite(op, vx, vy) {
+    const p = picture(op.name);
+    if (p.failed) return;
+    const lw = p.w * Math.abs(op.xs), lh = p.h * Math.abs(op.ys);
+    const w = Math.max(1, Math.round(lw * scale)), h = Math.max(1, Math.round(lh * scale));
+    const cx = px(op.x - vx), cy = py(op.y - vy);
+    if (cx + w < 0 || cy + h < 0 || cx - w > canvas.width || cy - h > canvas.height) return;
+    const r = raster(op.name, w, h, op.c);
+    if (!r) return;
+    ctx.save();
+    ctx.globalAlpha = Math.min(1, Math.max(0, op.alpha));
+    ctx.translate(cx, cy);
+    if (op.angle) ctx.rotate((-op.angle * Math.PI) / 180); // the engine counts counter-clockwise
+    ctx.scale(op.xs < 0 ? -1 : 1, op.ys < 0 ? -1 : 1);
+    ctx.drawImage(r, (-lw * scale) / 2, (-lh * scale) / 2, lw * scale, lh * scale);
+    ctx.restore();
+  }
+
+  function drawText(op, vx, vy) {
+    const size = fontPx(op.font);
+    ctx.font = fontOf(op.font, size);
+    ctx.fillStyle = hex(op.c);
+    ctx.textAlign = 'left';
+    ctx.textBaseline = 'alphabetic';
+    const ascent = Math.ceil(ASCENT * size), skip = Math.ceil(LINE * size);
+    let y = op.y - vy;
+    for (const line of op.text.split('\n')) {
+      if (line) {
+        const w = Math.ceil(ctx.measureText(line).width);
+        let x = px(op.x - vx);
+        if (op.align === 1) x -= w / 2;
+        if (op.align === 2) x -= w;
+        ctx.fillText(line, Math.round(x), Math.round(py(y)) + ascent);
+      }
+      y += skip / scale;
+    }
+  }
+
+  function paint() {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = BARS;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ctx.fillStyle = PAPER;
+    ctx.fillRect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.clip(); // nothing drawn past the screen's edge shows on the bars
+    for (const layer of layers) {
+      const ops = layer.ops, vx = layer.vx, vy = layer.vy;
+      for (let i = 0; i < ops.length; i++) {
+        const op = ops[i];
+        switch (op.t) {
+          case 0:
+            drawSprite(op, vx, vy);
+            break;
+          case 1:
+            drawText(op, vx, vy);
+            break;
+          case 2: {
+            // Runs of lines of one colour and width go in one path.
+            ctx.beginPath();
+            let j = i;
+            for (; j < ops.length && ops[j].t === 2 && ops[j].c === op.c && ops[j].w === op.w; j++) {
+              ctx.moveTo(px(ops[j].x - vx), py(ops[j].y - vy));
+              ctx.lineTo(px(ops[j].x2 - vx), py(ops[j].y2 - vy));
+            }
+            ctx.lineWidth = Math.max(1, op.w * scale);
+            ctx.lineCap = 'butt';
+            ctx.strokeStyle = hex(op.c);
+            ctx.stroke();
+            i = j - 1;
+            break;
+          }
+          case 3: {
+            ctx.beginPath();
+            const s = Math.max(1, scale);
+            let j = i;
+            for (; j < ops.length && ops[j].t === 3 && ops[j].c === op.c; j++)
+              ctx.rect(px(ops[j].x - vx), py(ops[j].y - vy), s, s);
+            ctx.fillStyle = hex(op.c);
+            ctx.fill();
+            i = j - 1;
+            break;
+          }
+          case 4:
+            ctx.globalAlpha = Math.min(1, Math.max(0, op.alpha));
+            ctx.fillStyle = hex(op.c);
+            ctx.beginPath();
+            ctx.roundRect(px(op.x), py(op.y), op.w * scale, op.h * scale, op.r * scale);
+            ctx.fill();
+            ctx.globalAlpha = 1;
+            break;
+        }
+      }
+    }
+    ctx.restore();
+    if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now() - started;
+    if (layers.length && pending === 0 && timing.completeMs === null) timing.completeMs = performance.now() - started;
+  }
+
+  // ---- what the core calls (library.js)
+  const view = {
+    begin(vx, vy) {
+      if (!building) building = [];
+      building.push({ vx, vy, ops: [] });
+    },
+    op(o) {
+      building[building.length - 1].ops.push(o);
+    },
+    end() {
+      layers = building || [];
+      building = null;
+      const t0 = performance.now();
+      paint();
+      view.lastPaintMs = performance.now() - t0;
+    },
+    textWidth(text, font) {
+      ctx.font = fontOf(font, FACES[font].size);
+      return ctx.measureText(text).width;
+    },
+    lineHeight(font) {
+      return Math.ceil(LINE * fontPx(font)) / scale;
+    },
+    dialog(open, number) {
+      dialogOpen = open;
+      if (open && lastPointerType !== 'mouse') {
+        // A phone or tablet may bring up its own keyboard as well; the panel's keys work either way.
+        typing.inputMode = number ? 'decimal' : 'text';
+        typing.focus({ preventScroll: true });
+      } else if (!open) {
+        typing.blur();
+      }
+    },
+    openUrl(url) {
+      if (!/^https?:\/\//i.test(url)) return false;
+      const w = window.open(url, '_blank');
+      if (w) w.opener = null;
+      return !!w;
+    },
+    waitFrame(wake) {
+      frameWaiters.push(wake);
+    },
+    lastPaintMs: 0,
+  };
+
+  // ---- input
+  function logical(e) {
+    const r = canvas.getBoundingClientRect();
+    const rx = e.clientX - r.left, ry = e.clientY - r.top;
+    const x = Math.min(SCREEN_W, Math.max(0, (rx * dpr - ox) / scale));
+    const y = Math.min(SCREEN_H, Math.max(0, (ry * dpr - oy) / scale));
+    return [x, y, rx, ry];
+  }
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    e.preventDefault();
+    lastPointerType = e.pointerType;
+    canvas.setPointerCapture(e.pointerId);
+    core._ee_pointer_down(...logical(e));
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.isPrimary) core._ee_pointer_move(...logical(e));
+  });
+  const up = (e) => {
+    if (e.isPrimary) core._ee_pointer_up(...logical(e));
+  };
+  canvas.addEventListener('pointerup', up);
+  canvas.addEventListener('pointercancel', up);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('selectstart', (e) => e.preventDefault());
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  let wheelRest = 0;
+  canvas.addEventListener(
+    'wheel',
+    (e) => {
+      e.preventDefault();
+      const unit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;
+      wheelRest += e.deltaY * unit;
+      // One step per notch of a mouse wheel; a touchpad's small deltas add up to steps.
+      while (Math.abs(wheelRest) >= 50) {
+        core._ee_wheel(wheelRest < 0 ? 1 : -1);
+        wheelRest -= Math.sign(wheelRest) * 100;
+        if (Math.abs(wheelRest) < 50) wheelRest = 0;
+      }
+    },
+    { passive: false },
+  );
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+  }
+  if (!document.fullscreenEnabled) fullButton.hidden = true;
+  fullButton.addEventListener('click', toggleFullscreen);
+  fullButton.addEventListener('pointerdown', (e) => e.stopPropagation());
+
+  const KEYS = { Enter: 1, NumpadEnter: 1, Escape: 2, Backspace: 3, BrowserBack: 4, GoBack: 4 };
+  document.addEventListener('keydown', (e) => {
+    if (!core) return;
+    if (e.key === 'F11') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    const code = KEYS[e.key];
+    if (code) {
+      if (core._ee_key(code, e.repeat ? 1 : 0)) e.preventDefault();
+      return;
+    }
+    if (dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey && [...e.key].length === 1) {
+      e.preventDefault();
+      withText(e.key, core._ee_text);
+    }
+  });
+  // An on-screen keyboard types into the hidden field; its text goes to the panel.
+  typing.addEventListener('input', (e) => {
+    if (e.inputType === 'deleteContentBackward') core._ee_key(3, 0);
+    else if (e.data) withText(e.data, core._ee_text);
+    typing.value = '';
+  });
+
+  // The browser's own Back acts as the Back key; on the main menu it leaves the page.
+  history.replaceState({ eetoolbox: 'base' }, '');
+  history.pushState({ eetoolbox: 'app' }, '');
+  window.addEventListener('popstate', () => {
+    if (textOf(core._ee_screen()) === 'menu' && !dialogOpen) {
+      history.back();
+      return;
+    }
+    core._ee_key(4, 0);
+    history.pushState({ eetoolbox: 'app' }, '');
+  });
+
+  // ---- frames: counted at 60 a second by the core; nothing is spent while the tab is hidden, since the browser
+  // gives hidden tabs no animation frames.
+  function loop(t) {
+    const waiters = frameWaiters;
+    frameWaiters = [];
+    if (waiters.length) waiters.forEach((w) => w());
+    else if (!dialogOpenModal()) core._ee_tick(t);
+    requestAnimationFrame(loop);
+  }
+  const dialogOpenModal = () => core._ee_modal_open() !== 0;
+
+  async function loadFonts() {
+    const faces = [
+      new FontFace(FAMILY, 'url(fonts/DejaVuSans.woff2)', { weight: '400' }),
+      new FontFace(FAMILY, 'url(fonts/DejaVuSans-Bold.woff2)', { weight: '700' }),
+    ];
+    for (const f of faces) document.fonts.add(await f.load());
+  }
+
+  // ---- the driver, for tests: the same commands and the same dump as eetoolbox-driver
+  async function script(text) {
+    await ready;
+    // A dialog open in the page is cancelled first; its frame then finishes.
+    while (frameWaiters.length || dialogOpenModal()) {
+      core._ee_cancel_modal();
+      await new Promise((r) => requestAnimationFrame(r));
+    }
+    return withText(text, (p) => textOf(core._ee_script(p)));
+  }
+
+  let readyResolve;
+  const ready = new Promise((r) => (readyResolve = r));
+  const place = (text) => (text ? text.split(' ').map(Number) : null);
+  window.eetoolbox = {
+    ready,
+    // Runs eetoolbox-driver commands on a fresh world shown by the page; resolves to what the driver prints.
+    script,
+    scriptErrors: () => textOf(core._ee_script_errors()),
+    // For tests: what the page shows, read without changing it.
+    screen: () => textOf(core._ee_screen()),
+    locate: (kind) => place(withText(kind, (p) => textOf(core._ee_locate(p)))),
+    panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
+    dialogOpen: () => dialogOpen,
+    texts: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 1).map((o) => o.text)),
+    // Resolves once every picture asked for so far is decoded and painted.
+    settled: () =>
+      new Promise((resolve) => {
+        const check = () => (pending === 0 ? requestAnimationFrame(() => resolve()) : setTimeout(check, 10));
+        check();
+      }),
+    timing,
+    view,
+  };
+
+  const fonts = loadFonts();
+  createToolbox({ eeView: view, locateFile: (f) => f }).then(async (m) => {
+    core = m;
+    await fonts;
+    resize();
+    window.addEventListener('resize', resize);
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', resize);
+    core._ee_start();
+    core._ee_tick(performance.now());
+    requestAnimationFrame(loop);
+    readyResolve();
+  });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
+})();

@@ -1,0 +1,32 @@
+// Keeps the whole site for offline use: fetched once, served from the cache from then on. A new build carries a
+// new version, which replaces the old copy.
+'use strict';
+const VERSION = '@VERSION@';
+const FILES = @FILES@;
+
+self.addEventListener('install', (e) => {
+  e.waitUntil(
+    caches
+      .open(VERSION)
+      .then((c) => c.addAll(FILES))
+      .then(() => self.skipWaiting()),
+  );
+});
+
+self.addEventListener('activate', (e) => {
+  e.waitUntil(
+    caches
+      .keys()
+      .then((keys) => Promise.all(keys.filter((k) => k !== VERSION && k.startsWith('eetoolbox-')).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()),
+  );
+});
+
+self.addEventListener('fetch', (e) => {
+  if (e.request.method !== 'GET') return;
+  e.respondWith(
+    caches.open(VERSION).then((c) =>
+      c.match(e.request, { ignoreSearch: true }).then((hit) => hit || fetch(e.request)),
+    ),
+  );
+});

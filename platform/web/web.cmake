@@ -1,0 +1,74 @@
+# The web build (emcmake cmake): the core suites run under node, and the page with its static site in site/.
+# Included from the top-level CMakeLists.txt after the core library; no SDL here.
+
+# Emscripten's default runner gives node a flag that node 20 refuses, and node's own fetch confuses the loader.
+find_program(EE_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${EE_NODE};--no-experimental-fetch")
+
+if(EE_TESTS)
+  enable_testing()
+  include(GoogleTest)
+  # GoogleTest from Debian's sources, built with emscripten like the rest.
+  set(EE_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${EE_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  target_compile_options(gtest PRIVATE -w)
+  target_compile_options(gtest_main PRIVATE -w)
+
+  add_library(eetestsupport STATIC tests/support/test_world.cpp tests/support/readers.cpp)
+  target_link_libraries(eetestsupport PUBLIC eecore)
+  target_include_directories(eetestsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(eetestsupport PUBLIC EE_PICTURE_DIR="${CMAKE_SOURCE_DIR}/assets/pictures")
+  add_library(eedriverlib STATIC tests/driver/script.cpp tests/driver/runner.cpp)
+  target_link_libraries(eedriverlib PUBLIC eetestsupport)
+
+  # Every suite that does not need SDL.
+  file(GLOB EE_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+  foreach(src ${EE_TEST_SOURCES})
+    file(READ ${src} text)
+    if(text MATCHES "#include [<\"](platform/sdl/|SDL)")
+      continue()
+    endif()
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE eedriverlib gtest_main)
+    target_compile_definitions(${name} PRIVATE EE_BUILD_DIR="${CMAKE_BINARY_DIR}" EE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               EE_VERSION="${PROJECT_VERSION}")
+    # The tests read the pictures from the real file system.
+    target_link_options(${name} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  endforeach()
+  file(GLOB EE_SOAK_SOURCES CONFIGURE_DEPENDS tests/soak/*.cpp)
+  if(TARGET soak_test)
+    target_sources(soak_test PRIVATE ${EE_SOAK_SOURCES})
+  endif()
+endif()
+
+# The page. It carries the driver too, so that a browser test can run a driver script through the real page.
+set(EE_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+set(EE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_executable(eetoolbox-web ${EE_WEB_DIR}/main.cpp ${EE_WEB_DIR}/page.cpp tests/driver/script.cpp
+                             tests/driver/runner.cpp tests/support/test_world.cpp tests/support/readers.cpp)
+target_include_directories(eetoolbox-web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(eetoolbox-web PRIVATE EE_PICTURE_DIR="/pictures")
+target_link_libraries(eetoolbox-web PRIVATE eecore)
+target_compile_options(eetoolbox-web PRIVATE -Os)
+target_link_options(eetoolbox-web PRIVATE
+  -Os -sMODULARIZE=1 -sEXPORT_NAME=createToolbox -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['ee_js_wait_frame']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
+  --js-library ${EE_WEB_DIR}/library.js
+  --preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/pictures)
+set_target_properties(eetoolbox-web PROPERTIES OUTPUT_NAME eetoolbox RUNTIME_OUTPUT_DIRECTORY ${EE_SITE_DIR}
+                                               LINK_DEPENDS ${EE_WEB_DIR}/library.js)
+
+# The static files beside it: page, script, fonts subset to what the program can show, manifest, icon, service
+# worker and the benchmark page. The npm packages come from `make web` (EE_NPM_DIR).
+set(EE_NPM_DIR "${CMAKE_BINARY_DIR}/npm" CACHE PATH "Where make web installed the npm packages")
+file(GLOB EE_WEB_STATIC CONFIGURE_DEPENDS ${EE_WEB_DIR}/site/*)
+add_custom_command(TARGET eetoolbox-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${EE_NPM_DIR}/node_modules
+          ${EE_NODE} ${EE_WEB_DIR}/make-site.cjs ${EE_WEB_DIR}/site ${EE_FONT_DIR} ${EE_SITE_DIR} ${CMAKE_SOURCE_DIR}
+  COMMENT "Writing the static site")

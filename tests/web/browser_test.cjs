@@ -1,0 +1,398 @@
+// The page in headless Chromium: it loads cleanly, every screen is reached through its buttons by mouse and by
+// touch, a long press edits a value through the panel, the page's driver prints what eetoolbox-driver prints,
+// each screen looks like the desktop's rendering, and a page opened once works offline.
+// Usage: node browser_test.cjs SITE_DIR NATIVE_BUILD_DIR
+'use strict';
+const assert = require('assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const driver = path.join(nativeDir, 'eetoolbox-driver');
+const shotDir = path.join(path.dirname(siteDir), 'browser-shots');
+
+// ---- the site on localhost
+const TYPES = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
+function serve() {
+  const server = http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (p.endsWith('/')) p += 'index.html';
+    const file = path.join(siteDir, path.normalize(p));
+    if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const r = spawnSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('chromium is not on PATH (make web-test installs Debian\'s package)');
+}
+
+async function launch() {
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--font-render-hinting=none',
+    '--user-data-dir=' + fs.mkdtempSync(path.join(os.tmpdir(), 'eetoolbox-chromium-')),
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromium(), headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
+}
+
+function nativeDump(script) {
+  return execFileSync(driver, [], { input: script, encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software' } });
+}
+
+// ---- a page with its problems recorded
+async function open(browser, url, { touch = false } = {}) {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') page.problems.push('console error: ' + m.text());
+  });
+  page.on('pageerror', (e) => page.problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => page.problems.push('request failed: ' + r.url()));
+  page.on('response', (r) => {
+    if (r.status() >= 400) page.problems.push('HTTP ' + r.status() + ': ' + r.url());
+  });
+  await page.setViewport({ width: 1280, height: 768, deviceScaleFactor: 1, hasTouch: touch });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.evaluate(() => window.eetoolbox.ready);
+  return page;
+}
+
+const frames = (page, n) =>
+  page.evaluate(
+    (n) => new Promise((resolve) => {
+      const step = () => (n-- <= 0 ? resolve() : requestAnimationFrame(step));
+      step();
+    }),
+    n,
+  );
+const screenOf = (page) => page.evaluate(() => window.eetoolbox.screen());
+const locate = (page, kind) => page.evaluate((k) => window.eetoolbox.locate(k), kind);
+
+// Every screen through its buttons: [button to press, screen it leads to].
+const TOUR = [
+  ['menu_eplan', 'easycircuit'], ['returnmenu', 'menu'],
+  ['menu_logic', 'easylogic'], ['returnmenu', 'menu'],
+  ['menu_colorcode', 'resistorcolorcode4'], ['band5selector', 'resistorcolorcode5'],
+  ['generateselector', 'resistorcolorcodere'], ['returncolorcode', 'resistorcolorcode4'], ['returnmenu', 'menu'],
+  ['menuother', 'menu_other'], ['voltagebutton', 'spannungsteiler'], ['returnother', 'menu_other'],
+  ['currentbutton', 'stromteiler'], ['returnother', 'menu_other'],
+  ['menu_stardelta', 'stardelta'], ['transformbutton2', 'deltastar'], ['returnother', 'menu_other'],
+  ['menu_ip', 'iprotection'], ['returnother', 'menu_other'], ['returnmenu', 'menu'],
+];
+
+async function tour(page, press) {
+  for (const [kind, screen] of TOUR) {
+    const at = await locate(page, kind);
+    assert.ok(at, `no ${kind} on ${await screenOf(page)}`);
+    await press(at[0], at[1]);
+    await frames(page, 4);
+    assert.strictEqual(await screenOf(page), screen, `pressing ${kind}`);
+  }
+}
+
+// ---- scripts whose dumps must equal the native driver's
+const SCRIPTS = {
+  circuit: `click @menu_eplan
+frames 1
+drag @Widerstand_menu 256 512 12
+frames 3
+answer 4k7
+press @Widerstand
+hold 60
+release
+frames 2
+dump
+`,
+  logic: `click @menu_logic
+frames 1
+drag @eingang_menu 300 400 10
+drag @and_menu 600 400 10
+drag @ausgang_menu 900 400 10
+frames 2
+drag @eingang_object+40+0 @and_object-20-20 6
+press @eingang_object
+hold 50
+release
+frames 3
+dump
+`,
+  colour_and_generator: `click @menu_colorcode
+frames 2
+click @generateselector
+frames 1
+click @changeres1_object
+frames 1
+click @changeres3_object
+click @changeres3_object
+frames 1
+click @changerescalc_object
+frames 2
+dump
+`,
+  dividers_and_stardelta: `click @menuother
+frames 1
+click @voltagebutton
+frames 1
+answer 12
+click @spgt_supply
+frames 2
+dump
+key back
+frames 1
+answer 4k7
+click @menu_stardelta
+frames 1
+click @widerstandRa
+frames 1
+click @transformbutton2
+frames 2
+dump
+`,
+  widgets_and_browser: `frames 1
+click @menu_facebook
+frames 1
+goto widgets
+frames 1
+async Ann
+click @Inputbox
+frames 3
+drag 900 500 700 400 5
+frames 10
+dump
+`,
+};
+
+// ---- pictures compared in the page: the share of pixels that differ by more than 10 % in any channel
+async function compare(page, a, b) {
+  return page.evaluate(
+    async (a, b) => {
+      const load = async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const x = c.getContext('2d');
+        x.drawImage(img, 0, 0);
+        return x.getImageData(0, 0, c.width, c.height);
+      };
+      const [p, q] = await Promise.all([load(a), load(b)]);
+      if (p.width !== q.width || p.height !== q.height) return { size: [p.width, p.height, q.width, q.height] };
+      let differ = 0;
+      for (let i = 0; i < p.data.length; i += 4) {
+        const d = Math.max(Math.abs(p.data[i] - q.data[i]), Math.abs(p.data[i + 1] - q.data[i + 1]),
+          Math.abs(p.data[i + 2] - q.data[i + 2]));
+        if (d > 25.5) differ++;
+      }
+      return { share: differ / (p.width * p.height) };
+    },
+    a, b,
+  );
+}
+
+const ROUTES = {
+  menu: '', menu_other: 'click @menuother\n', easycircuit: 'click @menu_eplan\n', easylogic: 'click @menu_logic\n',
+  resistorcolorcode4: 'click @menu_colorcode\nframes 1\n',
+  resistorcolorcode5: 'click @menu_colorcode\nframes 1\nclick @band5selector\n',
+  resistorcolorcodere: 'click @menu_colorcode\nframes 1\nclick @generateselector\n',
+  spannungsteiler: 'click @menuother\nframes 1\nclick @voltagebutton\n',
+  stromteiler: 'click @menuother\nframes 1\nclick @currentbutton\n',
+  stardelta: 'click @menuother\nframes 1\nclick @menu_stardelta\n',
+  deltastar: 'click @menuother\nframes 1\nclick @menu_stardelta\nframes 1\nclick @transformbutton2\n',
+  iprotection: 'click @menuother\nframes 1\nclick @menu_ip\n',
+};
+const TOLERANCE = 0.03;
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test('the page loads with no console error and no missing file', async (browser, url) => {
+  const page = await open(browser, url);
+  await frames(page, 10);
+  await page.evaluate(() => window.eetoolbox.settled());
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.ok((await page.evaluate(() => window.eetoolbox.texts())).includes('EE Toolbox'));
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('every screen is reached through its buttons with the mouse', async (browser, url) => {
+  const page = await open(browser, url);
+  await tour(page, (x, y) => page.mouse.click(x, y));
+  await page.keyboard.press('Escape'); // the menu has no return button: Back does nothing there
+  await frames(page, 2);
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('every screen is reached through its buttons by touch, and Back returns', async (browser, url) => {
+  const page = await open(browser, url, { touch: true });
+  await tour(page, (x, y) => page.touchscreen.tap(x, y));
+  const at = await locate(page, 'menu_logic');
+  await page.touchscreen.tap(at[0], at[1]);
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'easylogic');
+  await page.goBack(); // the browser's own Back
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('a long press opens the prompt and 4k7 shows 4.70k', async (browser, url) => {
+  for (const touch of [false, true]) {
+    const page = await open(browser, url, { touch });
+    const tap = (x, y) => (touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+    const at = await locate(page, 'menu_eplan');
+    await tap(at[0], at[1]);
+    await frames(page, 3);
+    // A resistor dragged from the palette onto cell 20.
+    const from = await locate(page, 'Widerstand_menu');
+    const steps = 12;
+    const point = (i) => [from[0] + ((256 - from[0]) * i) / steps, from[1] + ((512 - from[1]) * i) / steps];
+    if (touch) {
+      await page.touchscreen.touchStart(from[0], from[1]);
+      for (let i = 1; i <= steps; i++) {
+        await frames(page, 1);
+        await page.touchscreen.touchMove(...point(i));
+      }
+      await frames(page, 1);
+      await page.touchscreen.touchEnd();
+    } else {
+      await page.mouse.move(from[0], from[1]);
+      await page.mouse.down();
+      for (let i = 1; i <= steps; i++) {
+        await frames(page, 1);
+        await page.mouse.move(...point(i));
+      }
+      await frames(page, 1);
+      await page.mouse.up();
+    }
+    await frames(page, 4);
+    const part = await locate(page, 'Widerstand');
+    assert.ok(part, 'the resistor was placed');
+    // Held until the prompt opens.
+    if (touch) await page.touchscreen.touchStart(part[0], part[1]);
+    else {
+      await page.mouse.move(part[0], part[1]);
+      await page.mouse.down();
+    }
+    await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+    if (touch) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
+    if (touch) {
+      for (const label of ['4', 'k', '7', 'OK']) {
+        const key = await page.evaluate((l) => window.eetoolbox.panelKey(l), label);
+        assert.ok(key, 'the panel has the key ' + label);
+        await page.touchscreen.tap(key[0], key[1]);
+        await frames(page, 2);
+      }
+    } else {
+      await page.keyboard.type('4k7');
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForFunction(() => !window.eetoolbox.dialogOpen(), { timeout: 5000 });
+    await frames(page, 4);
+    const texts = await page.evaluate(() => window.eetoolbox.texts());
+    assert.ok(texts.includes('4.70k'), (touch ? 'touch' : 'mouse') + ': ' + JSON.stringify(texts));
+    assert.strictEqual(await screenOf(page), 'easycircuit', 'the key that closed the prompt did not act behind it');
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
+});
+
+test("the page's driver prints what eetoolbox-driver prints", async (browser, url) => {
+  const page = await open(browser, url);
+  for (const [name, script] of Object.entries(SCRIPTS)) {
+    const expected = nativeDump(script);
+    assert.ok(expected.includes('\nscreen ') || expected.startsWith('screen '), name + ': the native dump is empty');
+    const got = await page.evaluate((s) => window.eetoolbox.script(s), script);
+    if (got !== expected) {
+      const a = got.split('\n'), b = expected.split('\n');
+      const i = a.findIndex((l, k) => l !== b[k]);
+      assert.fail(`${name}: line ${i + 1} differs\n  page:   ${a[i]}\n  native: ${b[i]}`);
+    }
+  }
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('each screen matches the desktop rendering', async (browser, url) => {
+  fs.mkdirSync(shotDir, { recursive: true });
+  const page = await open(browser, url);
+  const report = [];
+  for (const [screen, route] of Object.entries(ROUTES)) {
+    const script = route + 'frames 2\n';
+    const native = path.join(shotDir, screen + '-desktop.png');
+    nativeDump(script + 'shot ' + native + '\n');
+    await page.evaluate((s) => window.eetoolbox.script(s), script);
+    await page.evaluate(() => window.eetoolbox.settled());
+    assert.strictEqual(await screenOf(page), screen);
+    const web = path.join(shotDir, screen + '-web.png');
+    await page.screenshot({ path: web, clip: { x: 0, y: 0, width: 1280, height: 768 } });
+    const dataUrl = (f) => 'data:image/png;base64,' + fs.readFileSync(f).toString('base64');
+    const r = await compare(page, dataUrl(native), dataUrl(web));
+    assert.ok(!r.size, `${screen}: sizes differ ${r.size}`);
+    report.push(`${screen} ${(r.share * 100).toFixed(2)}%`);
+    assert.ok(r.share <= TOLERANCE, `${screen}: ${(r.share * 100).toFixed(2)} % of the pixels differ (${web})`);
+  }
+  console.log('    pixels differing by more than 10 %: ' + report.join(', '));
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('a page opened once works offline', async (browser, url) => {
+  const page = await open(browser, url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({ waitUntil: 'load' }); // now under the service worker's control
+  await page.evaluate(() => window.eetoolbox.ready);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  await page.evaluate(() => window.eetoolbox.ready);
+  await page.evaluate(() => window.eetoolbox.settled());
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+(async () => {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await launch();
+  let failed = 0;
+  for (const t of tests) {
+    const start = Date.now();
+    try {
+      await t.fn(browser, url);
+      console.log(`ok   ${t.name} (${Date.now() - start} ms)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL ${t.name}\n    ${String(e && e.stack ? e.message : e).split('\n').join('\n    ')}`);
+    }
+  }
+  await browser.close();
+  server.close();
+  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  process.exit(failed ? 1 : 0);
+})();
