@@ -2,8 +2,10 @@
 
 #include "engine/world.h"
 #include "shell/buttons.h"
+#include "shell/working.h"
 #include "stardelta/globals.h"
 #include "stardelta/network.h"
+#include "stardelta/working.h"
 
 namespace stardelta {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr double button_x = 1090, upper_button_y = 250, lower_button_y = 490;
 constexpr double formulas_x = 560, formulas_y = 686;
+constexpr double working_button_y = 640;
 
 shell::NavRow transformbutton_row() {
     return {.kind = "transformbutton",
@@ -54,6 +57,8 @@ void layout_star(engine::World& w) {
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton2_row());
     w.create<shell::NavButton>(button_x, lower_button_y, starbutton_row());
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<ConversionWorking>(0, 0, true);
+    w.create<shell::WorkingButton>(button_x, working_button_y);
 }
 
 void layout_delta(engine::World& w) {
@@ -67,6 +72,8 @@ void layout_delta(engine::World& w) {
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton_row());
     w.create<shell::NavButton>(button_x, lower_button_y, deltabutton_row());
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<ConversionWorking>(0, 0, false);
+    w.create<shell::WorkingButton>(button_x, working_button_y);
 }
 
 } // namespace

@@ -67,6 +67,31 @@ const std::vector<WorkingScene>& working_scenes() {
              h.answer("4k7");
              h.tap(384, 448);
          }},
+        {"stardelta", "menu_other", "menu_stardelta",
+         [](test::Harness& h) {
+             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
+                 h.answer("999999");
+                 auto* e = h.find(kind);
+                 h.tap(e->x, e->y);
+             }
+             auto* b = h.find("transformbutton2");
+             h.click(b->x, b->y);
+             h.frame();
+             b = h.find("transformbutton");
+             h.click(b->x, b->y);
+             h.frame();
+         }},
+        {"deltastar", "menu_other", "menu_stardelta",
+         [](test::Harness& h) {
+             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
+                 h.answer("999999");
+                 auto* e = h.find(kind);
+                 h.tap(e->x, e->y);
+             }
+             auto* b = h.find("transformbutton2");
+             h.click(b->x, b->y);
+             h.frame();
+         }},
     };
     return scenes;
 }

@@ -19,7 +19,7 @@ namespace {
 using Steps = std::function<void(test::Harness&)>;
 
 // The kinds that exist only for the working.
-const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working"};
+const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working", "stardelta_working"};
 
 bool button_op(const engine::DrawOp& op) {
     return (op.type == engine::DrawOp::Type::sprite && op.name.rfind("workingbutton", 0) == 0) ||
@@ -73,6 +73,20 @@ std::vector<std::pair<std::string, Screen>> sessions() {
               h.answer("2m");
               h.tap(384, 448);
           }}},
+        {"stardelta",
+         {"menu_other", "menu_stardelta",
+          [](test::Harness& h) {
+              h.answer("4k7");
+              auto* ra = h.find("widerstandRa");
+              h.tap(ra->x, ra->y);
+          }}},
+        {"deltastar",
+         {"menu_other", "menu_stardelta",
+          [](test::Harness& h) {
+              auto* b = h.find("transformbutton2");
+              h.click(b->x, b->y);
+              h.frame();
+          }}},
     };
 }
 
@@ -109,7 +123,6 @@ TEST(Working, HiddenItChangesNothingAScreenDraws) {
         test::Harness with, without;
         enter(with, s.menu, s.button);
         enter(without, s.menu, s.button);
-        ASSERT_EQ(with.world.screen(), screen);
         toggle_working(with);
         toggle_working(with);
         for (auto& e : without.world.elements())
@@ -118,6 +131,12 @@ TEST(Working, HiddenItChangesNothingAScreenDraws) {
         s.steps(without);
         with.frame();
         without.frame();
+        ASSERT_EQ(with.world.screen(), screen);
+        // a screen reached by a button has its working elements anew
+        for (auto& e : without.world.elements())
+            if (working_kinds.count(e->kind())) without.world.remove(*e);
+        without.frame();
+        with.frame();
 
         std::vector<engine::DrawOp> seen;
         int button_ops = 0;
@@ -245,6 +264,53 @@ TEST(Working, CurrentDividerFormulasWithTheValuesPutIn) {
         EXPECT_EQ(texts_from(h, 30, 580, 640), c.parts);
         EXPECT_EQ(texts_from(h, 30, 700, 768), c.results);
     }
+}
+
+// ---------------------------------------------------------------- star-delta
+
+// The lines of the working panel, from its heading on.
+std::vector<std::string> panel_texts(const test::Harness& h) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (auto& op : h.world.canvas().ops()) {
+        if (op.type != engine::DrawOp::Type::text) continue;
+        if (op.name == "Working/Rechenweg" && op.font == engine::Font::label && op.align == engine::Align::left)
+            in = true;
+        if (in && op.x1 < 100) out.push_back(op.name);
+    }
+    return out;
+}
+
+TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
+    test::Harness h;
+    enter(h, "menu_other", "menu_stardelta");
+    toggle_working(h);
+    // a delta of 10, 20, 30 gives the star 5, 3.33, 10 when converted
+    auto* convert = h.find("transformbutton2");
+    h.click(convert->x, convert->y);
+    h.frame();
+    for (auto [kind, value] : {std::pair{"widerstandRab", "10"}, {"widerstandRbc", "20"}, {"widerstandRac", "30"}}) {
+        h.answer(value);
+        auto* e = h.find(kind);
+        h.tap(e->x, e->y);
+    }
+    convert = h.find("transformbutton");
+    h.click(convert->x, convert->y);
+    h.frame();
+    ASSERT_EQ(h.world.screen(), "stardelta");
+    EXPECT_EQ(panel_texts(h), (std::vector<std::string>{"Working/Rechenweg", "From the delta/",
+                                                        "Aus dem Dreieck:", "Ra = 10 \u00b7 30 / (10 + 20 + 30)",
+                                                        "= 5 Ohm", "Rb = 10 \u00b7 20 / (10 + 20 + 30)", "= 3.33 Ohm",
+                                                        "Rc = 30 \u00b7 20 / (10 + 20 + 30)", "= 10 Ohm"}));
+    // and back: the star's products over each value give the delta again
+    convert = h.find("transformbutton2");
+    h.click(convert->x, convert->y);
+    h.frame();
+    EXPECT_EQ(panel_texts(h),
+              (std::vector<std::string>{
+                  "Working/Rechenweg", "From the star/", "Aus dem Stern:", "Rab = (5 \u00b7 3.33 + 3.33 \u00b7 10",
+                  "+ 10 \u00b7 5) / 10", "= 10 Ohm", "Rbc = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 5",
+                  "= 20 Ohm", "Rac = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 3.33", "= 30 Ohm"}));
 }
 
 } // namespace
