@@ -103,6 +103,7 @@ void Component::step() {
         // The release ends the long press wherever it happens, also for a press and release in one frame.
         if (k_.caption && !removed()) press.end(*this);
     }
+    show();
 }
 
 // Each occupied neighbour overrides the tests before it, so a neighbour above or below wins over the sides.
@@ -192,7 +193,9 @@ void draw_corner_leads(engine::Canvas& c, const Globals& g, int cell, double x, 
 
 } // namespace
 
-void Component::draw(engine::Canvas& c) {
+// What the draw shows, made ready at the end of the step: no later step in the frame writes this component's
+// cell, so the draw finds it as the step left it.
+void Component::show() {
     auto& g = globals(world());
     if (k_.caption) {
         // the text depends on the value alone; formatting it again every frame would be the frame's main cost
@@ -204,22 +207,26 @@ void Component::draw(engine::Canvas& c) {
             displayed_ = v;
         }
     }
+    if (press.status == 1 || !k_.caption || !selffeld) return;
+    if (g.feld[selffeld] == k_.vertical_code)
+        use_picture(*this, k_.vertical);
+    else if (g.feld[selffeld] == k_.horizontal_code)
+        use_picture(*this, k_.horizontal);
+}
+
+void Component::draw(engine::Canvas& c) const {
     if (press.status == 1) {
         // the component has left its cell and follows the pointer until it is dropped
         shell::draw_drag_preview(c, k_.vertical, input().x(), input().y());
         return;
     }
     draw_self(c);
+    auto& g = globals(world());
     if (selffeld && g.feld[selffeld] == k_.vertical_code) draw_corner_leads(c, g, selffeld, x, y);
     if (!k_.caption || !selffeld) return;
-    const TextPlace* at = nullptr;
-    if (g.feld[selffeld] == k_.vertical_code) {
-        use_picture(*this, k_.vertical);
-        at = &k_.vertical_text;
-    } else if (g.feld[selffeld] == k_.horizontal_code) {
-        use_picture(*this, k_.horizontal);
-        at = &k_.horizontal_text;
-    }
+    const TextPlace* at = g.feld[selffeld] == k_.vertical_code     ? &k_.vertical_text
+                          : g.feld[selffeld] == k_.horizontal_code ? &k_.horizontal_text
+                                                                   : nullptr;
     if (!at) return;
     shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
 }
@@ -303,7 +310,7 @@ void Leiter::drop() {
     g.feld[target] = 100;
 }
 
-void Leiter::draw(engine::Canvas& c) {
+void Leiter::draw(engine::Canvas& c) const {
     if (status == 1)
         shell::draw_drag_preview(c, leiter_pictures[0], input().x(), input().y());
     else
@@ -343,7 +350,7 @@ void PaletteItem::step() {
     }
 }
 
-void PaletteItem::draw(engine::Canvas& c) {
+void PaletteItem::draw(engine::Canvas& c) const {
     draw_self(c);
     if (y > 0) shell::draw_label(c, x, y + 10, row_.label);
     auto& in = input();
