@@ -109,7 +109,7 @@ void RCalculator::step() {
     }
 }
 
-void RCalculator::draw(engine::Canvas& c) {
+void RCalculator::draw(engine::Canvas& c) const {
     draw_self(c);
     shell::draw_label(c, x + 24, y - 24, "Hold: series total/Halten: Reihensumme");
 }

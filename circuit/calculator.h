@@ -36,7 +36,7 @@ public:
     RCalculator() : Element("RCalculator") {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     Walk walk;

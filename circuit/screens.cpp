@@ -21,7 +21,7 @@ class Board : public engine::Element {
 public:
     Board() : Element("circuit_grid") {}
     void on_create() override { set_picture("circuit_grid"); }
-    void draw(engine::Canvas& c) override {
+    void draw(engine::Canvas& c) const override {
         draw_self(c);
         if (shell::working_on(world())) return; // the working's lines stand here
         engine::TextStyle hint{engine::soft_ink, engine::Font::label, engine::Align::left};

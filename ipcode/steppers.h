@@ -33,13 +33,16 @@ public:
     explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
-    std::string ausgabe;  // the line for its character (changeip1, changeip3)
-    std::string ausgabe2; // the second line of the second character (changeip3)
-
 private:
+    // ausgabe, the line for its character (changeip1, changeip3), and ausgabe2, the second line of the second
+    // character (changeip3), as they stand.
+    struct Lines {
+        std::string ausgabe, ausgabe2;
+    };
+    Lines lines() const;
     // The up buttons carry the display: they set the start value and draw the code.
     bool shows() const { return row_.step > 0; }
     const StepperRow& row_;
@@ -60,7 +63,7 @@ class Legend : public engine::Element {
 public:
     explicit Legend(std::vector<std::string> lines) : Element("legend"), lines_(std::move(lines)) {}
     void on_create() override { set_picture("legend_card"); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::vector<std::string> lines_;

@@ -29,7 +29,7 @@ public:
     void on_back() override {
         if (row_.back) go();
     }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     const NavRow& row() const { return row_; }
 
 private:
@@ -53,7 +53,7 @@ class Heading : public engine::Element {
 public:
     Heading(std::string text, engine::Font font = engine::Font::title)
         : Element("heading"), text_(std::move(text)), font_(font) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string text_;

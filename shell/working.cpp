@@ -48,8 +48,9 @@ void WorkingButton::on_press() {
     w.working = w.working == 1 ? 0 : 1;
 }
 
-void WorkingButton::draw(engine::Canvas& c) {
-    set_picture(working_on(world()) ? "workingbutton_on_sprite" : "workingbutton_sprite");
+void WorkingButton::step() { set_picture(working_on(world()) ? "workingbutton_on_sprite" : "workingbutton_sprite"); }
+
+void WorkingButton::draw(engine::Canvas& c) const {
     draw_self(c);
     // the label beside the sheet icon at the left
     c.text(x + 22, y - 10, "Working/Rechenweg", {engine::ink, engine::Font::label, engine::Align::centre});

@@ -25,7 +25,8 @@ public:
     WorkingButton() : Element("workingbutton") {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void step() override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // A value by the unit display rule with its unit word: "2.55m Ampere".
