@@ -39,6 +39,9 @@ double estimated_width(const std::string& text, engine::Font f);
 // The text in lines no wider than width, broken at spaces; a word wider than width stands on a line of its own.
 std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, double width);
 
+// The pieces joined by spaces into lines no wider than width; a piece is broken only when it is wider on its own.
+std::vector<std::string> pack(const std::vector<std::string>& pieces, engine::Font f, double width);
+
 // The working's texts: ink in the label font, left-aligned, one line every working_line pixels; headings in the
 // accent colour.
 inline constexpr double working_line = 19;
