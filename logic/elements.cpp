@@ -350,8 +350,8 @@ void PaletteItem::on_create() {
 
 void PaletteItem::step() {
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& g = globals(world());
         bool free = true;
         for (int k = 1; k <= slots && free; ++k)
@@ -376,8 +376,8 @@ void PaletteItem::draw(engine::Canvas& c) const {
 
 void CutTool::step() {
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& g = globals(world());
         for (int k = 1; k <= slots; ++k) {
             if (g.logicobject[k] != 1 || !in_slot_box(g, k, in.x(), in.y())) continue;
