@@ -90,19 +90,19 @@ void Component::step() {
     if (press.watch(*this) && selffeld)
         g.widerstand[selffeld] = shell::ask_value(world(), k_.caption, g.widerstand[selffeld]);
     orient();
-    auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) {
+    if (shell::picked_up(*this)) {
         if (k_.caption)
             press.arm(*this);
         else
             press.status = 1;
     }
-    if (in.went_up() && press.status == 1) {
+    if (shell::put_down(*this, press.status)) {
         drop();
         press.status = 0;
         // The release ends the long press wherever it happens, also for a press and release in one frame.
         if (k_.caption && !removed()) press.end(*this);
     }
+    show();
 }
 
 // Each occupied neighbour overrides the tests before it, so a neighbour above or below wins over the sides.
@@ -192,7 +192,9 @@ void draw_corner_leads(engine::Canvas& c, const Globals& g, int cell, double x, 
 
 } // namespace
 
-void Component::draw(engine::Canvas& c) {
+// What the draw shows, made ready at the end of the step: no later step in the frame writes this component's
+// cell, so the draw finds it as the step left it.
+void Component::show() {
     auto& g = globals(world());
     if (k_.caption) {
         // the text depends on the value alone; formatting it again every frame would be the frame's main cost
@@ -204,22 +206,26 @@ void Component::draw(engine::Canvas& c) {
             displayed_ = v;
         }
     }
+    if (press.status == 1 || !k_.caption || !selffeld) return;
+    if (g.feld[selffeld] == k_.vertical_code)
+        use_picture(*this, k_.vertical);
+    else if (g.feld[selffeld] == k_.horizontal_code)
+        use_picture(*this, k_.horizontal);
+}
+
+void Component::draw(engine::Canvas& c) const {
     if (press.status == 1) {
         // the component has left its cell and follows the pointer until it is dropped
         shell::draw_drag_preview(c, k_.vertical, input().x(), input().y());
         return;
     }
     draw_self(c);
+    auto& g = globals(world());
     if (selffeld && g.feld[selffeld] == k_.vertical_code) draw_corner_leads(c, g, selffeld, x, y);
     if (!k_.caption || !selffeld) return;
-    const TextPlace* at = nullptr;
-    if (g.feld[selffeld] == k_.vertical_code) {
-        use_picture(*this, k_.vertical);
-        at = &k_.vertical_text;
-    } else if (g.feld[selffeld] == k_.horizontal_code) {
-        use_picture(*this, k_.horizontal);
-        at = &k_.horizontal_text;
-    }
+    const TextPlace* at = g.feld[selffeld] == k_.vertical_code     ? &k_.vertical_text
+                          : g.feld[selffeld] == k_.horizontal_code ? &k_.horizontal_text
+                                                                   : nullptr;
     if (!at) return;
     shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
 }
@@ -245,10 +251,9 @@ void Leiter::on_create() {
 }
 
 void Leiter::step() {
-    auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (shell::picked_up(*this)) status = 1;
     shape();
-    if (in.went_up() && status == 1) {
+    if (shell::put_down(*this, status)) {
         drop();
         status = 0;
     }
@@ -303,7 +308,7 @@ void Leiter::drop() {
     g.feld[target] = 100;
 }
 
-void Leiter::draw(engine::Canvas& c) {
+void Leiter::draw(engine::Canvas& c) const {
     if (status == 1)
         shell::draw_drag_preview(c, leiter_pictures[0], input().x(), input().y());
     else
@@ -327,8 +332,8 @@ void PaletteItem::on_create() {
 void PaletteItem::step() {
     if (row_.strip_position > 0) shell::place_on_strip(*this, row_.strip_position);
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& w = world();
         int cell = cell_at(in.x(), in.y());
         if (cell && globals(w).feld[cell] == 0) {
@@ -343,7 +348,7 @@ void PaletteItem::step() {
     }
 }
 
-void PaletteItem::draw(engine::Canvas& c) {
+void PaletteItem::draw(engine::Canvas& c) const {
     draw_self(c);
     if (y > 0) shell::draw_label(c, x, y + 10, row_.label);
     auto& in = input();

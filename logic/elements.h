@@ -53,7 +53,7 @@ public:
     void on_press() override;
     void on_release_anywhere() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     const Kind& logic_kind() const { return kind_; }
@@ -86,7 +86,7 @@ public:
     explicit PaletteItem(const Kind& k) : Element(k.menu), kind_(k) {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0; // 1 while picked
@@ -95,13 +95,28 @@ private:
     const Kind& kind_;
 };
 
+// A short bilingual note, shown for a few seconds when a part is refused because 36 are already placed.
+class LimitNote : public engine::Element {
+public:
+    LimitNote() : Element("limitnote") {}
+    void show() { frames_left = shown_frames; }
+    void step() override {
+        if (frames_left > 0) --frames_left;
+    }
+    void draw(engine::Canvas& c) const override;
+    void fields(engine::FieldWriter& out) const override { out.number("frames_left", frames_left); }
+
+    static constexpr int shown_frames = 180;
+    int frames_left = 0;
+};
+
 // `cut_logic`: dropped on elements, it removes every wire into and out of them.
 class CutTool : public engine::Element {
 public:
     CutTool() : Element("cut_logic") {}
     void on_create() override { set_picture("cut_logic_sprite"); }
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0; // 1 while picked
