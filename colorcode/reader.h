@@ -20,7 +20,7 @@ public:
     explicit ColorButton(int number);
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     const ColourRow& row_;
@@ -53,23 +53,11 @@ class ValueDisplay : public engine::Element {
 public:
     explicit ValueDisplay(Bands bands)
         : Element(bands == Bands::five ? "resistorcode5bandc" : "resistorcode4bandc"), bands_(bands) {}
-    void on_create() override { value_ = value_text(globals(world()), bands_); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
 private:
     Bands bands_;
-    Value value_;
-};
-
-// A picture with no behaviour: the resistor body and the panel behind the value.
-class Decoration : public engine::Element {
-public:
-    Decoration(std::string kind, std::string picture) : Element(std::move(kind)), picture_name_(std::move(picture)) {}
-    void on_create() override { set_picture(picture_name_); }
-
-private:
-    std::string picture_name_;
 };
 
 // A bilingual caption ("digit/Ziffer") in the label font, English above German; shown always or only while no band
@@ -79,7 +67,7 @@ public:
     enum class Shown { always, while_no_band_selected };
     explicit Caption(std::string text, Shown shown = Shown::always)
         : Element("caption"), text_(std::move(text)), shown_(shown) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string text_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "shell/stepper.h"
 
 namespace ipcode {
 
@@ -28,31 +29,23 @@ inline constexpr double first_text_x = 80, first_text_y = 400;
 inline constexpr double second_text_x = 80, second_text_y = 500;
 inline constexpr double second_line2_x = 140, second_line2_y = 600;
 
-class Stepper : public engine::Element {
+// The up buttons carry the display: every visit starts them at 1, and they draw the code and its meaning.
+class Stepper : public shell::Stepper {
 public:
-    explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
-    void on_create() override;
-    void on_press() override;
-    void draw(engine::Canvas& c) override;
+    explicit Stepper(const StepperRow& row);
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
-    std::string ausgabe;  // the line for its character (changeip1, changeip3)
-    std::string ausgabe2; // the second line of the second character (changeip3)
-
 private:
-    // The up buttons carry the display: they set the start value and draw the code.
+    // ausgabe, the line for its character (changeip1, changeip3), and ausgabe2, the second line of the second
+    // character (changeip3), as they stand.
+    struct Lines {
+        std::string ausgabe, ausgabe2;
+    };
+    Lines lines() const;
+    double& setting() const override;
     bool shows() const { return row_.step > 0; }
     const StepperRow& row_;
-};
-
-// A picture with no behaviour: the code plate, the icons beside the texts.
-class Decal : public engine::Element {
-public:
-    Decal(std::string kind, std::string picture) : Element(std::move(kind)), picture_(std::move(picture)) {}
-    void on_create() override { set_picture(picture_); }
-
-private:
-    std::string picture_;
 };
 
 // A card of explanatory lines beside the code; no behaviour.
@@ -60,7 +53,7 @@ class Legend : public engine::Element {
 public:
     explicit Legend(std::vector<std::string> lines) : Element("legend"), lines_(std::move(lines)) {}
     void on_create() override { set_picture("legend_card"); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::vector<std::string> lines_;

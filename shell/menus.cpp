@@ -40,7 +40,7 @@ void layout_menu(engine::World& w) {
 
 void layout_menu_other(engine::World& w) {
     w.create<Heading>(640, 40, "More tools/Weitere Werkzeuge");
-    w.create<NavButton>(80, 80, returnmenu_row());
+    w.create<NavButton>(return_x, return_y, returnmenu_row());
     w.create<NavButton>(340, row1,
                         NavRow{.kind = "voltagebutton",
                                .picture = "voltagebutton_sprite",
@@ -87,14 +87,14 @@ void menu_facebook::on_press() {
         world().message("No web browser could be opened./Es konnte kein Webbrowser geöffnet werden.\n" + url);
 }
 
-void menu_facebook::draw(engine::Canvas& c) {
+void menu_facebook::draw(engine::Canvas& c) const {
     draw_self(c);
     draw_label(c, x, y + picture_size().h / 2 - 52, "Maker's page/Seite des Autors");
 }
 
 void menu_colorcode::on_press() { world().create<menu_resistorcolor>(x, y); }
 
-void menu_colorcode::draw(engine::Canvas& c) {
+void menu_colorcode::draw(engine::Canvas& c) const {
     draw_self(c);
     draw_label(c, x, y + picture_size().h / 2 - 52, "Colour code/Farbcode");
 }

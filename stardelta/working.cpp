@@ -55,7 +55,7 @@ std::vector<WorkedFormula> delta_from_star_working(const Globals& g) {
             {p("Rac", b), "= " + shell::with_unit(out.trans_rac, "Ohm")}};
 }
 
-void ConversionWorking::draw(engine::Canvas& c) {
+void ConversionWorking::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!shell::working_on(w)) return;
     auto& g = w.state<Globals>();

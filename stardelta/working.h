@@ -22,7 +22,7 @@ std::vector<WorkedFormula> delta_from_star_working(const Globals& g);
 class ConversionWorking : public engine::Element {
 public:
     explicit ConversionWorking(bool to_star) : Element("stardelta_working"), to_star_(to_star) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     bool to_star_;

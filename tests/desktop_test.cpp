@@ -170,7 +170,7 @@ public:
             SDL_PushEvent(&quit);
         }
     }
-    void draw(engine::Canvas&) override {}
+    void draw(engine::Canvas&) const override {}
 
 private:
     Opens opens_;
