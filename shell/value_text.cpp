@@ -35,6 +35,11 @@ void draw_value_and_unit(engine::Canvas& c, double x, double y, const std::strin
     double left = style.align == engine::Align::left ? x : style.align == engine::Align::centre ? x - w / 2 : x - w;
     // From just above the capitals to below the unit word's descenders; a lead at the text's own height stays.
     c.rect(left - 3, y + 2, w + 6, 15 + engine::font_px(style.font) + 3, engine::paper);
+    draw_with_unit(c, x, y, value, unit, style);
+}
+
+void draw_with_unit(engine::Canvas& c, double x, double y, const std::string& value, const std::string& unit,
+                    const engine::TextStyle& style) {
     c.text(x, y, value, style);
     c.text(x, y + 15, unit, style);
 }
