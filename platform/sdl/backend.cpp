@@ -54,7 +54,6 @@ std::vector<pid_t>& running_openers() {
 }
 } // namespace
 
-bool browser_opener_available() { return !find_opener().empty(); }
 
 bool open_in_browser(const std::string& url, int wait_ms) {
     auto& running = running_openers();

@@ -636,13 +636,6 @@ void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour 
     SDL_RenderFillRectF(r_, &rect);
 }
 
-void Renderer::frame_rect(double x, double y, double w, double h, engine::Colour c, double width) {
-    draw_line(x, y, x + w, y, width, c);
-    draw_line(x + w, y, x + w, y + h, width, c);
-    draw_line(x + w, y + h, x, y + h, width, c);
-    draw_line(x, y + h, x, y, width, c);
-}
-
 void Renderer::round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha) {
     // Filled with horizontal spans: cheap, and smooth enough at this size.
     blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
