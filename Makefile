@@ -56,10 +56,19 @@ fuzz:
 	done
 
 # The long soak: SOAK_FRAMES (default 1000000) frames of random input on each of the twelve screens, in parallel.
+# Then the drawing soak, every frame drawn through the SDL renderer with window resizes among the events:
+# SOAK_DRAW_FRAMES (default 20000) frames a screen, and again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (SOAK_DRAW_FRAMES_ASAN, default 3000).
 SOAK_FRAMES ?= 1000000
+SOAK_DRAW_FRAMES ?= 20000
+SOAK_DRAW_FRAMES_ASAN ?= 3000
 soak: build
-	cd $(BUILD) && $(HEADLESS) SOAK_FRAMES=$(SOAK_FRAMES) ctest -R 'Soak\.KeepsEveryInvariant' -j$(JOBS) \
-		--timeout 36000 --output-on-failure -V
+	cd $(BUILD) && $(HEADLESS) SOAK_FRAMES=$(SOAK_FRAMES) SOAK_DRAW_FRAMES=$(SOAK_DRAW_FRAMES) \
+		ctest -R 'Soak\.KeepsEveryInvariant|SoakDrawing\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEE_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD)-asan -j$(JOBS)
+	cd $(BUILD)-asan && $(HEADLESS) SOAK_DRAW_FRAMES=$(SOAK_DRAW_FRAMES_ASAN) UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest -R 'SoakDrawing\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
 
 # PREFIX/bin/eetoolbox with its data, desktop entry, icon, metadata and man page (DESTDIR is honoured).
 install: build

@@ -96,7 +96,7 @@ void BM_ManyWindowSizes(benchmark::State& state) {
     auto o = open(b.pictures, 1280, 768, state);
     if (!o) return;
     std::string error;
-    const char* screens[] = {"menu", "menuother", "easycircuit", "easylogic", "resistorcolorcode4", "spannungsteiler"};
+    const char* screens[] = {"menu", "menu_other", "easycircuit", "easylogic", "resistorcolorcode4", "spannungsteiler"};
     double after_sizes = 0, back = 0;
     for (auto _ : state) {
         for (int i = 0; i < 120; ++i) {

@@ -32,22 +32,31 @@ int choose_step(const Table& feld, Walk& w) {
 
 Walk series_walk(const Table& feld, const Table& widerstand) {
     Walk w;
-    for (int c = 1; c <= cells; ++c)
-        if (feld[c] > 105) w.schaltungsart = 2; // a T or a cross: the circuit branches
+    for (int c = 1; c <= cells; ++c) {
+        if (feld[c] > 105 && w.schaltungsart != 2) {
+            w.schaltungsart = 2; // a T or a cross: the circuit branches
+            w.end = Walk::End::branch;
+            w.end_cell = c;
+        }
+    }
     if (w.schaltungsart == 2) return w;
 
     // the lowest occupied cell of rows 1 to 3, else cell 28
     while (feld[w.startfeld] == 0 && w.startfeld <= 27) ++w.startfeld;
     w.aktuellesfeld = w.startfeld;
+    w.path[w.path_length++] = w.startfeld;
     if (w.startfeld < 28) w.zwischenwiderstand = widerstand[w.startfeld];
 
     int next = choose_step(feld, w);
     w.letztesfeld = w.startfeld;
     if (next) {
         w.aktuellesfeld = next;
+        w.path[w.path_length++] = next;
         w.zwischenwiderstand += widerstand[next];
     } else {
         w.zwischenwiderstand = 0;
+        w.end = Walk::End::not_on_ring;
+        w.end_cell = w.startfeld;
     }
 
     while (w.aktuellesfeld != w.startfeld && w.durchlauf < 36) {
@@ -55,9 +64,12 @@ Walk series_walk(const Table& feld, const Table& widerstand) {
         if (next) {
             w.letztesfeld = w.aktuellesfeld;
             w.aktuellesfeld = next;
+            w.path[w.path_length++] = next;
             if (next != w.startfeld) w.zwischenwiderstand += widerstand[next];
         } else {
             // a dead end: the circuit is open
+            w.end = Walk::End::dead_end;
+            w.end_cell = w.aktuellesfeld;
             w.zwischenwiderstand = 0;
             w.aktuellesfeld = w.startfeld;
         }
@@ -65,7 +77,16 @@ Walk series_walk(const Table& feld, const Table& widerstand) {
     }
     // Still away from the start after 36 passes: the walk went round a loop that does not pass through the start,
     // counting its cells again and again. That is no series circuit through the start, so the total is 0.
-    if (w.aktuellesfeld != w.startfeld) w.zwischenwiderstand = 0;
+    if (w.aktuellesfeld != w.startfeld) {
+        w.zwischenwiderstand = 0;
+        w.end = Walk::End::no_return;
+        w.end_cell = w.startfeld;
+    }
+    if (w.end == Walk::End::not_on_ring && w.startfeld == 28 && feld[28] == 0) {
+        bool any = false;
+        for (int c = 1; c <= cells; ++c) any = any || feld[c] != 0;
+        if (!any) w.end = Walk::End::no_part;
+    }
     w.gesamtwiderstand = w.zwischenwiderstand;
     return w;
 }
@@ -88,7 +109,7 @@ void RCalculator::step() {
     }
 }
 
-void RCalculator::draw(engine::Canvas& c) {
+void RCalculator::draw(engine::Canvas& c) const {
     draw_self(c);
     shell::draw_label(c, x + 24, y - 24, "Hold: series total/Halten: Reihensumme");
 }

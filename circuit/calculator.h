@@ -2,6 +2,8 @@
 // values it passes; holding the pointer on it shows the total in a message box.
 #pragma once
 
+#include <array>
+
 #include "circuit/grid.h"
 #include "engine/element.h"
 
@@ -15,6 +17,14 @@ struct Walk {
     double zwischenwiderstand = 0;
     double schaltungsart = 1; // 1 series, 2 a branching wire piece was found
     double gesamtwiderstand = 0;
+
+    // How the calculation ended, and at which cell: the branching piece, the start, the dead end.
+    enum class End { closed, branch, no_part, not_on_ring, dead_end, no_return };
+    End end = End::closed;
+    int end_cell = 0;
+    // The cells walked in order, the start first; one entry per move (at most 37) and none for a branch.
+    std::array<int, cells + 2> path{};
+    int path_length = 0;
 };
 
 // One calculation on the two tables; bounded (36 cells, 28 start steps, 37 moves) and allocation-free. The total is
@@ -26,7 +36,7 @@ public:
     RCalculator() : Element("RCalculator") {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     Walk walk;

@@ -1,12 +1,17 @@
 #include "circuit/parts.h"
 
+#include <cmath>
+#include <span>
+
 #include "circuit/grid.h"
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/strip.h"
 #include "shell/units.h"
 #include "shell/value_prompt.h"
+#include "shell/value_text.h"
 
 namespace circuit {
 
@@ -98,6 +103,7 @@ void Component::step() {
         // The release ends the long press wherever it happens, also for a press and release in one frame.
         if (k_.caption && !removed()) press.end(*this);
     }
+    show();
 }
 
 // Each occupied neighbour overrides the tests before it, so a neighbour above or below wins over the sides.
@@ -145,7 +151,51 @@ void Component::drop() {
     g.feld[target] = k_.vertical_code;
 }
 
-void Component::draw(engine::Canvas& c) {
+namespace {
+
+// Whether the part on a cell with this code has a lead ending on the side of the cell that faces `side` (-1 left,
+// +1 right): a horizontal component, or a wire piece whose shape reaches that side.
+bool lead_on_side(double code, int side) {
+    const int c = static_cast<int>(code);
+    if (c == 2 || c == 11 || c == 21 || c == 31 || c == 41) return true;
+    static constexpr int on_left[] = {101, 102, 104, 106, 107, 108, 110},
+                         on_right[] = {101, 103, 105, 106, 107, 109, 110};
+    for (int w : side < 0 ? std::span<const int>(on_left) : std::span<const int>(on_right))
+        if (c == w) return true;
+    return false;
+}
+
+// A vertical part whose end has no neighbour above (or below) but a neighbour beside it turns the corner of a ring:
+// a short bent lead from that end to the neighbour's lead closes the ring; the part's own picture stays as it is.
+// The lead leaves the end sideways and meets the neighbour's lead in its own direction (a cubic curve).
+void draw_corner_leads(engine::Canvas& c, const Globals& g, int cell, double x, double y) {
+    constexpr double half = cell_size / 2;
+    constexpr int steps = 10;
+    for (int vertical : {-1, +1}) {
+        int end_neighbour = vertical < 0 ? above(cell) : below(cell);
+        if (end_neighbour && g.feld[end_neighbour] > 0) continue; // that end already joins its neighbour
+        for (int side : {-1, +1}) {
+            int beside = side < 0 ? left_of(cell) : right_of(cell);
+            if (!beside || !lead_on_side(g.feld[beside], -side)) continue;
+            const double x0 = x, y0 = y + vertical * half, x3 = x + side * half, y3 = y, xm = (x0 + x3) / 2;
+            double px = x0, py = y0;
+            for (int i = 1; i <= steps; ++i) {
+                double t = static_cast<double>(i) / steps, u = 1 - t;
+                double nx = u * u * u * x0 + 3 * u * t * (u * xm + t * xm) + t * t * t * x3;
+                double ny = u * u * u * y0 + 3 * u * t * (u * y0 + t * y3) + t * t * t * y3;
+                c.line(px, py, nx, ny, 3, engine::ink);
+                px = nx;
+                py = ny;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// What the draw shows, made ready at the end of the step: no later step in the frame writes this component's
+// cell, so the draw finds it as the step left it.
+void Component::show() {
     auto& g = globals(world());
     if (k_.caption) {
         // the text depends on the value alone; formatting it again every frame would be the frame's main cost
@@ -157,25 +207,28 @@ void Component::draw(engine::Canvas& c) {
             displayed_ = v;
         }
     }
+    if (press.status == 1 || !k_.caption || !selffeld) return;
+    if (g.feld[selffeld] == k_.vertical_code)
+        use_picture(*this, k_.vertical);
+    else if (g.feld[selffeld] == k_.horizontal_code)
+        use_picture(*this, k_.horizontal);
+}
+
+void Component::draw(engine::Canvas& c) const {
     if (press.status == 1) {
         // the component has left its cell and follows the pointer until it is dropped
         shell::draw_drag_preview(c, k_.vertical, input().x(), input().y());
         return;
     }
     draw_self(c);
+    auto& g = globals(world());
+    if (selffeld && g.feld[selffeld] == k_.vertical_code) draw_corner_leads(c, g, selffeld, x, y);
     if (!k_.caption || !selffeld) return;
-    const TextPlace* at = nullptr;
-    if (g.feld[selffeld] == k_.vertical_code) {
-        use_picture(*this, k_.vertical);
-        at = &k_.vertical_text;
-    } else if (g.feld[selffeld] == k_.horizontal_code) {
-        use_picture(*this, k_.horizontal);
-        at = &k_.horizontal_text;
-    }
+    const TextPlace* at = g.feld[selffeld] == k_.vertical_code     ? &k_.vertical_text
+                          : g.feld[selffeld] == k_.horizontal_code ? &k_.horizontal_text
+                                                                   : nullptr;
     if (!at) return;
-    auto& style = world().text_style();
-    c.text(x + at->dx, y + at->dy, einheitenanzeige, style);
-    c.text(x + at->dx, y + at->dy + 15, k_.unit, style);
+    shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
 }
 
 void Component::fields(engine::FieldWriter& out) const {
@@ -257,7 +310,7 @@ void Leiter::drop() {
     g.feld[target] = 100;
 }
 
-void Leiter::draw(engine::Canvas& c) {
+void Leiter::draw(engine::Canvas& c) const {
     if (status == 1)
         shell::draw_drag_preview(c, leiter_pictures[0], input().x(), input().y());
     else
@@ -297,7 +350,7 @@ void PaletteItem::step() {
     }
 }
 
-void PaletteItem::draw(engine::Canvas& c) {
+void PaletteItem::draw(engine::Canvas& c) const {
     draw_self(c);
     if (y > 0) shell::draw_label(c, x, y + 10, row_.label);
     auto& in = input();

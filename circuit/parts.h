@@ -35,7 +35,7 @@ public:
     explicit Component(const ComponentKind& k) : Element(k.kind), k_(k) {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
     const ComponentKind& row() const { return k_; }
 
@@ -48,6 +48,7 @@ public:
 private:
     void orient();
     void drop();
+    void show();
     const ComponentKind& k_;
     double displayed_ = 0; // the value einheitenanzeige was made from
 };
@@ -58,7 +59,7 @@ public:
     Leiter() : Element("Leiter") {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     int selffeld = 0;
@@ -91,7 +92,7 @@ public:
     explicit PaletteItem(const PaletteRow& row) : Element(row.kind), row_(row) {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0;

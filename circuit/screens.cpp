@@ -3,12 +3,14 @@
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
 #include "circuit/parts.h"
+#include "circuit/tracer.h"
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
+#include "shell/working.h"
 
 namespace circuit {
 
@@ -19,8 +21,9 @@ class Board : public engine::Element {
 public:
     Board() : Element("circuit_grid") {}
     void on_create() override { set_picture("circuit_grid"); }
-    void draw(engine::Canvas& c) override {
+    void draw(engine::Canvas& c) const override {
         draw_self(c);
+        if (shell::working_on(world())) return; // the working's lines stand here
         engine::TextStyle hint{engine::soft_ink, engine::Font::label, engine::Align::left};
         c.text(grid_left, 712,
                "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
@@ -44,6 +47,9 @@ void layout(engine::World& w) {
     w.create<shell::Trash>(1064, shell::strip_row_y);
     w.create<RCalculator>(grid_right - 160, 736);
     w.create<shell::NavButton>(1216, shell::strip_row_y, shell::returnmenu_row());
+    w.create<LoopTracer>(0, 0);
+    // in the free band between the trash and return button and the grid
+    w.create<shell::WorkingButton>(1146, 169);
 }
 
 // The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.

@@ -106,13 +106,14 @@ const std::array<BandRow, 5> band_table{{
 }};
 // clang-format on
 
-Value value_text(const Globals& g, bool five_bands) {
+Value value_text(const Globals& g, Bands bands) {
     Value v;
     auto digit = [&](int band) {
         const ColourRow* c = colour(g.band_color(band));
         return c && c->digit >= 0 ? c->digit : 0;
     };
-    v.Widerstandswert = five_bands ? 100.0 * digit(1) + 10.0 * digit(2) + digit(3) : 10.0 * digit(1) + digit(2);
+    v.Widerstandswert =
+        bands == Bands::five ? 100.0 * digit(1) + 10.0 * digit(2) + digit(3) : 10.0 * digit(1) + digit(2);
     if (const ColourRow* m = colour(g.band4_color); m && m->unit) {
         v.Widerstandswert *= m->factor;
         v.anzeige = engine::default_number_text(v.Widerstandswert) + m->unit;

@@ -57,8 +57,10 @@ struct Value {
     double Widerstandswert = 0;
     std::string anzeige;
 };
-// The value text of the 4-band reader (digits on bands 1 and 2) or the 5-band reader (bands 1, 2 and 3).
-Value value_text(const Globals& g, bool five_bands);
+// Which reader: four bands (digits on bands 1 and 2) or five (digits on bands 1, 2 and 3).
+enum class Bands { four, five };
+// The value text of a reader.
+Value value_text(const Globals& g, Bands bands);
 
 // The generator's tables: shown text and colour number of each multiplier and tolerance index, colour of each digit.
 struct SettingRow {

@@ -47,7 +47,7 @@ void Stepper::on_press() {
     v = setting(setting(v, row_.range) + row_.step, row_.range);
 }
 
-void Stepper::draw(engine::Canvas& c) {
+void Stepper::draw(engine::Canvas& c) const {
     draw_self(c);
     if (row_.shows == Shows::nothing) return;
     int i = setting(globals(world()).reschange(row_.global), row_.range);
@@ -62,7 +62,7 @@ void GenerateButton::on_press() {
     w.switch_screen(generate(globals(w)));
 }
 
-void DialledValue::draw(engine::Canvas& c) {
+void DialledValue::draw(engine::Canvas& c) const {
     auto& g = globals(world());
     double digits = 100 * setting(g.reschange1, 10) + 10 * setting(g.reschange2, 10) + setting(g.reschange3, 10);
     const ColourRow* m = colour(multiplier_table[setting(g.reschange4, 10)].colour);

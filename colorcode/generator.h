@@ -23,7 +23,7 @@ public:
     explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     const StepperRow& row_;
@@ -41,7 +41,7 @@ public:
 class DialledValue : public engine::Element {
 public:
     DialledValue() : Element("dialledvalue") {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 } // namespace colorcode

@@ -54,7 +54,7 @@ void ColorButton::on_press() {
     show_colour_buttons(w, nullptr);
 }
 
-void ColorButton::draw(engine::Canvas& c) {
+void ColorButton::draw(engine::Canvas& c) const {
     draw_self(c);
     c.text(x, y + 31, row_.name, {ink, engine::Font::label, engine::Align::centre});
 }
@@ -97,18 +97,19 @@ void SelectionMarker::step() {
         if (engine::Element* band = world().find(band_kind(static_cast<int>(selected)))) x = band->x;
 }
 
-void ValueDisplay::draw(engine::Canvas& c) {
-    value_ = value_text(globals(world()), five_);
-    c.text(x, y - 25, value_.anzeige, {engine::black, engine::Font::resistor_font, engine::Align::centre});
+void ValueDisplay::draw(engine::Canvas& c) const {
+    c.text(x, y - 25, value_text(globals(world()), bands_).anzeige,
+           {engine::black, engine::Font::resistor_font, engine::Align::centre});
 }
 
 void ValueDisplay::fields(engine::FieldWriter& out) const {
-    out.number("Widerstandswert", value_.Widerstandswert);
-    out.text("anzeige", value_.anzeige);
+    Value v = value_text(globals(world()), bands_);
+    out.number("Widerstandswert", v.Widerstandswert);
+    out.text("anzeige", v.anzeige);
 }
 
-void Caption::draw(engine::Canvas& c) {
-    if (only_unselected_ && globals(world()).band_selected != 0) return;
+void Caption::draw(engine::Canvas& c) const {
+    if (shown_ == Shown::while_no_band_selected && globals(world()).band_selected != 0) return;
     shell::draw_label(c, x, y, text_);
 }
 

@@ -20,7 +20,7 @@ public:
     explicit ColorButton(int number);
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     const ColourRow& row_;
@@ -51,15 +51,13 @@ public:
 // resistorcode4bandc / resistorcode5bandc: draws the value text of the bands and nothing else.
 class ValueDisplay : public engine::Element {
 public:
-    explicit ValueDisplay(bool five_bands)
-        : Element(five_bands ? "resistorcode5bandc" : "resistorcode4bandc"), five_(five_bands) {}
-    void on_create() override { value_ = value_text(globals(world()), five_); }
-    void draw(engine::Canvas& c) override;
+    explicit ValueDisplay(Bands bands)
+        : Element(bands == Bands::five ? "resistorcode5bandc" : "resistorcode4bandc"), bands_(bands) {}
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
 private:
-    bool five_;
-    Value value_;
+    Bands bands_;
 };
 
 // A picture with no behaviour: the resistor body and the panel behind the value.
@@ -72,17 +70,18 @@ private:
     std::string picture_name_;
 };
 
-// A bilingual caption ("digit/Ziffer") in the label font, English above German; shown always or, with
-// only_unselected, only while no band is selected.
+// A bilingual caption ("digit/Ziffer") in the label font, English above German; shown always or only while no band
+// is selected.
 class Caption : public engine::Element {
 public:
-    explicit Caption(std::string text, bool only_unselected = false)
-        : Element("caption"), text_(std::move(text)), only_unselected_(only_unselected) {}
-    void draw(engine::Canvas& c) override;
+    enum class Shown { always, while_no_band_selected };
+    explicit Caption(std::string text, Shown shown = Shown::always)
+        : Element("caption"), text_(std::move(text)), shown_(shown) {}
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string text_;
-    bool only_unselected_;
+    Shown shown_;
 };
 
 } // namespace colorcode

@@ -12,13 +12,14 @@ namespace colorcode {
 
 namespace {
 
-shell::NavRow nav(const char* kind, const char* picture, const char* label, const char* target, bool back = false) {
-    return {kind, picture, label, target, back, std::nullopt, false};
+shell::NavRow nav(const char* kind, const char* picture, const char* label, const char* target) {
+    return {.kind = kind, .picture = picture, .label = label, .target = target};
 }
 
 constexpr double band_y = 262, caption_y = 352, value_y = 443, tab_y = 84;
 
-void layout_reader(engine::World& w, bool five) {
+void layout_reader(engine::World& w, Bands bands) {
+    const bool five = bands == Bands::five;
     w.create<shell::NavButton>(80, 80, shell::returnmenu_row());
     w.create<shell::Heading>(480, 22, "Colour code/Farbcode");
     w.create<shell::Heading>(480, 76,
@@ -50,27 +51,29 @@ void layout_reader(engine::World& w, bool five) {
                                           {3, 616, "3rd digit/3. Ziffer"},
                                           {4, 744, "multiplier/Multiplikator"},
                                           {5, 920, "tolerance/Toleranz"}};
-    auto bands = five ? std::span<const Band>(five_bands) : std::span<const Band>(four);
-    for (auto& b : bands) w.create<ColorBand>(b.x, band_y, b.band);
+    auto shown = five ? std::span<const Band>(five_bands) : std::span<const Band>(four);
+    for (auto& b : shown) w.create<ColorBand>(b.x, band_y, b.band);
     w.create<Decoration>(640, band_y, "resistorshine", "resistorshine_sprite");
-    w.create<SelectionMarker>(bands.front().x, band_y);
-    for (auto& b : bands) w.create<Caption>(b.x, caption_y, b.caption);
+    w.create<SelectionMarker>(shown.front().x, band_y);
+    for (auto& b : shown) w.create<Caption>(b.x, caption_y, b.caption);
 
     w.create<Decoration>(640, value_y - 9, "valuepanel", "valuepanel_sprite");
-    if (five)
-        w.create<ValueDisplay>(640, value_y, true);
-    else
-        w.create<ValueDisplay>(640, value_y, false);
+    w.create<ValueDisplay>(640, value_y, bands);
 
     // Hidden until a band is selected, which places the ones it offers.
     for (int i = 0; i < 12; ++i)
         w.create<ColorButton>(240 + colour_button_pitch * (i % 6), colour_row_y[i / 6], colour_button_order[i]);
-    w.create<Caption>(640, 590, "Touch a band to change its colour/Ring antippen, um seine Farbe zu ändern", true);
+    w.create<Caption>(640, 590, "Touch a band to change its colour/Ring antippen, um seine Farbe zu ändern",
+                      Caption::Shown::while_no_band_selected);
 }
 
 void layout_generator(engine::World& w) {
     w.create<shell::NavButton>(80, 80,
-                               nav("returncolorcode", "returncolorcode_sprite", "", "resistorcolorcode4", true));
+                               shell::NavRow{.kind = "returncolorcode",
+                                             .picture = "returncolorcode_sprite",
+                                             .label = "",
+                                             .target = "resistorcolorcode4",
+                                             .back = true});
     w.create<shell::Heading>(640, 22, "Value to bands/Wert zu Ringen");
     w.create<shell::Heading>(640, 76,
                              "Dial three digits, a multiplier and a tolerance/"
@@ -105,8 +108,8 @@ void clear_selection(engine::World& w) { globals(w).band_selected = 0; }
 } // namespace
 
 void register_screens(engine::Screens& screens) {
-    screens.add({"resistorcolorcode4", [](engine::World& w) { layout_reader(w, false); }});
-    screens.add({"resistorcolorcode5", [](engine::World& w) { layout_reader(w, true); }});
+    screens.add({"resistorcolorcode4", [](engine::World& w) { layout_reader(w, Bands::four); }});
+    screens.add({"resistorcolorcode5", [](engine::World& w) { layout_reader(w, Bands::five); }});
     screens.add({"resistorcolorcodere", layout_generator});
     screens.set_reset("menu_resistorcolor", [](engine::World& w) { reset_reader(globals(w)); });
     for (const char* kind : {"returncolorcode", "band4selector", "band5selector"})

@@ -54,24 +54,32 @@ std::optional<Slot> slot_at(const Divider& d, double x, double y) {
     return std::nullopt;
 }
 
-void Readout::draw(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance) {
+void draw_readout(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance) {
     auto& style = e.world().text_style();
-    auto u = shell::unit_display(resistance);
-    einheitenrechnung = u.scaled;
-    einheitenanzeige = u.text;
-    second = d.second(globals(e.world()), resistance);
     double x = e.x + d.dx;
-    c.text(x, e.y + d.value_dy, einheitenanzeige, style);
+    c.text(x, e.y + d.value_dy, shell::unit_display(resistance).text, style);
     c.text(x, e.y + d.value_dy + 15, "Ohm", style);
-    c.text(x, e.y + d.second_dy, shell::result_number_text(second), style);
+    c.text(x, e.y + d.second_dy, shell::result_number_text(d.second(globals(e.world()), resistance)), style);
     c.text(x, e.y + d.second_dy + 15, d.second_unit, style);
 }
 
-void Readout::fields(engine::FieldWriter& out, const Divider& d) const {
-    out.number("einheitenrechnung", einheitenrechnung);
-    out.text("einheitenanzeige", einheitenanzeige);
-    out.number(d.second_field, second);
+void readout_fields(engine::FieldWriter& out, const engine::Element& e, const Divider& d, double resistance) {
+    auto u = shell::unit_display(resistance);
+    out.number("einheitenrechnung", u.scaled);
+    out.text("einheitenanzeige", u.text);
+    out.number(d.second_field, d.second(globals(e.world()), resistance));
 }
+
+namespace {
+
+// A resistance changed in a step after the results element's own: its step runs again, so that everything drawn
+// this frame belongs to one total and one current.
+void refresh_totals(engine::World& w) {
+    if (auto* s = w.find_first<spgt_current>()) s->step();
+    if (auto* p = w.find_first<strt_current>()) p->step();
+}
+
+} // namespace
 
 // --- the source
 
@@ -82,18 +90,16 @@ void spgt_supply::on_press() {
     g.spgt_voltage = shell::ask_value(world(), "Voltage/Ausgangsspannung", g.spgt_voltage, shell::Floor::zero);
 }
 
-void spgt_supply::draw(engine::Canvas& c) {
+void spgt_supply::draw(engine::Canvas& c) const {
     draw_self(c);
-    auto u = shell::unit_display(globals(world()).spgt_voltage);
-    einheitenrechnung_ = u.scaled;
-    einheitenanzeige_ = u.text;
-    c.text(x + 40, y, einheitenanzeige_, world().text_style());
+    c.text(x + 40, y, shell::unit_display(globals(world()).spgt_voltage).text, world().text_style());
     c.text(x + 40, y + 15, "Volt", world().text_style());
 }
 
 void spgt_supply::fields(engine::FieldWriter& out) const {
-    out.number("einheitenrechnung", einheitenrechnung_);
-    out.text("einheitenanzeige", einheitenanzeige_);
+    auto u = shell::unit_display(globals(world()).spgt_voltage);
+    out.number("einheitenrechnung", u.scaled);
+    out.text("einheitenanzeige", u.text);
 }
 
 // --- fixed resistors
@@ -103,9 +109,13 @@ void FixedResistor::on_press() {
     r = shell::ask_value(world(), "Resistance/Widerstandswert", r, d_.floor);
 }
 
-void FixedResistor::draw(engine::Canvas& c) {
+void FixedResistor::draw(engine::Canvas& c) const {
     draw_self(c);
-    readout_.draw(c, *this, d_, globals(world()).spgt_widerstand[index_]);
+    draw_readout(c, *this, d_, globals(world()).spgt_widerstand[index_]);
+}
+
+void FixedResistor::fields(engine::FieldWriter& out) const {
+    readout_fields(out, *this, d_, globals(world()).spgt_widerstand[index_]);
 }
 
 // --- placed resistors
@@ -137,6 +147,7 @@ void PlacedResistor::step() {
                 g.spgt_feld[self] = 0;
             }
             w.remove(*this);
+            refresh_totals(w);
             return;
         }
         if (auto s = slot_at(d_, in.x(), in.y()); s && g.spgt_feld[s->number] == 0) {
@@ -154,26 +165,29 @@ void PlacedResistor::step() {
         // The release ends the long press wherever it happens, also for a press and release in one frame.
         lp.end(*this);
         lp.status = 0;
+        refresh_totals(w);
     }
 
-    if (lp.watch(*this) && self > 0)
+    if (lp.watch(*this) && self > 0) {
         g.spgt_widerstand[self] = shell::ask_value(w, "Resistance/Widerstandswert", g.spgt_widerstand[self], d_.floor);
+        refresh_totals(w);
+    }
 }
 
-void PlacedResistor::draw(engine::Canvas& c) {
+void PlacedResistor::draw(engine::Canvas& c) const {
     if (lp.status == 1) {
         shell::draw_drag_preview(c, d_.preview, input().x(), input().y());
         return;
     }
     draw_self(c);
-    readout_.draw(c, *this, d_, globals(world()).spgt_widerstand[index_of(selffeld)]);
+    draw_readout(c, *this, d_, globals(world()).spgt_widerstand[index_of(selffeld)]);
 }
 
 void PlacedResistor::fields(engine::FieldWriter& out) const {
     out.number("selffeld", selffeld);
     out.number("status", lp.status);
     out.number("changevalue", lp.changevalue);
-    readout_.fields(out, d_);
+    readout_fields(out, *this, d_, globals(world()).spgt_widerstand[index_of(selffeld)]);
 }
 
 // --- palette item
@@ -186,12 +200,13 @@ void ResistorMenu::step() {
         if (auto s = slot_at(d_, in.x(), in.y()); s && g.spgt_feld[s->number] == 0) {
             world().create<PlacedResistor>(s->x, s->y, d_);
             g.spgt_feld[s->number] = 1;
+            refresh_totals(world());
         }
         status = 0;
     }
 }
 
-void ResistorMenu::draw(engine::Canvas& c) {
+void ResistorMenu::draw(engine::Canvas& c) const {
     draw_self(c);
     shell::draw_label(c, x, y + picture_size().h / 2 + 4, "Resistor/Widerstand");
     if (status == 1) shell::draw_drag_preview(c, d_.preview, input().x(), input().y());
@@ -207,10 +222,7 @@ void spgt_current::compute() {
     g.spgt_strom = gesamtwiderstand != 0 ? g.spgt_voltage / gesamtwiderstand : 0;
 }
 
-void spgt_current::draw(engine::Canvas& c) {
-    // Again here, before any resistor draws: a long-press edit in a later element's step changed a resistance
-    // after this element's step, and the voltages drawn must belong to one current.
-    compute();
+void spgt_current::draw(engine::Canvas& c) const {
     auto& g = globals(world());
     auto& style = world().text_style();
     c.text(30, 660, "Total resistance/Gesamtwiderstand: " + shell::result_number_text(gesamtwiderstand) + " Ohm",
@@ -233,8 +245,7 @@ void strt_current::compute() {
     if (gesamtwiderstand != 0) g.spgt_strom = g.spgt_voltage / gesamtwiderstand;
 }
 
-void strt_current::draw(engine::Canvas& c) {
-    compute(); // as spgt_current: one total for everything this frame draws
+void strt_current::draw(engine::Canvas& c) const {
     auto& g = globals(world());
     auto& style = world().text_style();
     c.text(30, 650, "Total resistance/Gesamtwiderstand: " + shell::result_number_text(gesamtwiderstand) + " Ohm",

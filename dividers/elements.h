@@ -44,14 +44,9 @@ extern const Divider current_divider;
 // The slot of d that strictly contains the point, tested in the table's order.
 std::optional<Slot> slot_at(const Divider& d, double x, double y);
 
-// The four readout lines of a resistor, in the text style; keeps the fields the driver dumps.
-struct Readout {
-    double einheitenrechnung = 0;
-    std::string einheitenanzeige;
-    double second = 0;
-    void draw(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance);
-    void fields(engine::FieldWriter& out, const Divider& d) const;
-};
+// The four readout lines of a resistor in the text style, and the fields the driver dumps, from its resistance.
+void draw_readout(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance);
+void readout_fields(engine::FieldWriter& out, const engine::Element& e, const Divider& d, double resistance);
 
 // The voltage source; shows and edits spgt_voltage (a plain press opens the prompt).
 class spgt_supply : public engine::Element {
@@ -59,12 +54,8 @@ public:
     spgt_supply() : Element("spgt_supply") {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
-
-private:
-    double einheitenrechnung_ = 0;
-    std::string einheitenanzeige_;
 };
 
 // A fixed resistor (spgt_resistorsolid, strt_resistorsolid1/2): shows and edits spgt_widerstand[index] on a
@@ -75,14 +66,13 @@ public:
         : Element(kind), d_(d), picture_name_(picture), index_(index) {}
     void on_create() override { set_picture(picture_name_); }
     void on_press() override;
-    void draw(engine::Canvas& c) override;
-    void fields(engine::FieldWriter& out) const override { readout_.fields(out, d_); }
+    void draw(engine::Canvas& c) const override;
+    void fields(engine::FieldWriter& out) const override;
 
 private:
     const Divider& d_;
     const char* picture_name_;
     int index_;
-    Readout readout_;
 };
 
 // A resistor in a slot: dragged to another free slot or onto the trash, edited by a long press. Its value lives
@@ -93,7 +83,7 @@ public:
     void on_create() override;
     void on_release() override { lp.end(*this); }
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     double selffeld = 0;
@@ -101,7 +91,6 @@ public:
 
 private:
     const Divider& d_;
-    Readout readout_;
 };
 
 // The palette item: a drag from it into a free slot places a new resistor of 10 ohms.
@@ -110,7 +99,7 @@ public:
     explicit ResistorMenu(const Divider& d) : Element(d.menu_kind), d_(d) {}
     void on_create() override { set_picture(d_.menu_picture); }
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0;
@@ -124,7 +113,7 @@ class spgt_current : public engine::Element {
 public:
     spgt_current() : Element("spgt_current") {}
     void step() override { compute(); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("gesamtwiderstand", gesamtwiderstand); }
 
     double gesamtwiderstand = 0;
@@ -138,7 +127,7 @@ class strt_current : public engine::Element {
 public:
     strt_current() : Element("strt_current") {}
     void step() override { compute(); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("gesamtwiderstand", gesamtwiderstand); }
 
     double gesamtwiderstand = 0;

@@ -78,7 +78,7 @@ void draw_places(engine::Canvas& c, engine::World& w, const Divider& d, const ch
 
 // Source at x = 160, loop corners at x = 160 and 992, wires at y = 320 and 576; every picture on the loop
 // covers the wire behind it.
-void SeriesChain::draw(engine::Canvas& c) {
+void SeriesChain::draw(engine::Canvas& c) const {
     constexpr double left = 160, right = 992, top = 320, bottom = 576;
     wire(c, left, top, right, top);
     wire(c, right, top, right, bottom);
@@ -89,7 +89,7 @@ void SeriesChain::draw(engine::Canvas& c) {
 
 // Rails at y = 320 and 576 from the source at x = 128; branches at x = 384 and 640 (fixed), 896 and 1152 (slots).
 // An empty branch and the rail that only leads to empty branches are dashed: nothing flows there.
-void ParallelCircuit::draw(engine::Canvas& c) {
+void ParallelCircuit::draw(engine::Canvas& c) const {
     constexpr double left = 128, top = 320, bottom = 576;
     constexpr double branch[] = {384, 640, 896, 1152};
     auto& g = globals(world());
@@ -127,7 +127,7 @@ void ParallelCircuit::draw(engine::Canvas& c) {
     draw_places(c, world(), current_divider, "strt_slot_sprite");
 }
 
-void Hint::draw(engine::Canvas& c) {
+void Hint::draw(engine::Canvas& c) const {
     engine::TextStyle s{ink, engine::Font::label, engine::Align::centre};
     double line = y;
     for (auto& t : english_) {

@@ -15,14 +15,14 @@ namespace dividers {
 class SeriesChain : public engine::Element {
 public:
     SeriesChain() : Element("spgt_schematic") {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // The parallel circuit of the current divider: source on the left, the two fixed branches, then slots 2 and 3.
 class ParallelCircuit : public engine::Element {
 public:
     ParallelCircuit() : Element("strt_schematic") {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // Short usage lines centred under the heading, English lines first.
@@ -30,7 +30,7 @@ class Hint : public engine::Element {
 public:
     Hint(std::vector<std::string> english, std::vector<std::string> german)
         : Element("hint"), english_(std::move(english)), german_(std::move(german)) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::vector<std::string> english_, german_;

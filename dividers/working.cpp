@@ -165,7 +165,7 @@ WorkingLines parallel_working(engine::World& w, double total) {
     return out;
 }
 
-void DividerWorking::draw(engine::Canvas& c) {
+void DividerWorking::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!shell::working_on(w)) return;
     double total = 0;

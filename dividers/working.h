@@ -31,7 +31,7 @@ WorkingLines parallel_working(engine::World& w, double total);
 class DividerWorking : public engine::Element {
 public:
     explicit DividerWorking(bool parallel) : Element(parallel ? "strt_working" : "spgt_working"), parallel_(parallel) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     bool parallel_;

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// What a prompt asks for: any text, or a number (its keypad has digits and prefixes only).
+enum class AnswerKind { text, number };
+
 struct AsyncAnswer {
     int id = 0;
     bool confirmed = false;
@@ -20,7 +23,7 @@ public:
     virtual std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) = 0;
     virtual void message(const std::string& text) = 0;
     // Opens a prompt that does not block; its answer is handed to World::post_async_answer with this id.
-    virtual void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) = 0;
+    virtual void async_prompt(int id, const std::string& caption, const std::string& default_text, AnswerKind kind) = 0;
     // Hands an http(s) address to the browser; false when no browser can be opened.
     virtual bool open_url(const std::string& url) = 0;
 };

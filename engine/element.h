@@ -5,7 +5,9 @@
 //     frame: asynchronous answers, wheel, Back key, then pressed (on the element, then anywhere), held (on, anywhere)
 //     and released (on, anywhere). "On the element" means inside its collision area, the rectangle of its picture.
 //  2. Then every element's timeline runs advance, then every element steps, in creation order.
-//  3. Then every visible element draws, in creation order.
+//  3. Then every visible element draws, in creation order. A draw changes nothing but the canvas: no field of its
+//     own (draw is const), no global, no picture, no text style. What it shows is worked out from the state as it
+//     stands after the steps; what the driver dumps (fields) is worked out the same way.
 //  An element created during a frame gets its creation callback at once and takes part in the rest of the frame.
 //  A removed element gets no further callback; it is dropped at the end of the frame.
 //  A screen change asked for during a frame takes effect at the end of that frame.
@@ -55,7 +57,7 @@ public:
     virtual void on_back() {}
     virtual void on_async_answer(const AsyncAnswer&) {}
     virtual void step() {}
-    virtual void draw(Canvas& c) { draw_self(c); }
+    virtual void draw(Canvas& c) const { draw_self(c); }
     virtual void fields(FieldWriter&) const {}
 
     // The element's own picture at its place.

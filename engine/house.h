@@ -18,4 +18,20 @@ inline constexpr Colour paper{0xff, 0xff, 0xff};      // the dialog panel
 inline constexpr Colour background{0xf4, 0xf6, 0xf8}; // behind every screen
 inline constexpr Colour track{0xb8, 0xc4, 0xd0};      // the strip knob's track
 
+// The fonts' sizes in logical pixels, as every backend draws them. No text is below 18: 11 px at 800 x 480.
+// fnt_input stays at 18 too, since a value and its unit word stand 15 apart: the value's baseline (17 down) stays
+// above the unit word's ascenders (15 + 17 - 14 down).
+inline constexpr double font_px(Font f) {
+    switch (f) {
+    case Font::fnt_input:
+    case Font::label:
+        return 18;
+    case Font::resistor_font:
+        return 32;
+    case Font::title:
+        return 34;
+    }
+    return 18;
+}
+
 } // namespace engine

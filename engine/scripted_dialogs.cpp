@@ -34,7 +34,7 @@ void ScriptedDialogs::message(const std::string& text) {
     log.push_back(r);
 }
 
-void ScriptedDialogs::async_prompt(int id, const std::string& caption, const std::string& default_text, bool) {
+void ScriptedDialogs::async_prompt(int id, const std::string& caption, const std::string& default_text, AnswerKind) {
     Record r = record(Record::Type::async_prompt, caption, default_text);
     r.pending = true;
     r.queued = false;

@@ -35,7 +35,7 @@ public:
 
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
     void message(const std::string& text) override;
-    void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) override;
+    void async_prompt(int id, const std::string& caption, const std::string& default_text, AnswerKind kind) override;
     bool open_url(const std::string& url) override;
 
     // Hands the answers of prompts opened so far to the world (called by the runner before each frame).

@@ -78,9 +78,9 @@ void World::message(const std::string& text) {
     input_.end_press_for_dialog();
 }
 
-int World::async_prompt(const std::string& caption, const std::string& default_text, bool number) {
+int World::async_prompt(const std::string& caption, const std::string& default_text, AnswerKind kind) {
     int id = next_prompt_id_++;
-    dialogs_.async_prompt(id, caption, default_text, number);
+    dialogs_.async_prompt(id, caption, default_text, kind);
     return id;
 }
 

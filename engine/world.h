@@ -76,7 +76,7 @@ public:
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text);
     void message(const std::string& text);
     // Opens an asynchronous prompt and returns its identity.
-    int async_prompt(const std::string& caption, const std::string& default_text, bool number);
+    int async_prompt(const std::string& caption, const std::string& default_text, AnswerKind kind);
     // Queued by the backend; delivered to every element at the start of the next frame.
     void post_async_answer(AsyncAnswer a) { async_.push_back(std::move(a)); }
 

@@ -9,9 +9,9 @@ namespace ipcode {
 
 namespace {
 
-double& character(engine::World& w, bool first) {
+double& character(engine::World& w, Character which) {
     auto& g = w.state<Globals>();
-    return first ? g.ipchange1 : g.ipchange2;
+    return which == Character::first ? g.ipchange1 : g.ipchange2;
 }
 
 } // namespace
@@ -19,44 +19,48 @@ double& character(engine::World& w, bool first) {
 void Stepper::on_create() {
     set_picture(row_.picture);
     // Every visit starts at IP 1 1.
-    if (shows()) character(world(), row_.first) = 1;
+    if (shows()) character(world(), row_.character) = 1;
 }
 
 void Stepper::on_press() {
-    double& v = character(world(), row_.first);
-    v = step_ring(v, row_.step, row_.first ? first_max : second_max);
+    double& v = character(world(), row_.character);
+    v = step_ring(v, row_.step, row_.character == Character::first ? first_max : second_max);
 }
 
-void Stepper::draw(engine::Canvas& c) {
+void Stepper::draw(engine::Canvas& c) const {
     draw_self(c);
     if (!shows()) return;
-    auto& w = world();
-    const double v = character(w, row_.first);
+    const double v = character(world(), row_.character);
     // The code large and centred, then its meaning left-aligned in the same font; the system's text style, which
     // the entry button set, is left as it is.
     engine::TextStyle style{engine::black, engine::Font::resistor_font, engine::Align::centre};
-    if (row_.first) c.text(x - 200, y + 70, "IP", style);
+    if (row_.character == Character::first) c.text(x - 200, y + 70, "IP", style);
     c.text(x, y + 70, character_text(v), style);
     style.align = engine::Align::left;
-    if (row_.first) {
-        ausgabe = first_text(v);
+    auto [ausgabe, ausgabe2] = lines();
+    if (row_.character == Character::first) {
         c.text(first_text_x, first_text_y, ausgabe, style);
     } else {
-        auto t = second_text(v);
-        ausgabe = t.line1;
-        ausgabe2 = t.line2;
         c.text(second_text_x, second_text_y, ausgabe, style);
         if (!ausgabe2.empty()) c.text(second_line2_x, second_line2_y, ausgabe2, style);
     }
 }
 
-void Stepper::fields(engine::FieldWriter& out) const {
-    if (!shows()) return;
-    out.text("ausgabe", ausgabe);
-    if (!row_.first) out.text("ausgabe2", ausgabe2);
+Stepper::Lines Stepper::lines() const {
+    const double v = character(world(), row_.character);
+    if (row_.character == Character::first) return {first_text(v), ""};
+    auto t = second_text(v);
+    return {t.line1, t.line2};
 }
 
-void Legend::draw(engine::Canvas& c) {
+void Stepper::fields(engine::FieldWriter& out) const {
+    if (!shows()) return;
+    auto [ausgabe, ausgabe2] = lines();
+    out.text("ausgabe", ausgabe);
+    if (row_.character == Character::second) out.text("ausgabe2", ausgabe2);
+}
+
+void Legend::draw(engine::Canvas& c) const {
     draw_self(c);
     const double left = x - picture_size().w / 2 + 20, top = y - picture_size().h / 2 + 14;
     engine::TextStyle style{engine::accent, engine::Font::label, engine::Align::left};

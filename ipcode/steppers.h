@@ -8,17 +8,20 @@
 
 namespace ipcode {
 
+// The character a stepper changes: the first (ipchange1, solids) or the second (ipchange2, water).
+enum class Character { first, second };
+
 struct StepperRow {
     const char* kind;
     const char* picture;
-    bool first; // steps ipchange1 (else ipchange2)
-    int step;   // +1 or -1
+    Character character;
+    int step; // +1 or -1
 };
 
-inline constexpr StepperRow changeip1{"changeip1", "changeip_up_sprite", true, +1};
-inline constexpr StepperRow changeip2{"changeip2", "changeip_down_sprite", true, -1};
-inline constexpr StepperRow changeip3{"changeip3", "changeip_up_sprite", false, +1};
-inline constexpr StepperRow changeip4{"changeip4", "changeip_down_sprite", false, -1};
+inline constexpr StepperRow changeip1{"changeip1", "changeip_up_sprite", Character::first, +1};
+inline constexpr StepperRow changeip2{"changeip2", "changeip_down_sprite", Character::first, -1};
+inline constexpr StepperRow changeip3{"changeip3", "changeip_up_sprite", Character::second, +1};
+inline constexpr StepperRow changeip4{"changeip4", "changeip_down_sprite", Character::second, -1};
 
 // Points where the meaning of the characters is written.
 inline constexpr double first_text_x = 80, first_text_y = 400;
@@ -30,13 +33,16 @@ public:
     explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
-    std::string ausgabe;  // the line for its character (changeip1, changeip3)
-    std::string ausgabe2; // the second line of the second character (changeip3)
-
 private:
+    // ausgabe, the line for its character (changeip1, changeip3), and ausgabe2, the second line of the second
+    // character (changeip3), as they stand.
+    struct Lines {
+        std::string ausgabe, ausgabe2;
+    };
+    Lines lines() const;
     // The up buttons carry the display: they set the start value and draw the code.
     bool shows() const { return row_.step > 0; }
     const StepperRow& row_;
@@ -57,7 +63,7 @@ class Legend : public engine::Element {
 public:
     explicit Legend(std::vector<std::string> lines) : Element("legend"), lines_(std::move(lines)) {}
     void on_create() override { set_picture("legend_card"); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::vector<std::string> lines_;

@@ -298,7 +298,7 @@ void LogicObject::draw_wire(engine::Canvas& c, double from_x, double from_y, int
     c.line(from_x, from_y, g.logicobjectx[source] + pin_out.x, g.logicobjecty[source] + pin_out.y, wire_width, colour);
 }
 
-void LogicObject::draw(engine::Canvas& c) {
+void LogicObject::draw(engine::Canvas& c) const {
     auto& in = input();
     if (press.status == 1)
         shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
@@ -352,7 +352,7 @@ void PaletteItem::step() {
     shell::place_on_strip(*this, kind_.strip);
 }
 
-void PaletteItem::draw(engine::Canvas& c) {
+void PaletteItem::draw(engine::Canvas& c) const {
     draw_self(c);
     c.text(x, y + 30, kind_.label, {engine::ink, engine::Font::label, engine::Align::centre});
     auto& in = input();
@@ -379,7 +379,7 @@ void CutTool::step() {
     }
 }
 
-void CutTool::draw(engine::Canvas& c) {
+void CutTool::draw(engine::Canvas& c) const {
     draw_self(c);
     if (status == 1) shell::draw_drag_preview(c, "cut_logicsprite", input().x(), input().y());
 }

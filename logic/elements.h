@@ -53,7 +53,7 @@ public:
     void on_press() override;
     void on_release_anywhere() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     const Kind& logic_kind() const { return kind_; }
@@ -86,7 +86,7 @@ public:
     explicit PaletteItem(const Kind& k) : Element(k.menu), kind_(k) {}
     void on_create() override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0; // 1 while picked
@@ -101,7 +101,7 @@ public:
     CutTool() : Element("cut_logic") {}
     void on_create() override { set_picture("cut_logic_sprite"); }
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
 
     double status = 0; // 1 while picked

@@ -19,7 +19,7 @@ void NavButton::go() {
     w.switch_screen(row_.target);
 }
 
-void NavButton::draw(engine::Canvas& c) {
+void NavButton::draw(engine::Canvas& c) const {
     draw_self(c);
     if (!row_.label.empty()) draw_label(c, x, y + picture_size().h / 2 - 52, row_.label);
 }
@@ -30,8 +30,12 @@ engine::TextStyle style_black_resistor_centre() {
     return {engine::black, engine::Font::resistor_font, engine::Align::centre};
 }
 
-NavRow returnmenu_row() { return {"returnmenu", "returnmenu_sprite", "", "menu", true, std::nullopt}; }
-NavRow returnother_row() { return {"returnother", "returnother_sprite", "", "menu_other", true, std::nullopt}; }
+NavRow returnmenu_row() {
+    return {.kind = "returnmenu", .picture = "returnmenu_sprite", .label = "", .target = "menu", .back = true};
+}
+NavRow returnother_row() {
+    return {.kind = "returnother", .picture = "returnother_sprite", .label = "", .target = "menu_other", .back = true};
+}
 
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text) {
     engine::TextStyle s{engine::ink, engine::Font::label, engine::Align::centre};
@@ -46,6 +50,6 @@ void draw_label(engine::Canvas& c, double x, double y, const std::string& text) 
     c.text(x, y + 22, text.substr(slash + 1), s);
 }
 
-void Heading::draw(engine::Canvas& c) { c.text(x, y, text_, {engine::ink, font_, engine::Align::centre}); }
+void Heading::draw(engine::Canvas& c) const { c.text(x, y, text_, {engine::ink, font_, engine::Align::centre}); }
 
 } // namespace shell

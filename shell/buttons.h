@@ -14,10 +14,10 @@ namespace shell {
 struct NavRow {
     std::string kind;
     std::string picture;
-    std::string label; // bilingual, English first; drawn under the picture; may be empty
+    std::string label = ""; // bilingual, English first; drawn under the picture; may be empty
     std::string target;
     bool back = false; // also answers the Back key
-    std::optional<engine::TextStyle> style;
+    std::optional<engine::TextStyle> style = std::nullopt;
     bool colour_only = false; // sets only the drawing colour of the style
 };
 
@@ -29,7 +29,7 @@ public:
     void on_back() override {
         if (row_.back) go();
     }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     const NavRow& row() const { return row_; }
 
 private:
@@ -53,7 +53,7 @@ class Heading : public engine::Element {
 public:
     Heading(std::string text, engine::Font font = engine::Font::title)
         : Element("heading"), text_(std::move(text)), font_(font) {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string text_;

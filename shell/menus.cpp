@@ -17,15 +17,24 @@ void layout_menu(engine::World& w) {
     w.create<Heading>(640, 40, "EE Toolbox");
     w.create<Heading>(640, 96, "Electrical engineering study tools/Elektrotechnik-Lernwerkzeuge", engine::Font::label);
     w.create<NavButton>(340, row1,
-                        NavRow{"menu_eplan", "menu_eplan_sprite", "Circuit plan/Schaltplan", "easycircuit", false,
-                               style_black_input_left()});
+                        NavRow{.kind = "menu_eplan",
+                               .picture = "menu_eplan_sprite",
+                               .label = "Circuit plan/Schaltplan",
+                               .target = "easycircuit",
+                               .style = style_black_input_left()});
     w.create<NavButton>(640, row1,
-                        NavRow{"menu_logic", "menu_logic_sprite", "Logic gates/Logikgatter", "easylogic", false,
-                               style_black_input_left(), true});
+                        NavRow{.kind = "menu_logic",
+                               .picture = "menu_logic_sprite",
+                               .label = "Logic gates/Logikgatter",
+                               .target = "easylogic",
+                               .style = style_black_input_left(),
+                               .colour_only = true});
     w.create<menu_colorcode>(940, row1);
-    w.create<NavButton>(
-        490, row2,
-        NavRow{"menuother", "menuother_sprite", "More tools/Weitere Werkzeuge", "menu_other", false, std::nullopt});
+    w.create<NavButton>(490, row2,
+                        NavRow{.kind = "menuother",
+                               .picture = "menuother_sprite",
+                               .label = "More tools/Weitere Werkzeuge",
+                               .target = "menu_other"});
     w.create<menu_facebook>(790, row2);
 }
 
@@ -33,17 +42,29 @@ void layout_menu_other(engine::World& w) {
     w.create<Heading>(640, 40, "More tools/Weitere Werkzeuge");
     w.create<NavButton>(80, 80, returnmenu_row());
     w.create<NavButton>(340, row1,
-                        NavRow{"voltagebutton", "voltagebutton_sprite", "Voltage divider/Spannungsteiler",
-                               "spannungsteiler", false, style_black_input_left()});
+                        NavRow{.kind = "voltagebutton",
+                               .picture = "voltagebutton_sprite",
+                               .label = "Voltage divider/Spannungsteiler",
+                               .target = "spannungsteiler",
+                               .style = style_black_input_left()});
     w.create<NavButton>(640, row1,
-                        NavRow{"currentbutton", "currentbutton_sprite", "Current divider/Stromteiler", "stromteiler",
-                               false, style_black_input_left()});
+                        NavRow{.kind = "currentbutton",
+                               .picture = "currentbutton_sprite",
+                               .label = "Current divider/Stromteiler",
+                               .target = "stromteiler",
+                               .style = style_black_input_left()});
     w.create<NavButton>(940, row1,
-                        NavRow{"menu_stardelta", "menu_stardelta_sprite", "Star-delta/Stern-Dreieck", "stardelta",
-                               false, style_black_input_left()});
-    w.create<NavButton>(
-        640, row2,
-        NavRow{"menu_ip", "menu_ip_sprite", "IP codes/IP-Schutzarten", "iprotection", false, style_black_input_left()});
+                        NavRow{.kind = "menu_stardelta",
+                               .picture = "menu_stardelta_sprite",
+                               .label = "Star-delta/Stern-Dreieck",
+                               .target = "stardelta",
+                               .style = style_black_input_left()});
+    w.create<NavButton>(640, row2,
+                        NavRow{.kind = "menu_ip",
+                               .picture = "menu_ip_sprite",
+                               .label = "IP codes/IP-Schutzarten",
+                               .target = "iprotection",
+                               .style = style_black_input_left()});
 }
 
 } // namespace
@@ -66,14 +87,14 @@ void menu_facebook::on_press() {
         world().message("No web browser could be opened./Es konnte kein Webbrowser geöffnet werden.\n" + url);
 }
 
-void menu_facebook::draw(engine::Canvas& c) {
+void menu_facebook::draw(engine::Canvas& c) const {
     draw_self(c);
     draw_label(c, x, y + picture_size().h / 2 - 52, "Maker's page/Seite des Autors");
 }
 
 void menu_colorcode::on_press() { world().create<menu_resistorcolor>(x, y); }
 
-void menu_colorcode::draw(engine::Canvas& c) {
+void menu_colorcode::draw(engine::Canvas& c) const {
     draw_self(c);
     draw_label(c, x, y + picture_size().h / 2 - 52, "Colour code/Farbcode");
 }

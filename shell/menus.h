@@ -20,7 +20,7 @@ public:
     menu_facebook() : Element("menu_facebook") {}
     void on_create() override { set_picture("menu_facebook_sprite"); }
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // A plain button whose press creates a `menu_resistorcolor`.
@@ -29,7 +29,7 @@ public:
     menu_colorcode() : Element("menu_colorcode") {}
     void on_create() override { set_picture("menu_colorcode_sprite"); }
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // On its first step: the colour code reset, the text style black/resistor_font/centred, and the switch to the

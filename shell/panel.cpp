@@ -68,9 +68,9 @@ std::string visible_end(engine::TextMetrics& m, const std::string& text, engine:
 
 } // namespace
 
-void Panel::open_prompt(const std::string& caption, const std::string& default_text, bool number) {
+void Panel::open_prompt(const std::string& caption, const std::string& default_text, engine::AnswerKind kind) {
     message_ = false;
-    number_ = number;
+    number_ = kind == engine::AnswerKind::number;
     shift_ = true;
     caption_ = caption;
     text_ = default_text;

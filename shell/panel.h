@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/dialogs.h"
 
 namespace shell {
 
@@ -16,7 +17,8 @@ public:
     enum class Key { enter, back, backspace };
 
     // number: a keypad of digits and prefixes; otherwise a letter keyboard.
-    void open_prompt(const std::string& caption, const std::string& default_text, bool number = true);
+    void open_prompt(const std::string& caption, const std::string& default_text,
+                     engine::AnswerKind kind = engine::AnswerKind::number);
     void open_message(const std::string& text);
     bool is_message() const { return message_; }
     const std::string& answer() const { return text_; }

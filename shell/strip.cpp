@@ -39,7 +39,7 @@ void Slidebar::step() {
     if (pos < lower_) pos = lower_;
 }
 
-void Slidebar::draw(engine::Canvas& c) {
+void Slidebar::draw(engine::Canvas& c) const {
     draw_self(c);
     // the knob's track, below the strip
     c.line(knob_start, knob_y, shown_right, knob_y, 2, engine::track);

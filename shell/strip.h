@@ -40,7 +40,7 @@ public:
     void on_release_anywhere() override;
     void on_wheel(int steps) override;
     void step() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     double pressed = 0;

@@ -37,13 +37,13 @@ double keep_on_screen(double e, double size, double full) {
 
 } // namespace
 
-void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, false); }
+void Inputbox::on_press() { msg = world().async_prompt(inputbox_caption, Nachricht, engine::AnswerKind::text); }
 
 void Inputbox::on_async_answer(const engine::AsyncAnswer& a) {
     if (is_own_confirmed(msg, a) && !a.text.empty()) Nachricht = a.text;
 }
 
-void Inputbox::draw(engine::Canvas& c) { draw_field(*this, c, Nachricht); }
+void Inputbox::draw(engine::Canvas& c) const { draw_field(*this, c, Nachricht); }
 
 void Inputbox::fields(engine::FieldWriter& out) const {
     out.text("Nachricht", Nachricht);
@@ -51,7 +51,7 @@ void Inputbox::fields(engine::FieldWriter& out) const {
 }
 
 void InputboxNumber::on_press() {
-    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), true);
+    msg = world().async_prompt(inputbox_caption, engine::default_number_text(Nachricht), engine::AnswerKind::number);
 }
 
 void InputboxNumber::on_async_answer(const engine::AsyncAnswer& a) {
@@ -59,40 +59,43 @@ void InputboxNumber::on_async_answer(const engine::AsyncAnswer& a) {
     if (auto v = read_number(a.text)) Nachricht = *v;
 }
 
-void InputboxNumber::draw(engine::Canvas& c) { draw_field(*this, c, engine::default_number_text(Nachricht)); }
+void InputboxNumber::draw(engine::Canvas& c) const { draw_field(*this, c, engine::default_number_text(Nachricht)); }
 
 void InputboxNumber::fields(engine::FieldWriter& out) const {
     out.number("Nachricht", Nachricht);
     out.number("msg", msg.value_or(0));
 }
 
-void Funktiondraw::draw(engine::Canvas& c) {
-    functionstart = 0;
-    functionend = 31.41592653589793;
-    functionzoom = 40;
-    functionthick = 4;
-    functionx = functionstart;
-    functionxpseudo = functionstart;
-    while (functionx <= functionend) {
-        function = 2 * engine::sine(0.6283185307179586 * functionx - 0.7);
-        functiony = functionzoom * -function; // positive values go up the screen
-        for (functionthick2 = 0; functionthick2 < functionthick; ++functionthick2)
-            c.point(x + functionxpseudo, y + functiony - functionthick2, engine::black);
-        functionx += 1 / functionzoom;
-        functionxpseudo += 1;
+// The walk along the curve with the fields of the spec as its variables; drawn when a canvas is given. The dump shows
+// where the last walk ended, which is where every walk ends.
+Funktiondraw::Walk Funktiondraw::walk(engine::Canvas* c) const {
+    Walk w;
+    w.functionx = functionstart;
+    w.functionxpseudo = functionstart;
+    while (w.functionx <= functionend) {
+        w.function = 2 * engine::sine(0.6283185307179586 * w.functionx - 0.7);
+        w.functiony = functionzoom * -w.function; // positive values go up the screen
+        for (w.functionthick2 = 0; w.functionthick2 < functionthick; ++w.functionthick2)
+            if (c) c->point(x + w.functionxpseudo, y + w.functiony - w.functionthick2, engine::black);
+        w.functionx += 1 / functionzoom;
+        w.functionxpseudo += 1;
     }
+    return w;
 }
 
+void Funktiondraw::draw(engine::Canvas& c) const { walk(&c); }
+
 void Funktiondraw::fields(engine::FieldWriter& out) const {
+    Walk w = walk(nullptr);
     out.number("functionstart", functionstart);
     out.number("functionend", functionend);
     out.number("functionzoom", functionzoom);
     out.number("functionthick", functionthick);
-    out.number("functionx", functionx);
-    out.number("functionxpseudo", functionxpseudo);
-    out.number("function", function);
-    out.number("functiony", functiony);
-    out.number("functionthick2", functionthick2);
+    out.number("functionx", w.functionx);
+    out.number("functionxpseudo", w.functionxpseudo);
+    out.number("function", w.function);
+    out.number("functiony", w.functiony);
+    out.number("functionthick2", w.functionthick2);
 }
 
 void Slidetouch::step() {
@@ -199,7 +202,7 @@ constexpr double widgets_w = 2 * engine::logical_width, widgets_h = 2 * engine::
 class WidgetsBackdrop : public engine::Element {
 public:
     WidgetsBackdrop() : Element("widgets_backdrop") {}
-    void draw(engine::Canvas& c) override {
+    void draw(engine::Canvas& c) const override {
         const engine::Colour fine{0xe1, 0xe6, 0xec}, bold{0xc4, 0xce, 0xd8};
         for (double gx = 128; gx < widgets_w; gx += 128)
             c.line(gx, 0, gx, widgets_h, std::fmod(gx, engine::logical_width) == 0 ? 3 : 1,

@@ -21,7 +21,7 @@ public:
     void on_create() override { set_picture("inputbox_sprite"); }
     void on_press() override;
     void on_async_answer(const engine::AsyncAnswer& a) override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     std::string Nachricht;
@@ -35,7 +35,7 @@ public:
     void on_create() override { set_picture("inputboxnumber_sprite"); }
     void on_press() override;
     void on_async_answer(const engine::AsyncAnswer& a) override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     double Nachricht = 0;
@@ -47,14 +47,19 @@ public:
 class Funktiondraw : public engine::Element {
 public:
     Funktiondraw() : Element("Funktiondraw") {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
     double functionstart = 0;
     double functionend = 31.41592653589793;
     double functionzoom = 40;
     double functionthick = 4;
-    double functionx = 0, functionxpseudo = 0, function = 0, functiony = 0, functionthick2 = 0;
+
+private:
+    struct Walk {
+        double functionx = 0, functionxpseudo = 0, function = 0, functiony = 0, functionthick2 = 0;
+    };
+    Walk walk(engine::Canvas* c) const;
 };
 
 // Drags the view by the raw pointer movement while the pointer is held anywhere, then lets it glide at half the

@@ -48,11 +48,12 @@ void WorkingButton::on_press() {
     w.working = w.working == 1 ? 0 : 1;
 }
 
-void WorkingButton::draw(engine::Canvas& c) {
-    set_picture(working_on(world()) ? "workingbutton_on_sprite" : "workingbutton_sprite");
+void WorkingButton::step() { set_picture(working_on(world()) ? "workingbutton_on_sprite" : "workingbutton_sprite"); }
+
+void WorkingButton::draw(engine::Canvas& c) const {
     draw_self(c);
     // the label beside the sheet icon at the left
-    c.text(x + 22, y - 11, "Working/Rechenweg", {engine::ink, engine::Font::label, engine::Align::centre});
+    c.text(x + 22, y - 10, "Working/Rechenweg", {engine::ink, engine::Font::label, engine::Align::centre});
 }
 
 std::string with_unit(double v, const std::string& unit) { return unit_display(v).text + " " + unit; }
@@ -90,6 +91,18 @@ std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, 
         start = end + 1;
     }
     if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> pack(const std::vector<std::string>& pieces, engine::Font f, double width) {
+    std::vector<std::string> lines;
+    for (auto& piece : pieces) {
+        if (!lines.empty() && estimated_width(lines.back() + " " + piece, f) <= width) {
+            lines.back() += " " + piece;
+            continue;
+        }
+        for (auto& l : wrap_to_width(piece, f, width)) lines.push_back(l);
+    }
     return lines;
 }
 

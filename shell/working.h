@@ -25,7 +25,8 @@ public:
     WorkingButton() : Element("workingbutton") {}
     void on_create() override;
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void step() override;
+    void draw(engine::Canvas& c) const override;
 };
 
 // A value by the unit display rule with its unit word: "2.55m Ampere".
@@ -37,6 +38,9 @@ double estimated_width(const std::string& text, engine::Font f);
 
 // The text in lines no wider than width, broken at spaces; a word wider than width stands on a line of its own.
 std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, double width);
+
+// The pieces joined by spaces into lines no wider than width; a piece is broken only when it is wider on its own.
+std::vector<std::string> pack(const std::vector<std::string>& pieces, engine::Font f, double width);
 
 // The working's texts: ink in the label font, left-aligned, one line every working_line pixels; headings in the
 // accent colour.

@@ -21,7 +21,7 @@ void Star::on_create() {
     set_picture(picture_);
 }
 
-void Star::draw(engine::Canvas& c) {
+void Star::draw(engine::Canvas& c) const {
     draw_self(c);
     const engine::TextStyle letter{ink, engine::Font::resistor_font, engine::Align::centre};
     c.text(terminal_a.x, terminal_a.y - 46, "a", letter);
@@ -75,21 +75,21 @@ void ResistorValue::on_press() {
     v = shell::ask_value(w, "Resistance/Widerstandswert", v, shell::Floor::one);
 }
 
-void ResistorValue::draw(engine::Canvas& c) {
-    auto u = shell::unit_display(world().state<Globals>().*row_.value);
-    einheitenrechnung = u.scaled;
-    einheitenanzeige = u.text;
+shell::UnitText ResistorValue::shown() const { return shell::unit_display(world().state<Globals>().*row_.value); }
+
+void ResistorValue::draw(engine::Canvas& c) const {
     const auto& style = world().text_style();
-    c.text(x + row_.text_dx, y + row_.text_dy, einheitenanzeige, style);
+    c.text(x + row_.text_dx, y + row_.text_dy, shown().text, style);
     c.text(x + row_.text_dx, y + row_.text_dy + 15, "Ohm", style);
 }
 
 void ResistorValue::fields(engine::FieldWriter& out) const {
-    out.number("einheitenrechnung", einheitenrechnung);
-    out.text("einheitenanzeige", einheitenanzeige);
+    auto u = shown();
+    out.number("einheitenrechnung", u.scaled);
+    out.text("einheitenanzeige", u.text);
 }
 
-void Formulas::draw(engine::Canvas& c) {
+void Formulas::draw(engine::Canvas& c) const {
     draw_self(c);
     const double left = x - picture_size().w / 2 + 24, top = y - picture_size().h / 2 + 12;
     c.text(left, top, caption_, {accent, engine::Font::label, engine::Align::left});

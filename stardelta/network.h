@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "shell/units.h"
 #include "stardelta/globals.h"
 
 namespace stardelta {
@@ -30,7 +31,7 @@ public:
     Star(std::string picture, std::vector<ResistorName> names)
         : Element("star"), picture_(std::move(picture)), names_(std::move(names)) {}
     void on_create() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string picture_;
@@ -59,11 +60,10 @@ public:
     explicit ResistorValue(const ValueRow& row) : Element(row.kind), row_(row) {}
     void on_create() override { set_picture(row_.area); }
     void on_press() override;
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
-
-    double einheitenrechnung = 0;
-    std::string einheitenanzeige;
+    // Its value by the unit display rule: einheitenrechnung and einheitenanzeige.
+    shell::UnitText shown() const;
 
 private:
     const ValueRow& row_;
@@ -75,7 +75,7 @@ public:
     Formulas(std::string caption, std::vector<std::string> lines)
         : Element("formulas"), caption_(std::move(caption)), lines_(std::move(lines)) {}
     void on_create() override { set_picture("formula_card"); }
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 
 private:
     std::string caption_;

@@ -2,8 +2,10 @@
 
 #include "engine/world.h"
 #include "shell/buttons.h"
+#include "shell/working.h"
 #include "stardelta/globals.h"
 #include "stardelta/network.h"
+#include "stardelta/working.h"
 
 namespace stardelta {
 
@@ -11,20 +13,31 @@ namespace {
 
 constexpr double button_x = 1090, upper_button_y = 250, lower_button_y = 490;
 constexpr double formulas_x = 560, formulas_y = 686;
+constexpr double working_button_y = 640;
 
 shell::NavRow transformbutton_row() {
-    return {"transformbutton", "transformbutton_sprite", "Convert to star/In Stern umwandeln", "stardelta", false,
-            std::nullopt};
+    return {.kind = "transformbutton",
+            .picture = "transformbutton_sprite",
+            .label = "Convert to star/In Stern umwandeln",
+            .target = "stardelta"};
 }
 shell::NavRow transformbutton2_row() {
-    return {"transformbutton2", "transformbutton2_sprite", "Convert to delta/In Dreieck umwandeln", "deltastar", false,
-            std::nullopt};
+    return {.kind = "transformbutton2",
+            .picture = "transformbutton2_sprite",
+            .label = "Convert to delta/In Dreieck umwandeln",
+            .target = "deltastar"};
 }
 shell::NavRow starbutton_row() {
-    return {"starbutton", "starbutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "stardelta", false, std::nullopt};
+    return {.kind = "starbutton",
+            .picture = "starbutton_sprite",
+            .label = "All to 1 Ohm/Alle auf 1 Ohm",
+            .target = "stardelta"};
 }
 shell::NavRow deltabutton_row() {
-    return {"deltabutton", "deltabutton_sprite", "All to 1 Ohm/Alle auf 1 Ohm", "deltastar", false, std::nullopt};
+    return {.kind = "deltabutton",
+            .picture = "deltabutton_sprite",
+            .label = "All to 1 Ohm/Alle auf 1 Ohm",
+            .target = "deltastar"};
 }
 
 void headings(engine::World& w, const char* title) {
@@ -44,6 +57,8 @@ void layout_star(engine::World& w) {
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton2_row());
     w.create<shell::NavButton>(button_x, lower_button_y, starbutton_row());
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<ConversionWorking>(0, 0, true);
+    w.create<shell::WorkingButton>(button_x, working_button_y);
 }
 
 void layout_delta(engine::World& w) {
@@ -57,6 +72,8 @@ void layout_delta(engine::World& w) {
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton_row());
     w.create<shell::NavButton>(button_x, lower_button_y, deltabutton_row());
     w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<ConversionWorking>(0, 0, false);
+    w.create<shell::WorkingButton>(button_x, working_button_y);
 }
 
 } // namespace

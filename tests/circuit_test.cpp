@@ -662,3 +662,43 @@ dump
 }
 
 } // namespace
+
+namespace {
+
+// Where the leads drawn from (x, y) onwards end, followed as one chain; (x, y) itself when none starts there.
+std::pair<double, double> chain_end(const test::Harness& h, double x, double y) {
+    std::pair<double, double> at{x, y};
+    bool moved = true;
+    for (int guard = 0; moved && guard < 100; ++guard) {
+        moved = false;
+        for (auto& op : h.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::line && op.x1 == at.first && op.y1 == at.second) {
+                at = {op.x2, op.y2};
+                moved = true;
+            }
+    }
+    return at;
+}
+
+// A vertical part at a corner of a ring gets a lead from its free end to its neighbour's lead; a part with nothing
+// beside its free end gets none.
+TEST(CircuitParts, APartAtARingCornerIsJoinedToItsNeighbour) {
+    test::Harness h;
+    h.click(h.find("menu_eplan")->x, h.find("menu_eplan")->y);
+    auto drop = [&](const char* item, double x, double y) { h.drag(h.find(item)->x, h.find(item)->y, x, y); };
+    drop("supply_menu", 128, 256);     // cell 1: vertical, its neighbour below
+    drop("leiter_menu", 128, 384);     // cell 10
+    drop("Widerstand_menu", 256, 256); // cell 2: horizontal, its lead ends at (192, 256)
+    drop("capacitor_menu", 640, 384);  // cell 14: vertical, nothing beside it
+    drop("leiter_menu", 640, 512);     // cell 23
+    h.frames(2);
+    auto& g = circuit::globals(h.world);
+    ASSERT_EQ(g.feld[1], 10);
+    ASSERT_EQ(g.feld[2], 2);
+    ASSERT_EQ(g.feld[14], 20);
+    EXPECT_EQ(chain_end(h, 128, 192), std::make_pair(192.0, 256.0)); // from the supply's top end to the resistor
+    EXPECT_EQ(chain_end(h, 640, 320), std::make_pair(640.0, 320.0)); // the capacitor's top end stays as it is
+    EXPECT_EQ(chain_end(h, 128, 320), std::make_pair(128.0, 320.0)); // the supply's lower end has its neighbour
+}
+
+} // namespace

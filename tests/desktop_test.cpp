@@ -16,9 +16,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/scripted_dialogs.h"
 #include "engine/world.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/backend.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
 
 namespace {
@@ -159,7 +161,7 @@ public:
                 world().message("Total/Gesamt 10 Ohm");
                 out_.answered = true;
             } else {
-                world().async_prompt("What's your name?", "10", false);
+                world().async_prompt("What's your name?", "10", engine::AnswerKind::text);
             }
         }
         if (frame_ == 8) {
@@ -168,7 +170,7 @@ public:
             SDL_PushEvent(&quit);
         }
     }
-    void draw(engine::Canvas&) override {}
+    void draw(engine::Canvas&) const override {}
 
 private:
     Opens opens_;
@@ -239,55 +241,53 @@ TEST(Desktop, AHeldKeyActsOnceAndOnlyOnTheDialogItClosed) {
 
 // The first and last rows and columns of the logical screen are its background, at sizes with and without bars.
 TEST(Desktop, TheScreenReachesTheWindowEdges) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
+    using platform::sdl::Renderer;
+    engine::Screens screens;
+    screens.add({"blank", {}});
     engine::PictureCatalog pictures(EE_PICTURE_DIR);
+    engine::ScriptedDialogs dialogs;
+    engine::World world(screens, pictures, dialogs);
+    world.goto_screen("blank");
+    world.frame();
     const Uint32 background = 0xfff4f6f8, bar = 0xff20262c;
     struct Size {
         int w, h;
     } sizes[] = {{1280, 768}, {1920, 1080}, {1000, 1000}, {2000, 768}, {641, 383}};
-    for (auto [w, h] : sizes) {
-        SDL_Window* win = SDL_CreateWindow("edges", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(win, nullptr) << SDL_GetError();
-        SDL_Renderer* sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
-        {
-            platform::sdl::Renderer r(sdl, pictures, platform::sdl::font_dir());
-            r.resize(w, h);
-            r.clear();
-            r.letterbox();
-            ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0);
+    for (bool reference : {false, true})
+        for (auto [w, h] : sizes) {
+            std::string error;
+            auto off = platform::sdl::Offscreen::open(pictures, w, h, {Renderer::Rasters::complete, reference}, error);
+            ASSERT_TRUE(off) << error;
+            std::vector<std::uint32_t> px;
+            ASSERT_TRUE(off->draw(world, error)) << error;
+            ASSERT_TRUE(off->read(px));
+            ASSERT_EQ(px.size(), static_cast<std::size_t>(w) * h);
+            auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
+            double s = std::min(w / 1280.0, h / 768.0);
+            int left = static_cast<int>(std::ceil((w - 1280 * s) / 2)),
+                top = static_cast<int>(std::ceil((h - 768 * s) / 2));
+            int right = w - 1 - left, bottom = h - 1 - top;
+            // Pixels of each edge of the logical screen that are not its background.
+            int wrong_top = 0, wrong_bottom = 0, wrong_left = 0, wrong_right = 0;
+            for (int x = left + 1; x < right; ++x) {
+                wrong_top += at(x, top) != background;
+                wrong_bottom += at(x, bottom) != background;
+            }
+            for (int y = top + 1; y < bottom; ++y) {
+                wrong_left += at(left, y) != background;
+                wrong_right += at(right, y) != background;
+            }
+            EXPECT_EQ(wrong_top, 0) << w << "x" << h << " top edge";
+            EXPECT_EQ(wrong_bottom, 0) << w << "x" << h << " bottom edge";
+            EXPECT_EQ(wrong_left, 0) << w << "x" << h << " left edge";
+            EXPECT_EQ(wrong_right, 0) << w << "x" << h << " right edge";
+            if (left > 0) {
+                EXPECT_EQ(at(0, h / 2), bar) << w << "x" << h;
+            }
+            if (top > 0) {
+                EXPECT_EQ(at(w / 2, 0), bar) << w << "x" << h;
+            }
         }
-        auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
-        double s = std::min(w / 1280.0, h / 768.0);
-        int left = static_cast<int>(std::ceil((w - 1280 * s) / 2)),
-            top = static_cast<int>(std::ceil((h - 768 * s) / 2));
-        int right = w - 1 - left, bottom = h - 1 - top;
-        // Pixels of each edge of the logical screen that are not its background.
-        int wrong_top = 0, wrong_bottom = 0, wrong_left = 0, wrong_right = 0;
-        for (int x = left + 1; x < right; ++x) {
-            wrong_top += at(x, top) != background;
-            wrong_bottom += at(x, bottom) != background;
-        }
-        for (int y = top + 1; y < bottom; ++y) {
-            wrong_left += at(left, y) != background;
-            wrong_right += at(right, y) != background;
-        }
-        EXPECT_EQ(wrong_top, 0) << w << "x" << h << " top edge";
-        EXPECT_EQ(wrong_bottom, 0) << w << "x" << h << " bottom edge";
-        EXPECT_EQ(wrong_left, 0) << w << "x" << h << " left edge";
-        EXPECT_EQ(wrong_right, 0) << w << "x" << h << " right edge";
-        if (left > 0) {
-            EXPECT_EQ(at(0, h / 2), bar) << w << "x" << h;
-        }
-        if (top > 0) {
-            EXPECT_EQ(at(w / 2, 0), bar) << w << "x" << h;
-        }
-        SDL_DestroyRenderer(sdl);
-        SDL_DestroyWindow(win);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace

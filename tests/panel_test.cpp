@@ -88,7 +88,7 @@ TEST(Panel, PhysicalKeysAnswerAndDelete) {
 
 TEST(Panel, LettersStartWithACapitalAndShiftTogglesIt) {
     Panel p;
-    p.open_prompt("What's your name?", "", false);
+    p.open_prompt("What's your name?", "", engine::AnswerKind::text);
     for (auto* k : {"a", "n", "n", ""}) press_key(p, k);
     press_key(p, shift);
     press_key(p, "b");

@@ -23,6 +23,12 @@
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
 
+// Under the sanitizers: SDL_image 2.6 does not free the parsed image of an SVG without a usable size (16 bytes, once
+// per broken picture: the renderer does not ask again). Allocation stacks are unwound in full here, so that the
+// suppression finds the library's frame.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
+
 namespace {
 
 std::filesystem::path out_dir() {
@@ -157,9 +163,11 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
         scene.fill(h.world);
         for (auto [w, h_] : {std::pair{1280, 768}, std::pair{1920, 1080}, std::pair{1111, 700}}) {
             std::string error;
-            auto fast = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, false}, error);
+            auto fast =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = false}, error);
             ASSERT_TRUE(fast) << error;
-            auto reference = Offscreen::open(h.pictures, w, h_, {Renderer::Rasters::complete, true}, error);
+            auto reference =
+                Offscreen::open(h.pictures, w, h_, {.rasters = Renderer::Rasters::complete, .reference = true}, error);
             ASSERT_TRUE(reference) << error;
             std::vector<std::uint32_t> a, b;
             ASSERT_TRUE(fast->draw(h.world, error)) << error;

@@ -1,13 +1,16 @@
 // The soak of every screen: a seeded random stream of presses, drags, holds, wheel steps, Back keys and prompt
 // answers, with every tool's invariants checked after every frame. SOAK_FRAMES sets the frames per screen
-// (20000 by default; `make soak` runs 1000000), SOAK_SEED the seed. Also: the checks and the shrinking catch
-// what they are meant to catch.
+// (20000 by default; `make soak` runs 1000000), SOAK_SEED the seed. The drawing soak draws every frame through
+// the SDL renderer and resizes the window among the random events (SOAK_DRAW_FRAMES, 300 by default). Also: the
+// checks and the shrinking catch what they are meant to catch.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "circuit/grid.h"
@@ -16,6 +19,7 @@
 #include "driver/runner.h"
 #include "ipcode/globals.h"
 #include "logic/globals.h"
+#include "platform/sdl/offscreen.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
 #include "soak/soak.h"
@@ -45,6 +49,102 @@ TEST_P(Soak, KeepsEveryInvariant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
+                         [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+// A window size as a learner gives it: mostly anything from the smallest window to a 4K screen, often a few pixels
+// from the last (a window-edge drag), now and then the largest window there is.
+std::pair<int, int> window_size(std::mt19937_64& rng, std::pair<int, int> last) {
+    auto between = [&](int a, int b) { return a + static_cast<int>(rng() % static_cast<unsigned>(b - a + 1)); };
+    int kind = between(0, 99);
+    if (kind < 2) return {7680, 4320};
+    if (kind < 30)
+        return {std::clamp(last.first + between(-40, 40), 320, 3840),
+                std::clamp(last.second + between(-40, 40), 192, 2160)};
+    return {between(320, 3840), between(192, 2160)};
+}
+
+class SoakDrawing : public testing::TestWithParam<const char*> {};
+
+// Every frame is drawn through the SDL software renderer on the offscreen video driver, and the window takes new
+// sizes among the random events: a drag of a few sizes in a row, then the stream goes on. Nothing may fail to draw
+// and fonts of other sizes are closed; a few frames after each drag the size is let settle, and then the stand-ins of
+// other sizes are gone and the frame is the one a fresh renderer draws at that size.
+TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    soak::Options o;
+    o.screen = GetParam();
+    std::size_t index = 0;
+    while (soak::twelve_screens[index] != o.screen) ++index;
+    o.seed = static_cast<std::uint64_t>(env_number("SOAK_SEED", 1)) * 100 + 50 + index;
+    o.frames = env_number("SOAK_DRAW_FRAMES", 300);
+    std::unique_ptr<Offscreen> window;
+    std::deque<std::pair<int, int>> sizes; // the size each coming frame is drawn at
+    std::pair<int, int> size{1280, 768};
+    long long resizes = 0, settled = 0;
+    int since_drag = -1; // frames since the last size of a drag; -1 once settled
+    o.after_frame = [&](engine::World& w) -> std::optional<soak::Failure> {
+        std::string error;
+        auto fail = [&](const char* check, const std::string& what) {
+            return soak::Failure{check,
+                                 what + " at " + std::to_string(size.first) + " x " + std::to_string(size.second),
+                                 w.frame_count()};
+        };
+        if (!window) window = Offscreen::open(w.pictures(), size.first, size.second, {}, error);
+        if (!window) return fail("draw-open", error);
+        if (!sizes.empty()) {
+            size = sizes.front();
+            sizes.pop_front();
+            window->resize(size.first, size.second);
+            ++resizes;
+            since_drag = 0;
+        } else if (since_drag >= 0) {
+            ++since_drag;
+        }
+        bool settle = since_drag == 3;
+        if (settle) window->renderer().settle();
+        if (!window->draw(w, error)) return fail("draw", error);
+        if (settle) {
+            since_drag = -1;
+            ++settled;
+            // A frame with much to raster leaves some of it to the next frames; once one drew no stand-in, the next
+            // lets them go.
+            for (int i = 0; i < 100 && window->renderer().pending(); ++i)
+                if (!window->draw(w, error)) return fail("draw", error);
+            if (!window->draw(w, error)) return fail("draw", error);
+            if (window->renderer().held().stand_ins != 0) return fail("draw-stand-ins", "stand-ins left");
+            auto fresh =
+                Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false}, error);
+            if (!fresh || !fresh->draw(w, error)) return fail("draw-open", error);
+            std::vector<std::uint32_t> a, b;
+            if (!window->read(a) || !fresh->read(b) || a != b)
+                return fail("draw-settled", "the settled frame is not a fresh renderer's");
+        }
+        window->present();
+        if (window->renderer().held().fonts > 4)
+            return fail("draw-fonts", std::to_string(window->renderer().held().fonts) + " fonts open");
+        return std::nullopt;
+    };
+    o.interlude = [&](std::mt19937_64& rng) -> std::vector<std::string> {
+        if (rng() % 10 != 0) return {};
+        std::vector<std::string> lines;
+        for (int steps = 1 + static_cast<int>(rng() % 6); steps > 0; --steps) {
+            auto next = window_size(rng, sizes.empty() ? size : sizes.back());
+            sizes.push_back(next);
+            lines.push_back("# window " + std::to_string(next.first) + " x " + std::to_string(next.second));
+            lines.push_back("frames 1");
+        }
+        return lines;
+    };
+    auto r = soak::run(o);
+    window.reset(); // its pictures went with the soak's world
+    std::cout << soak::describe(r) << ", " << resizes << " window sizes, " << settled << " settled" << std::endl;
+    EXPECT_FALSE(r.failure.has_value()) << soak::describe(r);
+    EXPECT_GT(resizes, 0);
+    EXPECT_GT(settled, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SoakDrawing, testing::ValuesIn(soak::twelve_screens),
                          [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 // A value display whose text lacks its tolerance.

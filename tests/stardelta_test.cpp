@@ -212,8 +212,8 @@ TEST(StarDelta, ValuesAreDrawnAtTheirOffsetsWithTheUnitRule) {
         EXPECT_EQ(text_at(h, e->x + c.dx, e->y + c.dy), "333.33m") << c.kind;
         EXPECT_EQ(text_at(h, e->x + c.dx, e->y + c.dy + 15), "Ohm") << c.kind;
         auto* v = dynamic_cast<stardelta::ResistorValue*>(e);
-        EXPECT_EQ(v->einheitenanzeige, "333.33m");
-        EXPECT_NEAR(v->einheitenrechnung, 1000.0 / 3, 1e-9);
+        EXPECT_EQ(v->shown().text, "333.33m");
+        EXPECT_NEAR(v->shown().scaled, 1000.0 / 3, 1e-9);
     }
     set_value(h, "widerstandRa", "4k7");
     click_kind(h, "transformbutton2");

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "circuit/grid.h"
+#include "circuit/parts.h"
 #include "harness.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
@@ -66,6 +68,55 @@ const std::vector<WorkingScene>& working_scenes() {
              h.drag(1152, 176, 1152, 448);
              h.answer("4k7");
              h.tap(384, 448);
+         }},
+        {"easycircuit", "menu", "menu_eplan",
+         [](test::Harness& h) {
+             // a long ring round the grid's edge with a part of every kind that has a value
+             const char* kinds[] = {"Supply", "coil", "capacitor", "fuseob", "lamp", "Widerstand", "Supply2"};
+             int k = 0;
+             for (int c = 1; c <= circuit::cells; ++c) {
+                 if (!(c <= 9 || c >= 28 || c % 9 == 0 || c % 9 == 1)) continue;
+                 h.world.input().move_to(circuit::centre_x(c), circuit::centre_y(c));
+                 auto* kind = circuit::component_kind(kinds[k++ % 7]);
+                 h.world.create<circuit::Component>(circuit::centre_x(c), circuit::centre_y(c), *kind);
+                 circuit::globals(h.world).feld[c] = kind->vertical_code;
+                 circuit::globals(h.world).widerstand[c] = 4700;
+             }
+             h.frames(2);
+         }},
+        {"easycircuit_branch", "menu", "menu_eplan",
+         [](test::Harness& h) {
+             for (int c : {11, 12, 13, 3, 21}) {
+                 h.world.input().move_to(circuit::centre_x(c), circuit::centre_y(c));
+                 h.world.create<circuit::Leiter>(circuit::centre_x(c), circuit::centre_y(c));
+                 circuit::globals(h.world).feld[c] = 100;
+             }
+             h.frames(2);
+         }},
+        {"stardelta", "menu_other", "menu_stardelta",
+         [](test::Harness& h) {
+             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
+                 h.answer("999999");
+                 auto* e = h.find(kind);
+                 h.tap(e->x, e->y);
+             }
+             auto* b = h.find("transformbutton2");
+             h.click(b->x, b->y);
+             h.frame();
+             b = h.find("transformbutton");
+             h.click(b->x, b->y);
+             h.frame();
+         }},
+        {"deltastar", "menu_other", "menu_stardelta",
+         [](test::Harness& h) {
+             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
+                 h.answer("999999");
+                 auto* e = h.find(kind);
+                 h.tap(e->x, e->y);
+             }
+             auto* b = h.find("transformbutton2");
+             h.click(b->x, b->y);
+             h.frame();
          }},
     };
     return scenes;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "circuit/calculator.h"
+#include "circuit/grid.h"
+#include "circuit/parts.h"
+#include "circuit/tracer.h"
 #include "dividers/globals.h"
 #include "driver/runner.h"
 #include "driver/script.h"
@@ -19,7 +23,8 @@ namespace {
 using Steps = std::function<void(test::Harness&)>;
 
 // The kinds that exist only for the working.
-const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working"};
+const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working", "stardelta_working",
+                                             "looptracer"};
 
 bool button_op(const engine::DrawOp& op) {
     return (op.type == engine::DrawOp::Type::sprite && op.name.rfind("workingbutton", 0) == 0) ||
@@ -73,6 +78,41 @@ std::vector<std::pair<std::string, Screen>> sessions() {
               h.answer("2m");
               h.tap(384, 448);
           }}},
+        {"easycircuit",
+         {"menu", "menu_eplan",
+          [](test::Harness& h) {
+              auto put = [&](const char* kind, int cell) {
+                  h.world.input().move_to(circuit::centre_x(cell), circuit::centre_y(cell));
+                  if (std::string(kind) == "Leiter")
+                      h.world.create<circuit::Leiter>(circuit::centre_x(cell), circuit::centre_y(cell));
+                  else
+                      h.world.create<circuit::Component>(circuit::centre_x(cell), circuit::centre_y(cell),
+                                                         *circuit::component_kind(kind));
+                  circuit::globals(h.world).feld[cell] = kind == std::string("Leiter") ? 100 : 1;
+              };
+              for (auto [kind, cell] : {std::pair{"Supply", 1},
+                                        {"Widerstand", 2},
+                                        {"Leiter", 3},
+                                        {"Leiter", 12},
+                                        {"Leiter", 11},
+                                        {"Leiter", 10}})
+                  put(kind, cell);
+              h.frames(2);
+          }}},
+        {"stardelta",
+         {"menu_other", "menu_stardelta",
+          [](test::Harness& h) {
+              h.answer("4k7");
+              auto* ra = h.find("widerstandRa");
+              h.tap(ra->x, ra->y);
+          }}},
+        {"deltastar",
+         {"menu_other", "menu_stardelta",
+          [](test::Harness& h) {
+              auto* b = h.find("transformbutton2");
+              h.click(b->x, b->y);
+              h.frame();
+          }}},
     };
 }
 
@@ -109,7 +149,6 @@ TEST(Working, HiddenItChangesNothingAScreenDraws) {
         test::Harness with, without;
         enter(with, s.menu, s.button);
         enter(without, s.menu, s.button);
-        ASSERT_EQ(with.world.screen(), screen);
         toggle_working(with);
         toggle_working(with);
         for (auto& e : without.world.elements())
@@ -118,6 +157,12 @@ TEST(Working, HiddenItChangesNothingAScreenDraws) {
         s.steps(without);
         with.frame();
         without.frame();
+        ASSERT_EQ(with.world.screen(), screen);
+        // a screen reached by a button has its working elements anew
+        for (auto& e : without.world.elements())
+            if (working_kinds.count(e->kind())) without.world.remove(*e);
+        without.frame();
+        with.frame();
 
         std::vector<engine::DrawOp> seen;
         int button_ops = 0;
@@ -245,6 +290,218 @@ TEST(Working, CurrentDividerFormulasWithTheValuesPutIn) {
         EXPECT_EQ(texts_from(h, 30, 580, 640), c.parts);
         EXPECT_EQ(texts_from(h, 30, 700, 768), c.results);
     }
+}
+
+// ---------------------------------------------------------------- star-delta
+
+// The lines of the working panel, from its heading on.
+std::vector<std::string> panel_texts(const test::Harness& h) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (auto& op : h.world.canvas().ops()) {
+        if (op.type != engine::DrawOp::Type::text) continue;
+        if (op.name == "Working/Rechenweg" && op.font == engine::Font::label && op.align == engine::Align::left)
+            in = true;
+        if (in && op.x1 < 100) out.push_back(op.name);
+    }
+    return out;
+}
+
+TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
+    test::Harness h;
+    enter(h, "menu_other", "menu_stardelta");
+    toggle_working(h);
+    // a delta of 10, 20, 30 gives the star 5, 3.33, 10 when converted
+    auto* convert = h.find("transformbutton2");
+    h.click(convert->x, convert->y);
+    h.frame();
+    for (auto [kind, value] : {std::pair{"widerstandRab", "10"}, {"widerstandRbc", "20"}, {"widerstandRac", "30"}}) {
+        h.answer(value);
+        auto* e = h.find(kind);
+        h.tap(e->x, e->y);
+    }
+    convert = h.find("transformbutton");
+    h.click(convert->x, convert->y);
+    h.frame();
+    ASSERT_EQ(h.world.screen(), "stardelta");
+    EXPECT_EQ(panel_texts(h), (std::vector<std::string>{"Working/Rechenweg", "From the delta/",
+                                                        "Aus dem Dreieck:", "Ra = 10 \u00b7 30 / (10 + 20 + 30)",
+                                                        "= 5 Ohm", "Rb = 10 \u00b7 20 / (10 + 20 + 30)", "= 3.33 Ohm",
+                                                        "Rc = 30 \u00b7 20 / (10 + 20 + 30)", "= 10 Ohm"}));
+    // and back: the star's products over each value give the delta again
+    convert = h.find("transformbutton2");
+    h.click(convert->x, convert->y);
+    h.frame();
+    EXPECT_EQ(panel_texts(h),
+              (std::vector<std::string>{
+                  "Working/Rechenweg", "From the star/", "Aus dem Stern:", "Rab = (5 \u00b7 3.33 + 3.33 \u00b7 10",
+                  "+ 10 \u00b7 5) / 10", "= 10 Ohm", "Rbc = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 5",
+                  "= 20 Ohm", "Rac = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 3.33", "= 30 Ohm"}));
+}
+
+// ---------------------------------------------------------------- circuit editor
+
+struct Put {
+    int cell;
+    const char* kind; // a component kind, or "Leiter" with its shape code
+    double code, value;
+};
+
+struct Traced {
+    circuit::Walk walk;
+    circuit::TraceText text;
+    std::vector<int> path;
+};
+
+Traced trace(const std::vector<Put>& puts) {
+    circuit::Table feld{}, widerstand{};
+    std::array<const circuit::ComponentKind*, circuit::cells + 1> kinds{};
+    for (auto& p : puts) {
+        feld[p.cell] = p.code;
+        widerstand[p.cell] = p.value;
+        kinds[p.cell] = circuit::component_kind(p.kind);
+    }
+    Traced t{circuit::series_walk(feld, widerstand), {}, {}};
+    t.text = circuit::trace_text(t.walk, widerstand, kinds);
+    t.path.assign(t.walk.path.begin(), t.walk.path.begin() + t.walk.path_length);
+    return t;
+}
+
+// Supply 12 in cell 1, resistors 10 in cell 2 and 470 in cell 20, wire pieces in 3, 10, 12, 19 and 21.
+std::vector<Put> ring(int without = 0) {
+    std::vector<Put> r = {{1, "Supply", 10, 12},  {2, "Widerstand", 2, 10}, {20, "Widerstand", 2, 470},
+                          {3, "Leiter", 104, 0},  {10, "Leiter", 100, 0},   {12, "Leiter", 100, 0},
+                          {19, "Leiter", 103, 0}, {21, "Leiter", 102, 0}};
+    std::vector<Put> out;
+    for (auto& p : r)
+        if (p.cell != without) out.push_back(p);
+    return out;
+}
+
+TEST(Working, TracerWalkOrderSummandsAndTheResistanceOfTheRing) {
+    auto t = trace(ring());
+    EXPECT_EQ(t.path, (std::vector<int>{1, 10, 19, 20, 21, 12, 3, 2, 1}));
+    EXPECT_EQ(t.text.lines,
+              (std::vector<std::string>{"Sum/Summe: 12 Volt + 470 Ohm + 10 Ohm = 492",
+                                        "Resistance of the ring/Widerstand des Rings: 470 Ohm + 10 Ohm = 480 Ohm"}));
+    EXPECT_EQ(t.text.framed_cell, 0);
+
+    // every kind with a value, in walk order, with its unit word; switches and diodes add nothing and are left out
+    auto mixed = trace({{1, "Supply", 10, 12},
+                        {2, "coil", 31, 0.047},
+                        {3, "capacitor", 21, 22e-12},
+                        {4, "fuseob", 41, 0.5},
+                        {5, "Leiter", 104, 0},
+                        {14, "switchob", 40, 0},
+                        {23, "Leiter", 102, 0},
+                        {22, "lamp", 31, 1},
+                        {21, "diod1", 41, 0},
+                        {20, "Widerstand", 2, 4700},
+                        {19, "Leiter", 103, 0},
+                        {10, "Leiter", 100, 0}});
+    EXPECT_EQ(mixed.path, (std::vector<int>{1, 10, 19, 20, 21, 22, 23, 14, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(
+        mixed.text.lines,
+        (std::vector<std::string>{"Sum/Summe: 12 Volt + 4.70k Ohm + 1 (lamp/Lampe) + 500m Ampere + 22p Farad",
+                                  "+ 47m Henry = 4713.55", "Resistance of the ring/Widerstand des Rings: 4.70k Ohm"}));
+
+    // a ring without a resistor
+    auto bare = trace({{1, "Supply", 10, 12}, {2, "Leiter", 105, 0}, {10, "Leiter", 103, 0}, {11, "Leiter", 102, 0}});
+    EXPECT_EQ(bare.text.lines.back(),
+              "Resistance of the ring/Widerstand des Rings: 0 Ohm (no resistor/kein Widerstand)");
+}
+
+TEST(Working, TracerSaysWhyATotalIsZeroAndFramesTheCell) {
+    struct Case {
+        const char* what;
+        std::vector<Put> puts;
+        std::string english;
+        int cell;
+    } cases[] = {
+        {"a T piece anywhere",
+         [] {
+             auto r = ring();
+             r.push_back({36, "Leiter", 106, 0});
+             return r;
+         }(),
+         "0: a T or cross wire piece at cell 36 makes the circuit branch/", 36},
+        {"nothing placed", {}, "0: no part on the grid/", 0},
+        {"a lone part", {{14, "Widerstand", 1, 10}}, "0: the walk starts on cell 14, which is not on a ring/", 14},
+        {"a stray part before the ring",
+         [] {
+             auto r = ring();
+             for (auto& p : r) p.cell += 2;
+             r.push_back({1, "Widerstand", 1, 10});
+             return r;
+         }(),
+         "0: the walk starts on cell 1, which is not on a ring/", 1},
+        {"the ring without the wire in cell 12", ring(12), "0: a dead end at cell 21, the ring is open/", 21},
+        {"two side by side",
+         {{5, "Widerstand", 2, 10}, {6, "Widerstand", 2, 22}},
+         "0: a dead end at cell 6, the ring is open/",
+         6},
+        // cell 2 has three occupied neighbours: the walk goes round 2-11-12-3 and never comes back to cell 1
+        {"a loop that does not pass the start",
+         {{1, "Supply", 11, 12},
+          {2, "Widerstand", 2, 10},
+          {3, "Leiter", 104, 0},
+          {11, "Leiter", 103, 0},
+          {12, "Leiter", 102, 0}},
+         "0: the ring does not come back to its start at cell 1/",
+         1},
+        {"a ring of wire pieces only",
+         {{1, "Leiter", 105, 0}, {2, "Leiter", 104, 0}, {10, "Leiter", 103, 0}, {11, "Leiter", 102, 0}},
+         "0: the parts on the ring add nothing (wire pieces, switches, diodes)/",
+         0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = trace(c.puts);
+        EXPECT_EQ(t.walk.gesamtwiderstand, 0);
+        ASSERT_EQ(t.text.lines.size(), 2u);
+        EXPECT_EQ(t.text.lines[0], c.english);
+        EXPECT_EQ(t.text.lines[1].rfind("0: ", 0), 0u) << t.text.lines[1]; // and in German below
+        EXPECT_EQ(t.text.framed_cell, c.cell);
+    }
+    // a stray part the walk does not start on changes nothing
+    auto t = trace([] {
+        auto r = ring();
+        r.push_back({36, "Widerstand", 1, 10});
+        return r;
+    }());
+    EXPECT_EQ(t.walk.gesamtwiderstand, 492);
+}
+
+TEST(Working, TracerNumbersTheWalkedCellsOnTheGrid) {
+    test::Harness h;
+    enter(h, "menu", "menu_eplan");
+    toggle_working(h);
+    auto put = [&](int cell, const char* kind, double code, double value) {
+        h.world.input().move_to(circuit::centre_x(cell), circuit::centre_y(cell));
+        if (std::string(kind) == "Leiter")
+            h.world.create<circuit::Leiter>(circuit::centre_x(cell), circuit::centre_y(cell));
+        else
+            h.world.create<circuit::Component>(circuit::centre_x(cell), circuit::centre_y(cell),
+                                               *circuit::component_kind(kind));
+        circuit::globals(h.world).feld[cell] = code;
+        circuit::globals(h.world).widerstand[cell] = value;
+    };
+    for (auto& p : ring()) put(p.cell, p.kind, p.code, p.value);
+    h.frames(2);
+    EXPECT_EQ(circuit::globals(h.world).gesamtwiderstand, 492); // the total itself is the calculator's, unchanged
+    const int order[] = {1, 10, 19, 20, 21, 12, 3, 2};
+    for (int i = 0; i < 8; ++i) {
+        int cell = order[i];
+        bool seen = false;
+        for (auto& op : h.world.canvas().ops())
+            seen = seen || (op.type == engine::DrawOp::Type::text && op.name == std::to_string(i + 1) &&
+                            op.x1 == circuit::centre_x(cell) - 46 && op.y1 == circuit::centre_y(cell) + 37);
+        EXPECT_TRUE(seen) << "step " << i + 1 << " on cell " << cell;
+    }
+    EXPECT_TRUE(h.drew_text("Sum/Summe: 12 Volt + 470 Ohm + 10 Ohm = 492"));
+    // the hint gives its place to the working
+    EXPECT_FALSE(h.drew_text(
+        "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it"));
 }
 
 } // namespace

@@ -347,10 +347,11 @@ void Window::message(const std::string& text) {
     modal(panel);
 }
 
-void Window::async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) {
+void Window::async_prompt(int id, const std::string& caption, const std::string& default_text,
+                          engine::AnswerKind kind) {
     if (async_) world_->post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
     async_.emplace(Async{id, Panel{}});
-    async_->panel.open_prompt(caption, default_text, number);
+    async_->panel.open_prompt(caption, default_text, kind);
     SDL_StartTextInput();
     dirty_ = true;
 }

@@ -99,8 +99,8 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     if (!ctx || catalog != &world.pictures()) {
         ctx.reset();
         catalog = &world.pictures();
-        ctx = Offscreen::open(world.pictures(), width, height, Renderer::Options{Renderer::Rasters::complete, false},
-                              error);
+        ctx = Offscreen::open(world.pictures(), width, height,
+                              Renderer::Options{.rasters = Renderer::Rasters::complete}, error);
         if (!ctx) return false;
     }
     if (ctx->width() != width || ctx->height() != height) ctx->resize(width, height);

@@ -19,27 +19,18 @@ struct FontFace {
     int size; // logical pixels
 };
 
-// No text is below 18: 11 px at 800 x 480. fnt_input stays at 18 too, since a value and its unit word stand 15
-// apart: the value's baseline (17 down) stays above the unit word's ascenders (15 + 17 - 14 down).
 FontFace face(engine::Font f) {
-    switch (f) {
-    case engine::Font::fnt_input:
-        return {"DejaVuSans.ttf", 18};
-    case engine::Font::resistor_font:
-        return {"DejaVuSans-Bold.ttf", 32};
-    case engine::Font::label:
-        return {"DejaVuSans.ttf", 18};
-    case engine::Font::title:
-        return {"DejaVuSans-Bold.ttf", 34};
-    }
-    return {"DejaVuSans.ttf", 18};
+    const int size = static_cast<int>(engine::font_px(f));
+    bool bold = f == engine::Font::resistor_font || f == engine::Font::title;
+    return {bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", size};
 }
 
 // Text caches are keyed by content; a screen with changing numbers would grow them without bound.
 constexpr std::size_t max_cached_texts = 600;
 // How long after the last change of scale the size counts as still moving (a window-edge drag).
 constexpr Uint64 settle_ms = 150;
-// Once a frame has taken this long, what it still lacks is drawn from the last scale's rasters.
+// Once a frame has spent this long making rasters, what it still lacks is drawn from the last scale's rasters. Each
+// frame makes at least one, so that even a huge window gets sharp.
 constexpr double raster_budget_ms = 6;
 constexpr int tile = 16;
 
@@ -266,11 +257,12 @@ void Renderer::blit(const Raster& p, double x, double y, double w, double h, Uin
     }
 }
 
+bool Renderer::settling() const { return resized_at_ != 0 && SDL_GetTicks64() - resized_at_ < settle_ms; }
+
 bool Renderer::may_use_stand_in() {
     if (options_.rasters == Rasters::complete) return false;
-    if (resized_at_ != 0 && SDL_GetTicks64() - resized_at_ < settle_ms) return true;
-    double ms = (SDL_GetPerformanceCounter() - frame_start_) * 1000.0 / SDL_GetPerformanceFrequency();
-    return ms > raster_budget_ms;
+    if (settling()) return true;
+    return rastered_ > 0 && raster_ticks_ * 1000.0 / SDL_GetPerformanceFrequency() > raster_budget_ms;
 }
 
 Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in) {
@@ -288,6 +280,7 @@ Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, doubl
     const std::string& text = svg(name);
     if (pictures_.broken(name)) return nullptr;
     std::string file = pictures_.path(name).string();
+    Uint64 started = SDL_GetPerformanceCounter();
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -295,7 +288,10 @@ Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, doubl
         pictures_.report_broken(name, "cannot render picture " + file + ": " + IMG_GetError());
         return nullptr;
     }
-    return &(rasters_[key] = make_raster(s, file));
+    Raster* made = &(rasters_[key] = make_raster(s, file));
+    raster_ticks_ += SDL_GetPerformanceCounter() - started;
+    ++rastered_;
+    return made;
 }
 
 void Renderer::blend(SDL_BlendMode mode) {
@@ -321,13 +317,14 @@ void Renderer::bars() {
 }
 
 void Renderer::clear() {
-    if (!pending_ && resized_at_ != 0 && SDL_GetTicks64() - resized_at_ >= settle_ms) {
+    if (!pending_ && !settling()) {
         // The last frame needed no stand-in: they have served.
         drop(stand_ins_);
         drop(text_stand_ins_);
     }
     pending_ = false;
-    frame_start_ = SDL_GetPerformanceCounter();
+    raster_ticks_ = 0;
+    rastered_ = 0;
     blend_ = SDL_BLENDMODE_INVALID;
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect s = screen_rect();
@@ -477,10 +474,13 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
             }
             if (!p) {
                 if (texts_.size() > max_cached_texts) drop(texts_);
+                Uint64 started = SDL_GetPerformanceCounter();
                 SDL_Surface* s =
                     TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
                 if (!s) return;
                 p = &texts_.emplace(key, make_raster(s, "text")).first->second;
+                raster_ticks_ += SDL_GetPerformanceCounter() - started;
+                ++rastered_;
                 w = p->w, h = p->h;
             }
             double x = px(op.x1 - v.x);

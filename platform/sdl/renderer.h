@@ -107,6 +107,8 @@ private:
     void destroy(Raster& p);
     // A raster with its top-left at (x, y) drawn w x h pixels large: exactly on whole pixels at its own size.
     void blit(const Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint);
+    // The size changed a moment ago and may be changing still.
+    bool settling() const;
     bool may_use_stand_in();
     void draw_sprite(const engine::DrawOp& op, const engine::View& v);
     void draw_placeholder(const engine::DrawOp& op, const engine::View& v, double lw, double lh);
@@ -142,7 +144,8 @@ private:
     std::vector<SDL_Point> fringe_[fringe_levels];
 
     Uint64 resized_at_ = 0;  // SDL ticks of the last change of scale
-    Uint64 frame_start_ = 0; // performance counter at clear()
+    Uint64 raster_ticks_ = 0; // spent making rasters in this frame, in performance counter ticks
+    int rastered_ = 0;        // rasters made in this frame
     bool pending_ = false;
     bool bars_due_ = true;
     bool keeps_pixels_ = false; // the target holds its pixels between frames

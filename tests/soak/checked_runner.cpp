@@ -7,9 +7,9 @@
 
 namespace soak {
 
-CheckedRunner::CheckedRunner(ExtraCheck extra)
+CheckedRunner::CheckedRunner(ExtraCheck extra, AfterFrame after)
     : null_(std::make_unique<std::ostream>(nullptr)), err_(std::make_unique<std::ostringstream>()),
-      runner_(std::make_unique<driver::Runner>(*null_, *err_)), checker_(std::move(extra)) {}
+      runner_(std::make_unique<driver::Runner>(*null_, *err_)), checker_(std::move(extra)), after_(std::move(after)) {}
 
 CheckedRunner::~CheckedRunner() = default;
 
@@ -83,6 +83,11 @@ bool CheckedRunner::frame_command(const std::string& line, bool released) {
         failure_ = f;
         return false;
     }
+    if (after_)
+        if (auto f = after_(world())) {
+            failure_ = f;
+            return false;
+        }
     return true;
 }
 

@@ -28,7 +28,7 @@ Report run(const Options& o) {
     Report r;
     r.screen = o.screen;
     r.seed = o.seed;
-    CheckedRunner s(o.extra);
+    CheckedRunner s(o.extra, o.after_frame);
     Stream stream(o.seed);
     std::vector<std::string> lines;
     std::vector<std::size_t> entries; // first line after each way in to the screen
@@ -76,6 +76,10 @@ Report run(const Options& o) {
                 if (!enter()) break;
                 continue;
             }
+            if (o.interlude)
+                for (auto& line : o.interlude(stream.rng()))
+                    if (failed || !exec(line)) break;
+            if (failed) break;
             for (auto& line : stream.gesture(s.world())) {
                 top_up();
                 if (failed || !exec(line) || s.world().screen() != o.screen) break;
@@ -90,7 +94,7 @@ Report run(const Options& o) {
     r.frames_on_screen = s.frames_on(o.screen);
     r.frames_total = s.frames();
     if (failed && !r.failure) r.failure = s.failure();
-    if (failed && r.failure && r.failure->check != "navigation") {
+    if (failed && r.failure && r.failure->check != "navigation" && r.failure->check.rfind("draw", 0) != 0) {
         std::string check = r.failure->check;
         auto fails = [&](const std::vector<std::string>& candidate) {
             auto f = replay(candidate, o.extra);

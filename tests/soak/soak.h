@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,10 +88,13 @@ private:
     std::map<int, std::pair<double, double>> previous_slot_positions_;
 };
 
+// Run after every frame, after the checks (drawing the frame, say); a failure it returns ends the run.
+using AfterFrame = std::function<std::optional<Failure>(engine::World&)>;
+
 // A driver Runner whose every frame is followed by the checks.
 class CheckedRunner {
 public:
-    explicit CheckedRunner(ExtraCheck extra = {});
+    explicit CheckedRunner(ExtraCheck extra = {}, AfterFrame after = {});
     ~CheckedRunner();
 
     // Runs one script line; false once an invariant is broken (see failure()).
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<std::ostringstream> err_;
     std::unique_ptr<driver::Runner> runner_;
     Checker checker_;
+    AfterFrame after_;
     std::optional<Failure> failure_;
     long long frames_ = 0;
     std::map<std::string, long long> frames_on_;
@@ -127,6 +132,10 @@ struct Options {
     long long frames = 20000; // frames to run on the screen under test
     double shrink_seconds = 120;
     ExtraCheck extra;
+    AfterFrame after_frame;
+    // Before each gesture, with the stream's generator: lines to run first (a window resize as a comment with the
+    // frames it takes, say). A failure after_frame finds is not shrunk: a replay has no after_frame.
+    std::function<std::vector<std::string>(std::mt19937_64&)> interlude;
 };
 
 struct Report {
