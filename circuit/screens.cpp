@@ -46,7 +46,7 @@ void layout(engine::World& w) {
     w.create<PaletteItem>(936, shell::strip_row_y, palette[10]);
     w.create<shell::Trash>(1064, shell::strip_row_y);
     w.create<RCalculator>(grid_right - 160, 736);
-    w.create<shell::NavButton>(1216, shell::strip_row_y, shell::returnmenu_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnmenu_row());
     w.create<LoopTracer>(0, 0);
     // in the free band between the trash and return button and the grid
     w.create<shell::WorkingButton>(1146, 169);

@@ -111,7 +111,7 @@ TraceText trace_text(const Walk& w, const Table& widerstand, const std::array<co
     return out;
 }
 
-void LoopTracer::draw(engine::Canvas& c) {
+void LoopTracer::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!shell::working_on(w)) return;
     auto& g = globals(w);

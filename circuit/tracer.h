@@ -24,7 +24,7 @@ TraceText trace_text(const Walk& w, const Table& widerstand,
 class LoopTracer : public engine::Element {
 public:
     LoopTracer() : Element("looptracer") {}
-    void draw(engine::Canvas& c) override;
+    void draw(engine::Canvas& c) const override;
 };
 
 } // namespace circuit

@@ -20,20 +20,20 @@ constexpr double band_y = 262, caption_y = 352, value_y = 443, tab_y = 84;
 
 void layout_reader(engine::World& w, Bands bands) {
     const bool five = bands == Bands::five;
-    w.create<shell::NavButton>(80, 80, shell::returnmenu_row());
-    w.create<shell::Heading>(480, 22, "Colour code/Farbcode");
-    w.create<shell::Heading>(480, 76,
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnmenu_row());
+    w.create<shell::Heading>(370, 22, "Colour code/Farbcode");
+    w.create<shell::Heading>(370, 76,
                              five ? "Read a resistor with 5 bands/Widerstand mit 5 Ringen ablesen"
                                   : "Read a resistor with 4 bands/Widerstand mit 4 Ringen ablesen",
                              engine::Font::label);
-    w.create<shell::NavButton>(880, tab_y,
+    w.create<shell::NavButton>(752, tab_y,
                                nav("band4selector", five ? "band4selector_sprite" : "band4selector_on_sprite",
                                    "4 bands/4 Ringe", "resistorcolorcode4"));
-    w.create<shell::NavButton>(1024, tab_y,
+    w.create<shell::NavButton>(896, tab_y,
                                nav("band5selector", five ? "band5selector_on_sprite" : "band5selector_sprite",
                                    "5 bands/5 Ringe", "resistorcolorcode5"));
     w.create<shell::NavButton>(
-        1168, tab_y, nav("generateselector", "generateselector_sprite", "Generate/Erzeugen", "resistorcolorcodere"));
+        1040, tab_y, nav("generateselector", "generateselector_sprite", "Generate/Erzeugen", "resistorcolorcodere"));
 
     w.create<Decoration>(640, band_y, "resistorbody", "resistorbody_sprite");
     struct Band {
@@ -68,9 +68,9 @@ void layout_reader(engine::World& w, Bands bands) {
 }
 
 void layout_generator(engine::World& w) {
-    w.create<shell::NavButton>(80, 80,
+    w.create<shell::NavButton>(shell::return_x, shell::return_y,
                                shell::NavRow{.kind = "returncolorcode",
-                                             .picture = "returncolorcode_sprite",
+                                             .picture = "return_sprite",
                                              .label = "",
                                              .target = "resistorcolorcode4",
                                              .back = true});

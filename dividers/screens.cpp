@@ -30,7 +30,7 @@ void layout_spannungsteiler(engine::World& w) {
     w.create<FixedResistor>(320, 320, voltage_divider, "spgt_resistorsolid", "spgt_resistorsolid_sprite", 0);
     w.create<ResistorMenu>(1152, 320, voltage_divider);
     w.create<shell::Trash>(1152, 576);
-    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, false);
     w.create<shell::WorkingButton>(1146, 700);
 }
@@ -51,7 +51,7 @@ void layout_stromteiler(engine::World& w) {
     w.create<FixedResistor>(640, 448, current_divider, "strt_resistorsolid2", "strt_resistorsolid2_sprite", 1);
     w.create<ResistorMenu>(1152, 176, current_divider);
     w.create<shell::Trash>(1152, 672);
-    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, true);
     w.create<shell::WorkingButton>(975, 672);
 }

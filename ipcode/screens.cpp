@@ -22,11 +22,11 @@ void layout(engine::World& w) {
     w.create<Stepper>(first_x, down_y, changeip2);
     w.create<Stepper>(second_x, up_y, changeip3);
     w.create<Stepper>(second_x, down_y, changeip4);
-    w.create<Legend>(1100, 210,
+    w.create<Legend>(1100, 262,
                      std::vector<std::string>{"Reading an IP code", "First digit: solid objects",
                                               "and dust (X, 0 to 6)", "Second digit: water", "(X, 0 to 9)",
                                               "X: no protection is", "required or stated"});
-    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
 }
 
 } // namespace

@@ -31,10 +31,10 @@ engine::TextStyle style_black_resistor_centre() {
 }
 
 NavRow returnmenu_row() {
-    return {.kind = "returnmenu", .picture = "returnmenu_sprite", .label = "", .target = "menu", .back = true};
+    return {.kind = "returnmenu", .picture = "return_sprite", .label = "", .target = "menu", .back = true};
 }
 NavRow returnother_row() {
-    return {.kind = "returnother", .picture = "returnother_sprite", .label = "", .target = "menu_other", .back = true};
+    return {.kind = "returnother", .picture = "return_sprite", .label = "", .target = "menu_other", .back = true};
 }
 
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text) {

@@ -41,7 +41,9 @@ private:
 engine::TextStyle style_black_input_left();
 engine::TextStyle style_black_resistor_centre();
 
-// Return buttons of the tools.
+// Return buttons of the tools. Every one has the same picture and stands in the same place, the top right corner,
+// which the palette strips leave free.
+inline constexpr double return_x = 1216, return_y = 96;
 NavRow returnmenu_row();
 NavRow returnother_row();
 

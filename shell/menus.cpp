@@ -40,7 +40,7 @@ void layout_menu(engine::World& w) {
 
 void layout_menu_other(engine::World& w) {
     w.create<Heading>(640, 40, "More tools/Weitere Werkzeuge");
-    w.create<NavButton>(80, 80, returnmenu_row());
+    w.create<NavButton>(return_x, return_y, returnmenu_row());
     w.create<NavButton>(340, row1,
                         NavRow{.kind = "voltagebutton",
                                .picture = "voltagebutton_sprite",

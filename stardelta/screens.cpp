@@ -56,7 +56,7 @@ void layout_star(engine::World& w) {
                                                 "Rc = Rac \u00b7 Rbc / (Rab + Rbc + Rac)"});
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton2_row());
     w.create<shell::NavButton>(button_x, lower_button_y, starbutton_row());
-    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, true);
     w.create<shell::WorkingButton>(button_x, working_button_y);
 }
@@ -71,7 +71,7 @@ void layout_delta(engine::World& w) {
                                                 "Rac = (Ra \u00b7 Rb + Rb \u00b7 Rc + Rc \u00b7 Ra) / Rb"});
     w.create<shell::NavButton>(button_x, upper_button_y, transformbutton_row());
     w.create<shell::NavButton>(button_x, lower_button_y, deltabutton_row());
-    w.create<shell::NavButton>(80, 80, shell::returnother_row());
+    w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, false);
     w.create<shell::WorkingButton>(button_x, working_button_y);
 }

@@ -54,7 +54,7 @@ TEST_F(Install, LaysOutTheProgramItsDataAndTheDesktopFiles) {
     const std::string id = app_id;
     for (const std::string& f : std::vector<std::string>{
              "bin/eetoolbox", "share/eetoolbox/fonts/DejaVuSans.ttf", "share/eetoolbox/fonts/DejaVuSans-Bold.ttf",
-             "share/eetoolbox/pictures/returnmenu_sprite.svg", "share/applications/" + id + ".desktop",
+             "share/eetoolbox/pictures/return_sprite.svg", "share/applications/" + id + ".desktop",
              "share/metainfo/" + id + ".metainfo.xml", "share/icons/hicolor/scalable/apps/" + id + ".svg",
              "share/icons/hicolor/256x256/apps/" + id + ".png", "share/man/man1/eetoolbox.1",
              "share/doc/eetoolbox/LICENSE"})

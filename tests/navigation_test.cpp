@@ -161,3 +161,25 @@ TEST(MakersPage, OnlyWebAddressesAreHandedOn) {
 }
 
 } // namespace
+
+namespace {
+
+// The return button has one place and one picture on every screen that holds one.
+TEST(Navigation, TheReturnButtonLooksAndStandsTheSameEverywhere) {
+    test::Harness h;
+    int screens_with_one = 0;
+    for (auto& def : h.screens.all()) {
+        h.world.goto_screen(def.name);
+        h.frame();
+        for (const char* kind : {"returnmenu", "returnother", "returncolorcode"})
+            if (engine::Element* e = h.find(kind)) {
+                ++screens_with_one;
+                EXPECT_EQ(e->x, 1216) << def.name;
+                EXPECT_EQ(e->y, 96) << def.name;
+                EXPECT_EQ(e->picture(), "return_sprite") << def.name;
+            }
+    }
+    EXPECT_EQ(screens_with_one, 11); // every screen but the main menu and the widgets
+}
+
+} // namespace
