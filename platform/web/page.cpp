@@ -247,11 +247,11 @@ void Page::message(const std::string& text) {
     modal(p);
 }
 
-void Page::async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) {
+void Page::async_prompt(int id, const std::string& caption, const std::string& default_text, engine::AnswerKind kind) {
     if (async_) world().post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
     async_.emplace(Async{id, shell::Panel{}});
-    async_->panel.open_prompt(caption, default_text, number);
-    ee_js_modal(1, number ? 1 : 0);
+    async_->panel.open_prompt(caption, default_text, kind);
+    ee_js_modal(1, kind == engine::AnswerKind::number ? 1 : 0);
     dirty_ = true;
 }
 

@@ -62,7 +62,8 @@ public:
 
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
     void message(const std::string& text) override;
-    void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) override;
+    void async_prompt(int id, const std::string& caption, const std::string& default_text,
+                      engine::AnswerKind kind) override;
     bool open_url(const std::string& url) override;
 
 private:
