@@ -90,14 +90,13 @@ void Component::step() {
     if (press.watch(*this) && selffeld)
         g.widerstand[selffeld] = shell::ask_value(world(), k_.caption, g.widerstand[selffeld]);
     orient();
-    auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) {
+    if (shell::picked_up(*this)) {
         if (k_.caption)
             press.arm(*this);
         else
             press.status = 1;
     }
-    if (in.went_up() && press.status == 1) {
+    if (shell::put_down(*this, press.status)) {
         drop();
         press.status = 0;
         // The release ends the long press wherever it happens, also for a press and release in one frame.
@@ -252,10 +251,9 @@ void Leiter::on_create() {
 }
 
 void Leiter::step() {
-    auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
+    if (shell::picked_up(*this)) status = 1;
     shape();
-    if (in.went_up() && status == 1) {
+    if (shell::put_down(*this, status)) {
         drop();
         status = 0;
     }
@@ -334,8 +332,8 @@ void PaletteItem::on_create() {
 void PaletteItem::step() {
     if (row_.strip_position > 0) shell::place_on_strip(*this, row_.strip_position);
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& w = world();
         int cell = cell_at(in.x(), in.y());
         if (cell && globals(w).feld[cell] == 0) {

@@ -29,28 +29,21 @@ const StepperRow stepper_table[10] = {
 namespace {
 
 // The setting as an index 0 .. range - 1, whatever was stored.
-int setting(double v, int range) {
-    if (!std::isfinite(v)) return 0;
-    int i = static_cast<int>(std::fmod(std::floor(v), range));
-    return i < 0 ? i + range : i;
-}
+int setting(double v, int range) { return shell::ring_index(v, {0, range - 1}); }
 
 } // namespace
 
-void Stepper::on_create() {
-    set_picture(row_.step > 0 ? "changeres_up_sprite" : "changeres_down_sprite");
-    if (row_.start >= 0) globals(world()).reschange(row_.global) = row_.start;
-}
+Stepper::Stepper(const StepperRow& row)
+    : shell::Stepper(row.kind, row.step > 0 ? "changeres_up_sprite" : "changeres_down_sprite", row.step,
+                     {0, row.range - 1}, row.start >= 0 ? std::optional<double>(row.start) : std::nullopt),
+      row_(row) {}
 
-void Stepper::on_press() {
-    double& v = globals(world()).reschange(row_.global);
-    v = setting(setting(v, row_.range) + row_.step, row_.range);
-}
+double& Stepper::setting() const { return globals(world()).reschange(row_.global); }
 
 void Stepper::draw(engine::Canvas& c) const {
     draw_self(c);
     if (row_.shows == Shows::nothing) return;
-    int i = setting(globals(world()).reschange(row_.global), row_.range);
+    int i = shell::ring_index(setting(), ring());
     std::string text = row_.shows == Shows::digit        ? engine::default_number_text(i)
                        : row_.shows == Shows::multiplier ? multiplier_table[i].text
                                                          : tolerance_table[i].text;

@@ -3,6 +3,7 @@
 
 #include "colorcode/code.h"
 #include "engine/element.h"
+#include "shell/stepper.h"
 
 namespace colorcode {
 
@@ -17,15 +18,14 @@ struct StepperRow {
 };
 extern const StepperRow stepper_table[10];
 
-// An up or down button of one setting.
-class Stepper : public engine::Element {
+// An up or down button of one setting; the up button shows the setting under it.
+class Stepper : public shell::Stepper {
 public:
-    explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
-    void on_create() override;
-    void on_press() override;
+    explicit Stepper(const StepperRow& row);
     void draw(engine::Canvas& c) const override;
 
 private:
+    double& setting() const override;
     const StepperRow& row_;
 };
 

@@ -60,16 +60,6 @@ private:
     Bands bands_;
 };
 
-// A picture with no behaviour: the resistor body and the panel behind the value.
-class Decoration : public engine::Element {
-public:
-    Decoration(std::string kind, std::string picture) : Element(std::move(kind)), picture_name_(std::move(picture)) {}
-    void on_create() override { set_picture(picture_name_); }
-
-private:
-    std::string picture_name_;
-};
-
 // A bilingual caption ("digit/Ziffer") in the label font, English above German; shown always or only while no band
 // is selected.
 class Caption : public engine::Element {

@@ -35,7 +35,7 @@ void layout_reader(engine::World& w, Bands bands) {
     w.create<shell::NavButton>(
         1040, tab_y, nav("generateselector", "generateselector_sprite", "Generate/Erzeugen", "resistorcolorcodere"));
 
-    w.create<Decoration>(640, band_y, "resistorbody", "resistorbody_sprite");
+    w.create<shell::Decoration>(640, band_y, "resistorbody", "resistorbody_sprite");
     struct Band {
         int band;
         double x;
@@ -53,11 +53,11 @@ void layout_reader(engine::World& w, Bands bands) {
                                           {5, 920, "tolerance/Toleranz"}};
     auto shown = five ? std::span<const Band>(five_bands) : std::span<const Band>(four);
     for (auto& b : shown) w.create<ColorBand>(b.x, band_y, b.band);
-    w.create<Decoration>(640, band_y, "resistorshine", "resistorshine_sprite");
+    w.create<shell::Decoration>(640, band_y, "resistorshine", "resistorshine_sprite");
     w.create<SelectionMarker>(shown.front().x, band_y);
     for (auto& b : shown) w.create<Caption>(b.x, caption_y, b.caption);
 
-    w.create<Decoration>(640, value_y - 9, "valuepanel", "valuepanel_sprite");
+    w.create<shell::Decoration>(640, value_y - 9, "valuepanel", "valuepanel_sprite");
     w.create<ValueDisplay>(640, value_y, bands);
 
     // Hidden until a band is selected, which places the ones it offers.

@@ -4,6 +4,7 @@
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/units.h"
+#include "shell/value_text.h"
 
 namespace dividers {
 
@@ -57,10 +58,9 @@ std::optional<Slot> slot_at(const Divider& d, double x, double y) {
 void draw_readout(engine::Canvas& c, const engine::Element& e, const Divider& d, double resistance) {
     auto& style = e.world().text_style();
     double x = e.x + d.dx;
-    c.text(x, e.y + d.value_dy, shell::unit_display(resistance).text, style);
-    c.text(x, e.y + d.value_dy + 15, "Ohm", style);
-    c.text(x, e.y + d.second_dy, shell::result_number_text(d.second(globals(e.world()), resistance)), style);
-    c.text(x, e.y + d.second_dy + 15, d.second_unit, style);
+    shell::draw_with_unit(c, x, e.y + d.value_dy, shell::unit_display(resistance).text, "Ohm", style);
+    shell::draw_with_unit(c, x, e.y + d.second_dy, shell::result_number_text(d.second(globals(e.world()), resistance)),
+                          d.second_unit, style);
 }
 
 void readout_fields(engine::FieldWriter& out, const engine::Element& e, const Divider& d, double resistance) {
@@ -92,8 +92,8 @@ void spgt_supply::on_press() {
 
 void spgt_supply::draw(engine::Canvas& c) const {
     draw_self(c);
-    c.text(x + 40, y, shell::unit_display(globals(world()).spgt_voltage).text, world().text_style());
-    c.text(x + 40, y + 15, "Volt", world().text_style());
+    shell::draw_with_unit(c, x + 40, y, shell::unit_display(globals(world()).spgt_voltage).text, "Volt",
+                          world().text_style());
 }
 
 void spgt_supply::fields(engine::FieldWriter& out) const {
@@ -138,9 +138,9 @@ void PlacedResistor::step() {
     auto& g = globals(w);
     int self = index_of(selffeld);
 
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) lp.arm(*this);
+    if (shell::picked_up(*this)) lp.arm(*this);
 
-    if (in.went_up() && lp.status == 1) {
+    if (shell::put_down(*this, lp.status)) {
         if (shell::pointer_on_trash(w)) {
             if (self > 0) {
                 g.spgt_widerstand[self] = 0;
@@ -194,8 +194,8 @@ void PlacedResistor::fields(engine::FieldWriter& out) const {
 
 void ResistorMenu::step() {
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& g = globals(world());
         if (auto s = slot_at(d_, in.x(), in.y()); s && g.spgt_feld[s->number] == 0) {
             world().create<PlacedResistor>(s->x, s->y, d_);

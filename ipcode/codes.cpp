@@ -57,11 +57,4 @@ SecondText second_text(double v) {
     return {row[0], row[1]};
 }
 
-double step_ring(double v, int step, int max) {
-    v += step;
-    if (v > max) return -1;
-    if (v < -1) return max;
-    return v;
-}
-
 } // namespace ipcode

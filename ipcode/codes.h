@@ -19,7 +19,4 @@ struct SecondText {
 // The two lines for the second character; both empty for a value outside X, 0 to 9.
 SecondText second_text(double v);
 
-// One step up or down on the ring X, 0, 1, ..., max, X, ...
-double step_ring(double v, int step, int max);
-
 } // namespace ipcode

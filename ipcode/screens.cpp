@@ -15,9 +15,9 @@ constexpr double first_x = 640, second_x = 800, up_y = 150, down_y = 320;
 void layout(engine::World& w) {
     w.create<shell::Heading>(640, 20, "IP code: degrees of protection");
     w.create<shell::Heading>(640, 64, "IEC 60529", engine::Font::label);
-    w.create<Decal>(620, 239, "ipplate", "ipplate_sprite");
-    w.create<Decal>(44, 418, "iconsolids", "iconsolids_sprite");
-    w.create<Decal>(44, 518, "iconwater", "iconwater_sprite");
+    w.create<shell::Decoration>(620, 239, "ipplate", "ipplate_sprite");
+    w.create<shell::Decoration>(44, 418, "iconsolids", "iconsolids_sprite");
+    w.create<shell::Decoration>(44, 518, "iconwater", "iconwater_sprite");
     w.create<Stepper>(first_x, up_y, changeip1);
     w.create<Stepper>(first_x, down_y, changeip2);
     w.create<Stepper>(second_x, up_y, changeip3);

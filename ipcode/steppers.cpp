@@ -16,16 +16,13 @@ double& character(engine::World& w, Character which) {
 
 } // namespace
 
-void Stepper::on_create() {
-    set_picture(row_.picture);
-    // Every visit starts at IP 1 1.
-    if (shows()) character(world(), row_.character) = 1;
-}
+// X is -1, below the digits.
+Stepper::Stepper(const StepperRow& row)
+    : shell::Stepper(row.kind, row.picture, row.step, {-1, row.character == Character::first ? first_max : second_max},
+                     row.step > 0 ? std::optional<double>(1) : std::nullopt),
+      row_(row) {}
 
-void Stepper::on_press() {
-    double& v = character(world(), row_.character);
-    v = step_ring(v, row_.step, row_.character == Character::first ? first_max : second_max);
-}
+double& Stepper::setting() const { return character(world(), row_.character); }
 
 void Stepper::draw(engine::Canvas& c) const {
     draw_self(c);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "shell/stepper.h"
 
 namespace ipcode {
 
@@ -28,11 +29,10 @@ inline constexpr double first_text_x = 80, first_text_y = 400;
 inline constexpr double second_text_x = 80, second_text_y = 500;
 inline constexpr double second_line2_x = 140, second_line2_y = 600;
 
-class Stepper : public engine::Element {
+// The up buttons carry the display: every visit starts them at 1, and they draw the code and its meaning.
+class Stepper : public shell::Stepper {
 public:
-    explicit Stepper(const StepperRow& row) : Element(row.kind), row_(row) {}
-    void on_create() override;
-    void on_press() override;
+    explicit Stepper(const StepperRow& row);
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
 
@@ -43,19 +43,9 @@ private:
         std::string ausgabe, ausgabe2;
     };
     Lines lines() const;
-    // The up buttons carry the display: they set the start value and draw the code.
+    double& setting() const override;
     bool shows() const { return row_.step > 0; }
     const StepperRow& row_;
-};
-
-// A picture with no behaviour: the code plate, the icons beside the texts.
-class Decal : public engine::Element {
-public:
-    Decal(std::string kind, std::string picture) : Element(std::move(kind)), picture_(std::move(picture)) {}
-    void on_create() override { set_picture(picture_); }
-
-private:
-    std::string picture_;
 };
 
 // A card of explanatory lines beside the code; no behaviour.

@@ -7,6 +7,7 @@
 #include "shell/press.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
+#include "shell/value_text.h"
 
 namespace logic {
 
@@ -330,6 +331,16 @@ void LogicObject::fields(engine::FieldWriter& out) const {
     if (kind_.memory) out.number(kind_.memory, memory);
 }
 
+// ---- the note on the limit ----
+
+void LimitNote::draw(engine::Canvas& c) const {
+    if (frames_left <= 0) return;
+    static const std::string text = "At most 36 parts: remove one first/H\u00f6chstens 36 Teile: erst eines entfernen";
+    const double w = shell::estimated_text_width(text, engine::Font::label) + 32, h = 36;
+    c.rect(x - w / 2, y - h / 2, w, h, engine::card, 1, 10);
+    c.text(x, y - 11, text, {engine::ink, engine::Font::label, engine::Align::centre});
+}
+
 // ---- palette items ----
 
 void PaletteItem::on_create() {
@@ -339,14 +350,16 @@ void PaletteItem::on_create() {
 
 void PaletteItem::step() {
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& g = globals(world());
         bool free = true;
         for (int k = 1; k <= slots && free; ++k)
             if (in_slot_box(g, k, in.x(), in.y())) free = false;
         if (in.y() >= work_top && g.numberlogicobjects < slots && free)
             world().create<LogicObject>(in.x(), in.y(), kind_);
+        else if (in.y() >= work_top && free)
+            if (auto* note = world().find_first<LimitNote>()) note->show(); // refused only for the count
         status = 0;
     }
     shell::place_on_strip(*this, kind_.strip);
@@ -363,8 +376,8 @@ void PaletteItem::draw(engine::Canvas& c) const {
 
 void CutTool::step() {
     auto& in = input();
-    if (in.went_down() && shell::in_press_square(*this, in.x(), in.y())) status = 1;
-    if (in.went_up() && status == 1) {
+    if (shell::picked_up(*this)) status = 1;
+    if (shell::put_down(*this, status)) {
         auto& g = globals(world());
         for (int k = 1; k <= slots; ++k) {
             if (g.logicobject[k] != 1 || !in_slot_box(g, k, in.x(), in.y())) continue;

@@ -95,6 +95,21 @@ private:
     const Kind& kind_;
 };
 
+// A short bilingual note, shown for a few seconds when a part is refused because 36 are already placed.
+class LimitNote : public engine::Element {
+public:
+    LimitNote() : Element("limitnote") {}
+    void show() { frames_left = shown_frames; }
+    void step() override {
+        if (frames_left > 0) --frames_left;
+    }
+    void draw(engine::Canvas& c) const override;
+    void fields(engine::FieldWriter& out) const override { out.number("frames_left", frames_left); }
+
+    static constexpr int shown_frames = 180;
+    int frames_left = 0;
+};
+
 // `cut_logic`: dropped on elements, it removes every wire into and out of them.
 class CutTool : public engine::Element {
 public:

@@ -22,6 +22,7 @@ void layout(engine::World& w) {
     w.create<shell::Trash>(944, shell::strip_row_y);
     w.create<CutTool>(1080, shell::strip_row_y);
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnmenu_row());
+    w.create<LimitNote>(640, 224); // between the strip and the work area
     w.create<shell::Heading>(
         640, 738,
         "Drag parts down  \u00b7  wire from pin to pin  \u00b7  hold a switch to turn it on or off  "

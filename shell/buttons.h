@@ -50,6 +50,16 @@ NavRow returnother_row();
 // A plain label drawn under a picture (menu cards) in the label font; does not touch the system's text style.
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text);
 
+// A picture with no behaviour of its own, under a kind name of its own: the resistor body, the IP code's plate.
+class Decoration : public engine::Element {
+public:
+    Decoration(std::string kind, std::string picture) : Element(std::move(kind)), picture_(std::move(picture)) {}
+    void on_create() override { set_picture(picture_); }
+
+private:
+    std::string picture_;
+};
+
 // A heading text centred at (x, y); a decoration with no behaviour.
 class Heading : public engine::Element {
 public:

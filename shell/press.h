@@ -5,6 +5,7 @@
 
 #include "engine/canvas.h"
 #include "engine/element.h"
+#include "engine/input.h"
 #include "engine/world.h"
 
 namespace shell {
@@ -16,6 +17,15 @@ inline bool in_press_square(double ex, double ey, double px, double py) {
 inline bool in_press_square(const engine::Element& e, double px, double py) {
     return in_press_square(e.x, e.y, px, py);
 }
+
+// The polling of a thing that a press in its press square picks up (its status becomes 1) and the next release
+// anywhere puts down: picked_up in the frame the pointer went down in the square, put_down in the frame it went up
+// while the thing is held. The caller sets status and, after acting on the drop, clears it.
+inline bool picked_up(const engine::Element& e) {
+    const auto& in = e.input();
+    return in.went_down() && in_press_square(e, in.x(), in.y());
+}
+inline bool put_down(const engine::Element& e, double status) { return e.input().went_up() && status == 1; }
 
 // The picture of a held thing at the pointer: opacity 0.6, unscaled, untinted, turned 1 degree counter-clockwise.
 inline void draw_drag_preview(engine::Canvas& c, const std::string& picture, double px, double py) {

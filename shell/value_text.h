@@ -8,7 +8,11 @@
 
 namespace shell {
 
-// The display text at (x, y) and the unit word 15 below, in style, on a plate of the paper colour so that no grid
+// The display text at (x, y) and the unit word 15 below, in style.
+void draw_with_unit(engine::Canvas& c, double x, double y, const std::string& value, const std::string& unit,
+                    const engine::TextStyle& style);
+
+// The same on a plate of the paper colour so that no grid
 // line or lead strikes through them.
 void draw_value_and_unit(engine::Canvas& c, double x, double y, const std::string& value, const std::string& unit,
                          const engine::TextStyle& style);

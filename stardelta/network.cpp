@@ -5,6 +5,7 @@
 #include "shell/buttons.h"
 #include "shell/units.h"
 #include "shell/value_prompt.h"
+#include "shell/value_text.h"
 
 namespace stardelta {
 
@@ -79,8 +80,7 @@ shell::UnitText ResistorValue::shown() const { return shell::unit_display(world(
 
 void ResistorValue::draw(engine::Canvas& c) const {
     const auto& style = world().text_style();
-    c.text(x + row_.text_dx, y + row_.text_dy, shown().text, style);
-    c.text(x + row_.text_dx, y + row_.text_dy + 15, "Ohm", style);
+    shell::draw_with_unit(c, x + row_.text_dx, y + row_.text_dy, shown().text, "Ohm", style);
 }
 
 void ResistorValue::fields(engine::FieldWriter& out) const {

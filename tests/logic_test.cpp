@@ -944,3 +944,30 @@ TEST(LogicInput, WireDragLeavesNoLongPressRunning) {
 }
 
 } // namespace
+
+namespace {
+
+// A part refused only because 36 are placed says why for a few seconds; a drop that is refused for its place
+// says nothing.
+TEST(LogicPalette, TheRefused37thPartGetsAShortNote) {
+    test::Harness h;
+    h.click(h.find("menu_logic")->x, h.find("menu_logic")->y);
+    h.frame();
+    const std::string note = "At most 36 parts: remove one first/H\u00f6chstens 36 Teile: erst eines entfernen";
+    auto drop = [&](double x, double y) {
+        engine::Element* item = h.find("and_menu");
+        h.drag(item->x, item->y, x, y);
+    };
+    for (int i = 0; i < 36; ++i) drop(100 + 160 * (i % 6), 300 + 80 * (i / 6));
+    ASSERT_EQ(logic::globals(h.world).numberlogicobjects, 36);
+    EXPECT_FALSE(h.drew_text(note));
+    drop(100, 230); // above the work area: refused for its place
+    EXPECT_FALSE(h.drew_text(note));
+    drop(1100, 700);
+    EXPECT_EQ(logic::globals(h.world).numberlogicobjects, 36);
+    EXPECT_TRUE(h.drew_text(note));
+    h.frames(logic::LimitNote::shown_frames);
+    EXPECT_FALSE(h.drew_text(note));
+}
+
+} // namespace

@@ -365,7 +365,7 @@ bool Window::open_url(const std::string& url) {
 bool Window::run(engine::World& world, std::string& error) {
     try {
         loop(world);
-    } catch (const std::exception& ex) { // the renderer's: a picture or font gone since the start
+    } catch (const std::exception& ex) { // the renderer's: SDL could not convert or upload a raster
         world_ = nullptr;
         error = ex.what();
         return false;

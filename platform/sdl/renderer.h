@@ -50,7 +50,7 @@ public:
     // Starts a frame.
     void clear();
     // The frame's operations, offset by the view. A broken picture is reported through the catalogue and drawn as a
-    // placeholder.
+    // placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster.
     void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
     // True when the last frame drew stand-ins: another frame will draw it sharper.
     bool pending() const { return pending_; }
