@@ -72,7 +72,7 @@ private:
     // A modal panel's own loop; the world's frame waits meanwhile.
     shell::Panel::Result modal(shell::Panel& panel);
     bool handle_panel_event(const SDL_Event& e, shell::Panel& panel, shell::Panel::Result& result);
-    void draw_panel(const shell::Panel& panel);
+    void draw_panel(const shell::Panel& panel, engine::Canvas& overlay);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;
