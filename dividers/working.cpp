@@ -7,6 +7,7 @@
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/units.h"
+#include "shell/value_text.h"
 #include "shell/working.h"
 
 namespace dividers {
@@ -30,7 +31,7 @@ std::string joined(const std::vector<std::string>& items, const std::string& sep
 // The first of the texts that fits the width; the last one when none does.
 std::string first_fitting(const std::vector<std::string>& texts, double width) {
     for (auto& t : texts)
-        if (shell::estimated_width(t, engine::Font::label) <= width) return t;
+        if (shell::estimated_text_width(t, engine::Font::label) <= width) return t;
     return texts.back();
 }
 
@@ -94,8 +95,9 @@ WorkingLines series_working(engine::World& w, double total) {
         return out;
     }
     std::string current = "I = U / R = " + with_unit(u, "Volt") + " / " + r_total + " = " + with_unit(i, "Ampere");
-    if (u == 0) current += ": no voltage, no current/keine Spannung, kein Strom";
     out.results.push_back(current);
+    // with no voltage the parts are all 0 and their sum says nothing: what happens instead
+    if (u == 0) out.results.push_back("No voltage, no current/Keine Spannung, kein Strom");
 
     std::vector<std::string> u_names, u_values, u_words;
     double sum = 0;
@@ -110,7 +112,7 @@ WorkingLines series_working(engine::World& w, double total) {
         u_words.push_back(with_unit(v, "Volt"));
     }
     std::string u_total = with_unit(agreed(sum, u), "Volt");
-    if (rs.size() > 1)
+    if (rs.size() > 1 && u != 0)
         out.results.push_back(first_fitting({joined(u_names, " + ") + " = " + joined(u_words, " + ") + " = " + u_total,
                                              joined(u_names, " + ") + " = " + joined(u_values, " + ") + " = " + u_total,
                                              joined(u_values, " + ") + " = " + u_total},
@@ -140,8 +142,8 @@ WorkingLines parallel_working(engine::World& w, double total) {
         return out;
     }
     std::string current = "I = U / R = " + with_unit(u, "Volt") + " / " + r_total + " = " + with_unit(i, "Ampere");
-    if (u == 0) current += ": no voltage, no current in any branch/keine Spannung, in keinem Zweig Strom";
     out.results.push_back(current);
+    if (u == 0) out.results.push_back("No voltage, no current in any branch/Keine Spannung, in keinem Zweig Strom");
 
     std::vector<std::string> i_names, i_values, i_words;
     double sum = 0;
@@ -158,10 +160,11 @@ WorkingLines parallel_working(engine::World& w, double total) {
         i_words.push_back(with_unit(b, "Ampere"));
     }
     std::string i_total = with_unit(agreed(sum, i), "Ampere");
-    out.results.push_back(first_fitting({joined(i_names, " + ") + " = " + joined(i_words, " + ") + " = " + i_total,
-                                         joined(i_names, " + ") + " = " + joined(i_values, " + ") + " = " + i_total,
-                                         joined(i_values, " + ") + " = " + i_total},
-                                        parallel_results_w));
+    if (u != 0)
+        out.results.push_back(first_fitting({joined(i_names, " + ") + " = " + joined(i_words, " + ") + " = " + i_total,
+                                             joined(i_names, " + ") + " = " + joined(i_values, " + ") + " = " + i_total,
+                                             joined(i_values, " + ") + " = " + i_total},
+                                            parallel_results_w));
     return out;
 }
 

@@ -8,53 +8,16 @@ namespace shell {
 
 namespace {
 
-// DejaVu Sans advance widths in em for the characters of values and unit words.
-double advance(unsigned char ch) {
-    if (ch >= '0' && ch <= '9') return 0.636;
-    switch (ch) {
-    case '.':
-    case ',':
-    case ' ':
-        return 0.318;
-    case 'i':
-    case 'l':
-        return 0.278;
-    case 'f':
-        return 0.352;
-    case 't':
-        return 0.392;
-    case 'r':
-        return 0.411;
-    case 'k':
-        return 0.579;
-    case 'y':
-        return 0.592;
-    case 'F':
-        return 0.575;
-    case 'o':
-    case 'a':
-    case 'e':
-        return 0.615;
-    case 'n':
-    case 'h':
-    case 'd':
-    case 'p':
-        return 0.635;
-    case 'V':
-    case 'A':
-        return 0.684;
-    case 'H':
-        return 0.752;
-    case 'O':
-        return 0.787;
-    case 'M':
-        return 0.863;
-    case 'm':
-        return 0.974;
-    default:
-        return 0.8;
-    }
-}
+// DejaVu Sans advance widths of the characters 32 to 126, in thousandths of an em.
+constexpr short advances[95] = {318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
+                                636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
+                                1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,
+                                603,  787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,
+                                500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
+                                635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
+
+// In em; a character beyond ASCII (umlauts, signs) as wide as the wide ones.
+double advance(unsigned char ch) { return ch >= 32 && ch < 127 ? advances[ch - 32] / 1000.0 : 0.84; }
 
 } // namespace
 

@@ -2,41 +2,9 @@
 
 #include "engine/house.h"
 #include "shell/units.h"
+#include "shell/value_text.h"
 
 namespace shell {
-
-namespace {
-
-// Advance widths of DejaVu Sans and DejaVu Sans Bold for the characters 32 to 126, in thousandths of an em.
-constexpr short regular[95] = {318,  401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
-                               636,  636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
-                               1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,
-                               603,  787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,
-                               500,  613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
-                               635,  635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
-constexpr short bold[95] = {348,  456, 521, 838, 696, 1002, 872, 306,  457, 457, 523, 838, 380, 415,  380, 365,
-                            696,  696, 696, 696, 696, 696,  696, 696,  696, 696, 400, 400, 838, 838,  838, 580,
-                            1000, 774, 762, 734, 830, 683,  683, 821,  837, 372, 372, 775, 637, 995,  837, 850,
-                            733,  850, 770, 720, 682, 812,  774, 1103, 771, 724, 725, 457, 365, 457,  838, 500,
-                            500,  675, 716, 593, 716, 678,  435, 716,  712, 343, 343, 665, 343, 1042, 712, 687,
-                            716,  716, 493, 595, 478, 712,  652, 924,  645, 652, 582, 712, 365, 712,  838};
-
-// The logical sizes the backends draw the fonts at.
-double font_size(engine::Font f) {
-    switch (f) {
-    case engine::Font::fnt_input:
-        return 20;
-    case engine::Font::resistor_font:
-        return 32;
-    case engine::Font::label:
-        return 17;
-    case engine::Font::title:
-        return 34;
-    }
-    return 20;
-}
-
-} // namespace
 
 void WorkingButton::on_create() {
     world().state<Working>(); // the global exists from the screen's first frame
@@ -58,21 +26,6 @@ void WorkingButton::draw(engine::Canvas& c) const {
 
 std::string with_unit(double v, const std::string& unit) { return unit_display(v).text + " " + unit; }
 
-double estimated_width(const std::string& text, engine::Font f) {
-    const bool heavy = f == engine::Font::resistor_font || f == engine::Font::title;
-    double em = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 32 && c < 127) {
-            em += (heavy ? bold : regular)[c - 32];
-        } else if (c >= 0xC0) {
-            em += 840; // one character beyond ASCII (umlauts, signs): as wide as the widest common ones
-        }
-        // continuation bytes of UTF-8 add nothing
-    }
-    return em / 1000 * font_size(f);
-}
-
 std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, double width) {
     std::vector<std::string> lines;
     std::string line;
@@ -81,7 +34,7 @@ std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, 
         std::size_t end = text.find(' ', start);
         std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && estimated_width(candidate, f) > width) {
+        if (!line.empty() && estimated_text_width(candidate, f) > width) {
             lines.push_back(line);
             line = word;
         } else {
@@ -97,7 +50,7 @@ std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, 
 std::vector<std::string> pack(const std::vector<std::string>& pieces, engine::Font f, double width) {
     std::vector<std::string> lines;
     for (auto& piece : pieces) {
-        if (!lines.empty() && estimated_width(lines.back() + " " + piece, f) <= width) {
+        if (!lines.empty() && estimated_text_width(lines.back() + " " + piece, f) <= width) {
             lines.back() += " " + piece;
             continue;
         }

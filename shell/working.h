@@ -33,11 +33,8 @@ public:
 // A value by the unit display rule with its unit word: "2.55m Ampere".
 std::string with_unit(double v, const std::string& unit);
 
-// The width of a text as DejaVu Sans draws it in font f, from the face's advance widths; lays out lines where no
-// backend is at hand (a little wide rather than narrow).
-double estimated_width(const std::string& text, engine::Font f);
-
-// The text in lines no wider than width, broken at spaces; a word wider than width stands on a line of its own.
+// The text in lines no wider than width (by estimated_text_width), broken at spaces; a word wider than width stands on
+// a line of its own.
 std::vector<std::string> wrap_to_width(const std::string& text, engine::Font f, double width);
 
 // The pieces joined by spaces into lines no wider than width; a piece is broken only when it is wider on its own.

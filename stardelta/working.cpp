@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "shell/units.h"
+#include "shell/value_text.h"
 #include "shell/working.h"
 
 namespace stardelta {
@@ -20,7 +21,7 @@ std::vector<std::string> packed(const std::vector<std::string>& pieces) {
     std::vector<std::string> lines;
     for (auto& piece : pieces) {
         double room = panel_w - (lines.empty() ? 0 : indent);
-        if (!lines.empty() && shell::estimated_width(lines.back() + " " + piece, engine::Font::label) <= room) {
+        if (!lines.empty() && shell::estimated_text_width(lines.back() + " " + piece, engine::Font::label) <= room) {
             lines.back() += " " + piece;
             continue;
         }

@@ -231,8 +231,8 @@ TEST(Working, VoltageDividerFormulasWithTheValuesPutIn) {
              h.tap(160, 448);
          },
          {"U1 = I x R1 = 0 Ampere x 10 Ohm = 0 Volt"},
-         {"R = R1 = 10 Ohm",
-          "I = U / R = 0 Volt / 10 Ohm = 0 Ampere: no voltage, no current/keine Spannung, kein Strom"}},
+         {"R = R1 = 10 Ohm", "I = U / R = 0 Volt / 10 Ohm = 0 Ampere",
+          "No voltage, no current/Keine Spannung, kein Strom"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,10 +275,8 @@ TEST(Working, CurrentDividerFormulasWithTheValuesPutIn) {
              h.tap(128, 448);
          },
          {"I1 = U / R1 = 0 Volt / 10 Ohm = 0 Ampere", "I2 = U / R2 = 0 Volt / 10 Ohm = 0 Ampere"},
-         {"1/R = 1/R1 + 1/R2 = 1/(10 Ohm) + 1/(10 Ohm) = 1/(5 Ohm)",
-          "I = U / R = 0 Volt / 5 Ohm = 0 Ampere: no voltage, no current in any branch/keine Spannung, in keinem "
-          "Zweig Strom",
-          "I1 + I2 = 0 Ampere + 0 Ampere = 0 Ampere"}},
+         {"1/R = 1/R1 + 1/R2 = 1/(10 Ohm) + 1/(10 Ohm) = 1/(5 Ohm)", "I = U / R = 0 Volt / 5 Ohm = 0 Ampere",
+          "No voltage, no current in any branch/Keine Spannung, in keinem Zweig Strom"}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,10 +322,10 @@ TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
     h.click(convert->x, convert->y);
     h.frame();
     ASSERT_EQ(h.world.screen(), "stardelta");
-    EXPECT_EQ(panel_texts(h), (std::vector<std::string>{"Working/Rechenweg", "From the delta/",
-                                                        "Aus dem Dreieck:", "Ra = 10 \u00b7 30 / (10 + 20 + 30)",
-                                                        "= 5 Ohm", "Rb = 10 \u00b7 20 / (10 + 20 + 30)", "= 3.33 Ohm",
-                                                        "Rc = 30 \u00b7 20 / (10 + 20 + 30)", "= 10 Ohm"}));
+    EXPECT_EQ(panel_texts(h),
+              (std::vector<std::string>{"Working/Rechenweg", "From the delta/", "Aus dem Dreieck:", "Ra = 10 \u00b7 30",
+                                        "/ (10 + 20 + 30)", "= 5 Ohm", "Rb = 10 \u00b7 20", "/ (10 + 20 + 30)",
+                                        "= 3.33 Ohm", "Rc = 30 \u00b7 20", "/ (10 + 20 + 30)", "= 10 Ohm"}));
     // and back: the star's products over each value give the delta again
     convert = h.find("transformbutton2");
     h.click(convert->x, convert->y);
