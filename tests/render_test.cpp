@@ -349,6 +349,10 @@ namespace {
 // A GL renderer (here it may well be a software rasteriser behind OpenGL: what is compared is the picture) draws the
 // picture the software renderer draws.
 TEST(Render, GlRendererDrawsTheSoftwarePicture) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's shader compiler registers its code with the unwinder, which deadlocks with the address "
+                    "sanitizer's own unwinding";
+#endif
     using platform::sdl::Offscreen;
     using platform::sdl::Renderer;
     test::Harness h;
