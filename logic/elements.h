@@ -75,6 +75,8 @@ private:
     void tidy();
     void draw_line_from(engine::Canvas& c, int pin, double px, double py) const;
     void draw_wire(engine::Canvas& c, double from_x, double from_y, int source) const;
+    const char* lit_picture() const;
+    void draw_name(engine::Canvas& c) const;
 
     const Kind& kind_;
     Globals* g_ = nullptr;
