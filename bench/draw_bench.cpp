@@ -1,12 +1,13 @@
 // Whole frames through the real SDL software renderer on the offscreen video driver: the menu, the full circuit
-// grid and the full logic screen at three window sizes, warm, in a window-edge drag (a new size every frame) and at
-// a new size once the drag has stopped; then the memory after many window sizes.
+// grid and the full logic screen at three window sizes, warm, with a part dragged, in a window-edge drag (a new size
+// every frame) and at a new size once the drag has stopped; then the memory after many window sizes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "circuit/grid.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
 #include "support/test_world.h"
@@ -14,7 +15,9 @@
 namespace {
 
 enum class Scene { menu, circuit, logic };
-enum class Mode { warm, drag, new_size };
+// warm: the same frame drawn whole again; part: one part dragged, so only where it changes is drawn again;
+// window: a window-edge drag, a new size every frame; new_size: the first frame at a new size once it has settled.
+enum class Mode { warm, part, window, new_size };
 
 void fill(engine::World& world, Scene s) {
     if (s == Scene::menu) {
@@ -47,27 +50,47 @@ double resident_mb() {
 void BM_DrawFrame(benchmark::State& state, Scene scene, Mode mode, int w, int h) {
     support::TestWorld b;
     fill(b.world, scene);
-    auto o = open(b.pictures, w, h, state);
-    if (!o) return;
     std::string error;
+    platform::sdl::Renderer::Options options;
+    options.whole_frames = mode == Mode::warm;
+    auto o = platform::sdl::Offscreen::open(b.pictures, w, h, options, error);
+    if (!o) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     // Warm: every picture and text already rastered at this size.
     o->renderer().settle();
     o->draw(b.world, error);
+    // A part held and moved to and fro: a gate of the third row, the component in cell 11.
+    double grab_x = scene == Scene::logic ? 220 : circuit::centre_x(11),
+           grab_y = scene == Scene::logic ? 560 : circuit::centre_y(11);
+    if (mode == Mode::part) {
+        b.world.input().move_to(grab_x, grab_y);
+        b.world.input().press();
+        b.world.frame();
+        o->draw(b.world, error);
+    }
     long pending = 0, frames = 0;
+    double redrawn = 0;
     for (auto _ : state) {
-        if (mode != Mode::warm) {
+        if (mode == Mode::window || mode == Mode::new_size) {
             // Two sizes a few pixels apart: each frame is at a scale the last one was not.
             int d = (frames % 2) * 4;
             o->resize(w - d, h - d);
             if (mode == Mode::new_size) o->renderer().settle();
         }
+        if (mode == Mode::part) b.world.input().move_to(grab_x + 6 * (frames % 8), grab_y + 3 * (frames % 8));
         b.world.frame();
         o->draw(b.world, error);
         o->present();
         pending += o->renderer().pending();
+        redrawn +=
+            static_cast<double>(o->renderer().redrawn_pixels()) / (static_cast<double>(o->width()) * o->height());
         ++frames;
     }
+    if (!error.empty()) state.SkipWithError(error.c_str());
     state.counters["pending"] = frames ? static_cast<double>(pending) / frames : 0;
+    state.counters["redrawn"] = frames ? redrawn / frames : 0;
 }
 
 #define DRAW_BENCH(scene, mode, w, h)                                                                                  \
@@ -82,9 +105,11 @@ void BM_DrawFrame(benchmark::State& state, Scene scene, Mode mode, int w, int h)
 DRAW_BENCH_SIZES(menu, warm);
 DRAW_BENCH_SIZES(circuit, warm);
 DRAW_BENCH_SIZES(logic, warm);
-DRAW_BENCH_SIZES(menu, drag);
-DRAW_BENCH_SIZES(circuit, drag);
-DRAW_BENCH_SIZES(logic, drag);
+DRAW_BENCH_SIZES(circuit, part);
+DRAW_BENCH_SIZES(logic, part);
+DRAW_BENCH_SIZES(menu, window);
+DRAW_BENCH_SIZES(circuit, window);
+DRAW_BENCH_SIZES(logic, window);
 DRAW_BENCH_SIZES(menu, new_size);
 DRAW_BENCH_SIZES(circuit, new_size);
 DRAW_BENCH_SIZES(logic, new_size);

@@ -79,7 +79,6 @@ public:
 
     // This element's own run of a timeline, made on first use.
     TimelineRun& timeline(const Timeline& t);
-    std::vector<std::unique_ptr<TimelineRun>>& timeline_runs() { return runs_; }
 
 private:
     friend class World;

@@ -26,7 +26,6 @@ public:
 
     // A modal dialog took the press that opened it: the pointer counts as up until it goes down again.
     void end_press_for_dialog();
-    bool press_taken_by_dialog() const { return taken_; }
 
     // Called by the World after a frame: the edges of this frame are spent.
     void end_frame();

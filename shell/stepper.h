@@ -31,7 +31,6 @@ public:
 protected:
     // The global this button steps.
     virtual double& setting() const = 0;
-    int per_press() const { return per_press_; }
     Ring ring() const { return ring_; }
 
 private:

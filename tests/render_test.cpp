@@ -23,12 +23,6 @@
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
 
-// Under the sanitizers: SDL_image 2.6 does not free the parsed image of an SVG without a usable size (16 bytes, once
-// per broken picture: the renderer does not ask again). Allocation stacks are unwound in full here, so that the
-// suppression finds the library's frame.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:IMG_LoadSizedSVG_RW\n"; }
-
 namespace {
 
 std::filesystem::path out_dir() {
@@ -216,6 +210,10 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
     for (auto& c : cases)
         if (c.bytes) std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
     for (auto& c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+        // SDL_image 2.6 does not free the parsed image of an SVG it cannot size (16 bytes, once per picture).
+        if (std::string(c.name) == "unrenderable") continue;
+#endif
         engine::Screens screens;
         screens.add({"blank", {}});
         engine::PictureCatalog pictures(dir);
@@ -351,6 +349,10 @@ namespace {
 // A GL renderer (here it may well be a software rasteriser behind OpenGL: what is compared is the picture) draws the
 // picture the software renderer draws.
 TEST(Render, GlRendererDrawsTheSoftwarePicture) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "Mesa's shader compiler registers its code with the unwinder, which deadlocks with the address "
+                    "sanitizer's own unwinding";
+#endif
     using platform::sdl::Offscreen;
     using platform::sdl::Renderer;
     test::Harness h;

@@ -78,8 +78,8 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
     while (soak::twelve_screens[index] != o.screen) ++index;
     o.seed = static_cast<std::uint64_t>(env_number("SOAK_SEED", 1)) * 100 + 50 + index;
     o.frames = env_number("SOAK_DRAW_FRAMES", 300);
-    std::unique_ptr<Offscreen> window;
-    std::deque<std::pair<int, int>> sizes; // the size each coming frame is drawn at
+    std::unique_ptr<Offscreen> window, whole; // whole: every frame drawn whole, every raster made at once
+    std::deque<std::pair<int, int>> sizes;    // the size each coming frame is drawn at
     std::pair<int, int> size{1280, 768};
     long long resizes = 0, settled = 0;
     int since_drag = -1; // frames since the last size of a drag; -1 once settled
@@ -91,7 +91,10 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
                                  w.frame_count()};
         };
         if (!window) window = Offscreen::open(w.pictures(), size.first, size.second, {}, error);
-        if (!window) return fail("draw-open", error);
+        if (!whole)
+            whole = Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false, true},
+                                    error);
+        if (!window || !whole) return fail("draw-open", error);
         if (!sizes.empty()) {
             size = sizes.front();
             sizes.pop_front();
@@ -120,6 +123,14 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
             if (!window->read(a) || !fresh->read(b) || a != b)
                 return fail("draw-settled", "the settled frame is not a fresh renderer's");
         }
+        // Drawn again only where something changed, the frame is the one drawn whole.
+        if (!window->renderer().pending() && w.frame_count() % 5 == 0) {
+            if (whole->width() != size.first || whole->height() != size.second) whole->resize(size.first, size.second);
+            std::vector<std::uint32_t> a, b;
+            if (!whole->draw(w, error)) return fail("draw", error);
+            if (!window->read(a) || !whole->read(b) || a != b)
+                return fail("draw-damage", "the frame drawn where it changed is not the one drawn whole");
+        }
         window->present();
         if (window->renderer().held().fonts > 4)
             return fail("draw-fonts", std::to_string(window->renderer().held().fonts) + " fonts open");
@@ -137,7 +148,8 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
         return lines;
     };
     auto r = soak::run(o);
-    window.reset(); // its pictures went with the soak's world
+    window.reset(); // their pictures went with the soak's world
+    whole.reset();
     std::cout << soak::describe(r) << ", " << resizes << " window sizes, " << settled << " settled" << std::endl;
     EXPECT_FALSE(r.failure.has_value()) << soak::describe(r);
     EXPECT_GT(resizes, 0);

@@ -54,7 +54,6 @@ std::vector<pid_t>& running_openers() {
 }
 } // namespace
 
-bool browser_opener_available() { return !find_opener().empty(); }
 
 bool open_in_browser(const std::string& url, int wait_ms) {
     auto& running = running_openers();
@@ -248,19 +247,16 @@ void Window::pointer(double wx, double wy, double& lx, double& ly) const {
 }
 
 void Window::present() {
-    renderer_->clear();
-    renderer_->draw(world_->canvas().ops(), world_->view());
-    if (async_) draw_panel(async_->panel);
-    if (modal_panel_) draw_panel(*modal_panel_);
-    renderer_->letterbox();
+    engine::Canvas overlay;
+    if (async_) draw_panel(async_->panel, overlay);
+    if (modal_panel_) draw_panel(*modal_panel_, overlay);
+    renderer_->frame(world_->canvas().ops(), world_->view(), overlay.ops());
     SDL_RenderPresent(sdl_renderer_);
 }
 
-void Window::draw_panel(const Panel& panel) {
-    engine::Canvas overlay;
+void Window::draw_panel(const Panel& panel, engine::Canvas& overlay) {
     Metrics metrics(*renderer_);
     panel.draw(overlay, metrics);
-    renderer_->draw(overlay.ops(), engine::View{});
 }
 
 bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result) {
@@ -309,9 +305,13 @@ Panel::Result Window::modal(Panel& panel) {
     bool redraw = true;
     while (result == Panel::Result::none && !quit_) {
         if (redraw) present();
-        redraw = false;
+        // Pictures drawn from another size's rasters are drawn again shortly, sharp.
+        redraw = renderer_->pending();
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) break;
+        if (!SDL_WaitEventTimeout(&e, redraw ? 20 : -1)) {
+            if (redraw) continue;
+            break;
+        }
         do {
             if (e.type == SDL_QUIT) {
                 quit_ = true;
@@ -365,7 +365,7 @@ bool Window::open_url(const std::string& url) {
 bool Window::run(engine::World& world, std::string& error) {
     try {
         loop(world);
-    } catch (const std::exception& ex) { // the renderer's: a picture or font gone since the start
+    } catch (const std::exception& ex) { // the renderer's: SDL could not convert or upload a raster
         world_ = nullptr;
         error = ex.what();
         return false;
@@ -461,7 +461,7 @@ void Window::loop(engine::World& world) {
             present();
             presented_ = ops;
             presented_view_ = v;
-            dirty_ = false;
+            dirty_ = renderer_->pending();
             unchanged = 0;
         } else {
             unchanged = any_event ? 0 : unchanged + 1;

@@ -20,8 +20,6 @@
 
 namespace platform::sdl {
 
-// True when a program that opens web addresses (xdg-open) is on PATH.
-bool browser_opener_available();
 // Runs xdg-open on url and waits up to wait_ms for its verdict: false when there is no opener or it failed; true when
 // it succeeded or is still running at the end of the wait.
 bool open_in_browser(const std::string& url, int wait_ms);
@@ -72,7 +70,7 @@ private:
     // A modal panel's own loop; the world's frame waits meanwhile.
     shell::Panel::Result modal(shell::Panel& panel);
     bool handle_panel_event(const SDL_Event& e, shell::Panel& panel, shell::Panel::Result& result);
-    void draw_panel(const shell::Panel& panel);
+    void draw_panel(const shell::Panel& panel, engine::Canvas& overlay);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_renderer_ = nullptr;

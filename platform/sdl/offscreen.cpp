@@ -72,9 +72,7 @@ void Offscreen::resize(int w, int h) {
 
 bool Offscreen::draw(engine::World& world, std::string& error) {
     try {
-        renderer_->clear();
-        renderer_->draw(world.canvas().ops(), world.view());
-        renderer_->letterbox();
+        renderer_->frame(world.canvas().ops(), world.view());
     } catch (const std::exception& ex) {
         error = ex.what();
         return false;

@@ -78,6 +78,7 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     ox_ = (pw_ - engine::logical_width * scale) / 2;
     oy_ = (ph_ - engine::logical_height * scale) / 2;
     bars_due_ = true;
+    valid_ = false;
     if (scale == scale_) return;
     // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
     // let go. Fonts are cheap to open again from memory: those of other sizes are closed.
@@ -316,7 +317,7 @@ void Renderer::bars() {
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
 }
 
-void Renderer::clear() {
+void Renderer::begin_frame() {
     if (!pending_ && !settling()) {
         // The last frame needed no stand-in: they have served.
         drop(stand_ins_);
@@ -326,6 +327,10 @@ void Renderer::clear() {
     raster_ticks_ = 0;
     rastered_ = 0;
     blend_ = SDL_BLENDMODE_INVALID;
+}
+
+void Renderer::clear() {
+    begin_frame();
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect s = screen_rect();
     if (options_.reference) {
@@ -343,6 +348,7 @@ void Renderer::clear() {
     SDL_RenderFillRect(r_, &s);
     // Nothing drawn spills onto the bars.
     SDL_RenderSetClipRect(r_, &s);
+    clip_ = s;
 }
 
 void Renderer::letterbox() {
@@ -354,31 +360,165 @@ void Renderer::letterbox() {
 }
 
 void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& view) {
-    for (auto& op : ops) {
-        switch (op.type) {
-        case engine::DrawOp::Type::sprite:
-            draw_sprite(op, view);
-            break;
-        case engine::DrawOp::Type::text:
-            draw_text(op, view);
-            break;
-        case engine::DrawOp::Type::line:
-            draw_line(op.x1 - view.x, op.y1 - view.y, op.x2 - view.x, op.y2 - view.y, op.width, op.colour);
-            break;
-        case engine::DrawOp::Type::point: {
-            blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
-            float s = static_cast<float>(std::max(1.0, scale_));
-            SDL_FRect rect{static_cast<float>(px(op.x1 - view.x)), static_cast<float>(py(op.y1 - view.y)), s, s};
-            SDL_RenderFillRectF(r_, &rect);
-            break;
+    for (const auto& op : ops) {
+        if (view.x == 0 && view.y == 0) {
+            draw_op(op);
+            continue;
         }
-        case engine::DrawOp::Type::rect:
-            round_rect(op.x1 - view.x, op.y1 - view.y, op.x2, op.y2, op.width, op.colour,
-                       static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
-            break;
-        }
+        engine::DrawOp shifted = op;
+        shifted.x1 -= view.x, shifted.y1 -= view.y;
+        if (op.type == engine::DrawOp::Type::line) shifted.x2 -= view.x, shifted.y2 -= view.y;
+        draw_op(shifted);
     }
+}
+
+void Renderer::draw_op(const engine::DrawOp& op) {
+    const engine::View none;
+    switch (op.type) {
+    case engine::DrawOp::Type::sprite:
+        draw_sprite(op, none);
+        break;
+    case engine::DrawOp::Type::text:
+        draw_text(op, none);
+        break;
+    case engine::DrawOp::Type::line:
+        draw_line(op.x1, op.y1, op.x2, op.y2, op.width, op.colour);
+        break;
+    case engine::DrawOp::Type::point: {
+        blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
+        float s = static_cast<float>(std::max(1.0, scale_));
+        SDL_FRect rect{static_cast<float>(px(op.x1)), static_cast<float>(py(op.y1)), s, s};
+        SDL_RenderFillRectF(r_, &rect);
+        break;
+    }
+    case engine::DrawOp::Type::rect:
+        round_rect(op.x1, op.y1, op.x2, op.y2, op.width, op.colour,
+                   static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
+        break;
+    }
+}
+
+SDL_Rect Renderer::box(const engine::DrawOp& op) {
+    constexpr int margin = 3;
+    auto rect = [&](double x0, double y0, double x1, double y1) {
+        int l = static_cast<int>(std::floor(x0)) - margin, t = static_cast<int>(std::floor(y0)) - margin;
+        int r = static_cast<int>(std::ceil(x1)) + margin, b = static_cast<int>(std::ceil(y1)) + margin;
+        return SDL_Rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+    };
+    switch (op.type) {
+    case engine::DrawOp::Type::sprite: {
+        engine::Size size = pictures_.size(op.name);
+        double w = size.w * std::abs(op.xscale) * scale_ + 2, h = size.h * std::abs(op.yscale) * scale_ + 2;
+        if (op.angle != 0) w = h = std::hypot(w, h);
+        if (pictures_.broken(op.name)) w = std::max(w, text_width(op.name, engine::Font::label) * scale_ + 2);
+        double cx = px(op.x1), cy = py(op.y1);
+        return rect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
+    }
+    case engine::DrawOp::Type::text: {
+        TTF_Font* f = font(op.font);
+        if (!f) return SDL_Rect{0, 0, 0, 0};
+        double widest = 0;
+        int lines = 0;
+        for (std::size_t start = 0; start <= op.name.size(); ++lines) {
+            std::size_t nl = op.name.find('\n', start);
+            std::string line = op.name.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            int w = 0, h = 0;
+            if (!line.empty()) TTF_SizeUTF8(f, line.c_str(), &w, &h);
+            widest = std::max(widest, static_cast<double>(w));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
+        double x = px(op.x1), y = py(op.y1);
+        if (op.align == engine::Align::centre) x -= widest / 2;
+        if (op.align == engine::Align::right) x -= widest;
+        return rect(x - 1, y - 1, x + widest + 1, y + lines * TTF_FontLineSkip(f) + TTF_FontHeight(f));
+    }
+    case engine::DrawOp::Type::line: {
+        double reach = std::max(0.5, (op.width * scale_ - 1) / 2) + 2;
+        double ax = px(op.x1), ay = py(op.y1), bx = px(op.x2), by = py(op.y2);
+        return rect(std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
+                    std::max(ay, by) + reach);
+    }
+    case engine::DrawOp::Type::point:
+        return rect(px(op.x1), py(op.y1), px(op.x1) + std::max(1.0, scale_), py(op.y1) + std::max(1.0, scale_));
+    case engine::DrawOp::Type::rect:
+        return rect(px(op.x1), py(op.y1), px(op.x1 + op.x2), py(op.y1 + op.y2));
+    }
+    return SDL_Rect{0, 0, pw_, ph_};
+}
+
+void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View& view,
+                     const std::vector<engine::DrawOp>& overlay) {
+    current_.clear();
+    current_.reserve(ops.size() + overlay.size());
+    for (const auto& op : ops) {
+        current_.push_back(op);
+        auto& o = current_.back();
+        o.x1 -= view.x, o.y1 -= view.y;
+        if (o.type == engine::DrawOp::Type::line) o.x2 -= view.x, o.y2 -= view.y;
+    }
+    current_.insert(current_.end(), overlay.begin(), overlay.end());
+    SDL_Rect screen = screen_rect();
+    long long screen_area = static_cast<long long>(screen.w) * screen.h;
+    bool tracked = keeps_pixels_ && !options_.reference && !options_.whole_frames;
+    bool whole = !tracked || !valid_ || pending_ || bars_due_ || current_.size() != last_.size();
+    std::vector<SDL_Rect> damage;
+    boxes_.resize(tracked ? current_.size() : 0);
+    if (tracked && !whole) {
+        for (std::size_t i = 0; i < current_.size(); ++i) {
+            if (current_[i] == last_[i]) {
+                boxes_[i] = last_boxes_[i];
+                continue;
+            }
+            boxes_[i] = box(current_[i]);
+            for (const SDL_Rect& r : {last_boxes_[i], boxes_[i]}) {
+                SDL_Rect c;
+                if (SDL_IntersectRect(&r, &screen, &c)) damage.push_back(c);
+            }
+        }
+        // Overlapping places become one; many or large ones, the whole screen.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < damage.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < damage.size() && !merged; ++j)
+                    if (SDL_HasIntersection(&damage[i], &damage[j])) {
+                        SDL_UnionRect(&damage[i], &damage[j], &damage[i]);
+                        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                    }
+        }
+        long long area = 0;
+        for (auto& r : damage) area += static_cast<long long>(r.w) * r.h;
+        whole = damage.size() > 32 || area * 2 > screen_area;
+    } else if (tracked) {
+        for (std::size_t i = 0; i < current_.size(); ++i) boxes_[i] = box(current_[i]);
+    }
+    if (whole) {
+        clear();
+        for (const auto& op : current_) draw_op(op);
+        letterbox();
+        redrawn_ = screen_area;
+    } else {
+        redrawn_ = 0;
+        begin_frame();
+        for (const SDL_Rect& r : damage) {
+            clip_ = r;
+            SDL_RenderSetClipRect(r_, &r);
+            blend(SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r_, engine::background.r, engine::background.g, engine::background.b, 255);
+            SDL_RenderFillRect(r_, &r);
+            for (std::size_t i = 0; i < current_.size(); ++i)
+                if (SDL_HasIntersection(&boxes_[i], &r)) draw_op(current_[i]);
+            redrawn_ += static_cast<long long>(r.w) * r.h;
+        }
+        clip_ = screen;
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
+    last_.swap(current_);
+    last_boxes_.swap(boxes_);
+    // Stand-ins are drawn over again whole, sharp, as soon as they can be.
+    valid_ = tracked && !pending_;
 }
 
 void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
@@ -562,7 +702,7 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
             hi = std::min(hi, q);
         }
     };
-    SDL_Rect clip = screen_rect();
+    SDL_Rect clip = clip_;
     spans_.clear();
     for (auto& level : fringe_) level.clear();
     for (int t = 0; t < 18; t += 3) {
@@ -634,13 +774,6 @@ void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour 
     SDL_FRect rect{static_cast<float>(px(x)), static_cast<float>(py(y)), static_cast<float>(w * scale_),
                    static_cast<float>(h * scale_)};
     SDL_RenderFillRectF(r_, &rect);
-}
-
-void Renderer::frame_rect(double x, double y, double w, double h, engine::Colour c, double width) {
-    draw_line(x, y, x + w, y, width, c);
-    draw_line(x + w, y, x + w, y + h, width, c);
-    draw_line(x + w, y + h, x, y + h, width, c);
-    draw_line(x, y + h, x, y, width, c);
 }
 
 void Renderer::round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha) {

@@ -30,6 +30,8 @@ public:
         // Every fill, picture and line drawn blended and whole, as SDL draws them plainly: the picture the fast
         // paths must match.
         bool reference = false;
+        // Every frame drawn whole, even where the target keeps its pixels.
+        bool whole_frames = false;
     };
 
     // Throws std::runtime_error on a missing font.
@@ -47,10 +49,18 @@ public:
     // Window pixel -> logical screen point (not offset by the view).
     void to_logical(double px, double py, double& lx, double& ly) const;
 
-    // Starts a frame.
+    // A whole frame: the world's operations offset by view, then the overlay's (not offset), then the bars. Where
+    // the target keeps its pixels from frame to frame (SDL's software renderer), only the places where something
+    // changed since the last frame are drawn again, each from the paper up.
+    void frame(const std::vector<engine::DrawOp>& ops, const engine::View& view,
+               const std::vector<engine::DrawOp>& overlay = {});
+    // What frame() drew again of the last frame, in pixels; the whole screen when it drew everything.
+    long long redrawn_pixels() const { return redrawn_; }
+
+    // A frame in parts: clear, then the operations, then the bars.
     void clear();
     // The frame's operations, offset by the view. A broken picture is reported through the catalogue and drawn as a
-    // placeholder.
+    // placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster.
     void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
     // True when the last frame drew stand-ins: another frame will draw it sharper.
     bool pending() const { return pending_; }
@@ -59,7 +69,6 @@ public:
 
     // Overlay helpers in logical coordinates, not offset by any view.
     void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
-    void frame_rect(double x, double y, double w, double h, engine::Colour c, double width);
     void round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha = 255);
     void text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c);
     double text_width(const std::string& s, engine::Font f);
@@ -115,6 +124,11 @@ private:
     void draw_text(const engine::DrawOp& op, const engine::View& v);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
     void blend(SDL_BlendMode mode);
+    // What every frame starts with: stand-ins that have served are let go, the frame's counts start at 0.
+    void begin_frame();
+    // Where an operation (already offset by its view) may draw, in window pixels, with a margin.
+    SDL_Rect box(const engine::DrawOp& op);
+    void draw_op(const engine::DrawOp& op);
     // The logical screen's area in whole window pixels, and the dark bars around it.
     SDL_Rect screen_rect() const;
     void bars();
@@ -143,10 +157,17 @@ private:
     std::vector<SDL_FRect> spans_;
     std::vector<SDL_Point> fringe_[fringe_levels];
 
-    Uint64 resized_at_ = 0;  // SDL ticks of the last change of scale
+    Uint64 resized_at_ = 0;   // SDL ticks of the last change of scale
     Uint64 raster_ticks_ = 0; // spent making rasters in this frame, in performance counter ticks
     int rastered_ = 0;        // rasters made in this frame
     bool pending_ = false;
+    // The last frame as frame() drew it, and where each of its operations drew; valid while the target still
+    // holds exactly those pixels.
+    std::vector<engine::DrawOp> last_, current_;
+    std::vector<SDL_Rect> last_boxes_, boxes_;
+    bool valid_ = false;
+    long long redrawn_ = 0;
+    SDL_Rect clip_{0, 0, 0, 0}; // the area being drawn
     bool bars_due_ = true;
     bool keeps_pixels_ = false; // the target holds its pixels between frames
 };
