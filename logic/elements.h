@@ -55,7 +55,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
-
+    const Kind& logic_kind() const { return kind_; }
 
     double selfindex = 0;
     double drawmode = 0;    // pin where a wire drag from this element started: 1, 2, 3; 0 none
