@@ -25,6 +25,7 @@ struct NavRow {
 class NavButton : public engine::Element {
 public:
     explicit NavButton(NavRow row) : Element(row.kind), row_(std::move(row)) {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override { go(); }
     void on_back() override {

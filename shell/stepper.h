@@ -25,6 +25,7 @@ public:
     // start: what the setting is set to when the button is created, if anything.
     Stepper(std::string kind, std::string picture, int step, Ring ring, std::optional<double> start)
         : Element(std::move(kind)), picture_(std::move(picture)), per_press_(step), ring_(ring), start_(start) {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
 
