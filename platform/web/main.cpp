@@ -18,7 +18,7 @@ const char* point(bool found, double x, double y) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void ee_start() { page = std::make_unique<platform::web::Page>(); }
+EMSCRIPTEN_KEEPALIVE void ee_start(const char* screen) { page = std::make_unique<platform::web::Page>(screen); }
 EMSCRIPTEN_KEEPALIVE void ee_tick(double now) { page->tick(now); }
 EMSCRIPTEN_KEEPALIVE void ee_redraw() { page->redraw(); }
 EMSCRIPTEN_KEEPALIVE void ee_pointer_down(double x, double y, double rx, double ry) {
@@ -33,6 +33,7 @@ EMSCRIPTEN_KEEPALIVE int ee_key(int code, int repeat) {
     return page->key(static_cast<platform::web::KeyCode>(code), repeat != 0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void ee_text(const char* utf8) { page->text(utf8); }
+EMSCRIPTEN_KEEPALIVE double ee_frames() { return page->frames_run(); }
 EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return page->screen().c_str(); }
 // "X Y" on the display, or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* ee_locate(const char* kind) {
@@ -45,6 +46,8 @@ EMSCRIPTEN_KEEPALIVE const char* ee_panel_key(const char* label) {
     bool found = page->panel_key(label, x, y);
     return point(found, x, y);
 }
+EMSCRIPTEN_KEEPALIVE void ee_bench_scene(const char* name) { page->bench_scene(name); }
+EMSCRIPTEN_KEEPALIVE double ee_bench(int what, int n) { return page->bench(what, n); }
 EMSCRIPTEN_KEEPALIVE int ee_modal_open() { return page->modal_open() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void ee_cancel_modal() { page->cancel_modal(); }
 // The text stays valid until the next script.

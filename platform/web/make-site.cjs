@@ -47,6 +47,8 @@ async function main() {
     if (f === 'sw.js') continue;
     fs.copyFileSync(path.join(staticDir, f), path.join(siteDir, f));
   }
+  // The program's own icon, as on the desktop.
+  fs.copyFileSync(path.join(sourceDir, 'assets', 'pictures', 'eetoolbox.svg'), path.join(siteDir, 'icon.svg'));
   const text = characters();
   for (const name of ['DejaVuSans', 'DejaVuSans-Bold']) {
     const ttf = fs.readFileSync(path.join(fontDir, name + '.ttf'));

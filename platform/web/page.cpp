@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "app/all_screens.h"
+#include "app/start_screen.h"
 #include "driver/runner.h"
+#include "support/scenes.h"
 
 // Implemented by the page (library.js).
 extern "C" {
@@ -76,10 +78,11 @@ void draw_panel(const shell::Panel& p) {
 
 } // namespace
 
-Page::Page() : screens_(app::all_screens()), pictures_("/pictures") {
+Page::Page(const std::string& start) : screens_(app::all_screens()), pictures_("/pictures") {
     live_ = std::make_unique<engine::World>(screens_, pictures_, *this);
     live_->goto_screen("menu");
     live_->frame();
+    if (!start.empty() && start != "menu" && !app::open_screen(*live_, start)) live_->goto_screen("menu");
 }
 
 Page::~Page() = default;
@@ -244,11 +247,11 @@ void Page::message(const std::string& text) {
     modal(p);
 }
 
-void Page::async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) {
+void Page::async_prompt(int id, const std::string& caption, const std::string& default_text, engine::AnswerKind kind) {
     if (async_) world().post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
     async_.emplace(Async{id, shell::Panel{}});
-    async_->panel.open_prompt(caption, default_text, number);
-    ee_js_modal(1, number ? 1 : 0);
+    async_->panel.open_prompt(caption, default_text, kind);
+    ee_js_modal(1, kind == engine::AnswerKind::number ? 1 : 0);
     dirty_ = true;
 }
 
@@ -272,6 +275,31 @@ std::string Page::script(const std::string& text) {
     swallow_pointer_ = false;
     last_error_ = err.str();
     return out.str();
+}
+
+void Page::bench_scene(const std::string& name) {
+    script("");
+    auto& w = world();
+    if (name == "logic")
+        support::fill_logic(w);
+    else if (name == "circuit")
+        support::fill_circuit(w);
+    else {
+        w.goto_screen(name);
+        w.frame();
+    }
+    present();
+}
+
+double Page::bench(int what, int n) {
+    double start = emscripten_get_now();
+    for (int i = 0; i < n; ++i) {
+        if (what == 0)
+            world().frame();
+        else
+            present();
+    }
+    return emscripten_get_now() - start;
 }
 
 } // namespace platform::web

@@ -23,7 +23,8 @@ enum class KeyCode { enter = 1, escape = 2, backspace = 3, browser_back = 4 };
 
 class Page : public engine::Dialogs {
 public:
-    Page();
+    // Opens on the main menu, or on the screen of that name the way a learner reaches it.
+    explicit Page(const std::string& start = "");
     ~Page() override;
 
     // One animation frame of the page at time now (ms): runs the frames that are due at 60 a second, then hands
@@ -42,6 +43,7 @@ public:
     void text(const std::string& utf8);
     bool modal_open() const { return modal_ != nullptr; }
     const std::string& screen() { return world().screen(); }
+    double frames_run() { return static_cast<double>(world().frame_count()); }
     // Where the first element of a kind stands on the display, and where a key of the open panel is; false when
     // there is none.
     bool locate(const std::string& kind, double& x, double& y);
@@ -51,12 +53,17 @@ public:
 
     // Runs driver commands on a fresh world shown by this page and returns what the driver prints.
     std::string script(const std::string& text);
+    // For the benchmark page: a fresh world on a filled screen ("logic", "circuit") or any screen by name, and the
+    // time in ms of n frames of it: what 0 runs the frames, 1 hands the drawing to the canvas.
+    void bench_scene(const std::string& name);
+    double bench(int what, int n);
     // What the driver would have written to its error stream for the last script.
     const std::string& script_errors() const { return last_error_; }
 
     std::optional<std::string> prompt(const std::string& caption, const std::string& default_text) override;
     void message(const std::string& text) override;
-    void async_prompt(int id, const std::string& caption, const std::string& default_text, bool number) override;
+    void async_prompt(int id, const std::string& caption, const std::string& default_text,
+                      engine::AnswerKind kind) override;
     bool open_url(const std::string& url) override;
 
 private:

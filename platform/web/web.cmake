@@ -54,15 +54,18 @@ target_include_directories(eetoolbox-web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(eetoolbox-web PRIVATE EE_PICTURE_DIR="/pictures")
 target_link_libraries(eetoolbox-web PRIVATE eecore)
 target_compile_options(eetoolbox-web PRIVATE -Os)
+# Asyncify lets a modal dialog wait for the learner inside the frame that asked, as on the desktop. Only the code
+# that can be on the stack meanwhile (the page's frame, the World and the elements' callbacks, which live in the
+# tools' and the shell's namespaces) is rewritten for it: the whole program would be 30 % larger.
 target_link_options(eetoolbox-web PRIVATE
   -Os -sMODULARIZE=1 -sEXPORT_NAME=createToolbox -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['ee_js_wait_frame']"
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['ee_js_wait_frame']" "-sASYNCIFY_ONLY=@${EE_WEB_DIR}/asyncify-only.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "-sEXPORTED_FUNCTIONS=['_malloc','_free']"
   --js-library ${EE_WEB_DIR}/library.js
   --preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/pictures)
 set_target_properties(eetoolbox-web PROPERTIES OUTPUT_NAME eetoolbox RUNTIME_OUTPUT_DIRECTORY ${EE_SITE_DIR}
-                                               LINK_DEPENDS ${EE_WEB_DIR}/library.js)
+                                               LINK_DEPENDS "${EE_WEB_DIR}/library.js;${EE_WEB_DIR}/asyncify-only.json")
 
 # The static files beside it: page, script, fonts subset to what the program can show, manifest, icon, service
 # worker and the benchmark page. The npm packages come from `make web` (EE_NPM_DIR).

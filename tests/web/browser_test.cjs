@@ -198,13 +198,22 @@ async function compare(page, a, b) {
       };
       const [p, q] = await Promise.all([load(a), load(b)]);
       if (p.width !== q.width || p.height !== q.height) return { size: [p.width, p.height, q.width, q.height] };
+      // Text drifts a little everywhere; a missing or misplaced picture differs densely in one place, so the
+      // worst 32 x 32 tile is reported too.
+      const T = 32, tw = Math.ceil(p.width / T), tiles = new Array(tw * Math.ceil(p.height / T)).fill(0);
       let differ = 0;
-      for (let i = 0; i < p.data.length; i += 4) {
-        const d = Math.max(Math.abs(p.data[i] - q.data[i]), Math.abs(p.data[i + 1] - q.data[i + 1]),
-          Math.abs(p.data[i + 2] - q.data[i + 2]));
-        if (d > 25.5) differ++;
-      }
-      return { share: differ / (p.width * p.height) };
+      for (let y = 0; y < p.height; y++)
+        for (let x = 0; x < p.width; x++) {
+          const i = (y * p.width + x) * 4;
+          const d = Math.max(Math.abs(p.data[i] - q.data[i]), Math.abs(p.data[i + 1] - q.data[i + 1]),
+            Math.abs(p.data[i + 2] - q.data[i + 2]));
+          if (d > 25.5) {
+            differ++;
+            tiles[Math.floor(y / T) * tw + Math.floor(x / T)]++;
+          }
+        }
+      const worst = Math.max(...tiles), at = tiles.indexOf(worst);
+      return { share: differ / (p.width * p.height), tile: worst / (T * T), tileAt: [(at % tw) * T, Math.floor(at / tw) * T] };
     },
     a, b,
   );
@@ -221,7 +230,8 @@ const ROUTES = {
   deltastar: 'click @menuother\nframes 1\nclick @menu_stardelta\nframes 1\nclick @transformbutton2\n',
   iprotection: 'click @menuother\nframes 1\nclick @menu_ip\n',
 };
-const TOLERANCE = 0.03;
+// Text is drawn by Chromium unhinted and by SDL_ttf hinted, so lines of small text run a few pixels apart.
+const TOLERANCE = 0.04, TILE_TOLERANCE = 0.6;
 
 const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
@@ -322,6 +332,65 @@ test('a long press opens the prompt and 4k7 shows 4.70k', async (browser, url) =
   }
 });
 
+// Each tool's own prompt, opened in the live page and answered from the keyboard; the widgets' prompts do not
+// stop the frames.
+test('the prompts of the tools wait for their answer; the asynchronous ones let the frames run', async (browser, url) => {
+  const cases = [
+    ['spannungsteiler', 'spgt_supply', '12', '12'],
+    ['stromteiler', 'strt_resistorsolid1', '22', '22'],
+    ['stardelta', 'widerstandRa', '4k7', '4.70k'],
+    ['deltastar', 'widerstandRab', '470m', '470m'],
+  ];
+  for (const [screen, kind, answer, shown] of cases) {
+    const page = await open(browser, url + '?screen=' + screen);
+    assert.strictEqual(await screenOf(page), screen);
+    const at = await locate(page, kind);
+    assert.ok(at, `no ${kind} on ${screen}`);
+    await page.mouse.click(at[0], at[1]);
+    await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+    const before = await page.evaluate(() => window.eetoolbox.frames());
+    await frames(page, 10);
+    assert.strictEqual(await page.evaluate(() => window.eetoolbox.frames()), before, 'the frames wait for the answer');
+    await page.keyboard.type(answer);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !window.eetoolbox.dialogOpen(), { timeout: 5000 });
+    await frames(page, 3);
+    const texts = await page.evaluate(() => window.eetoolbox.texts());
+    assert.ok(texts.includes(shown), `${screen}: ${shown} is not shown in ${JSON.stringify(texts)}`);
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
+
+  const page = await open(browser, url + '?screen=widgets');
+  const field = await locate(page, 'Inputbox');
+  await page.mouse.click(field[0], field[1]);
+  await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  const before = await page.evaluate(() => window.eetoolbox.frames());
+  await frames(page, 10);
+  assert.ok((await page.evaluate(() => window.eetoolbox.frames())) > before, 'the frames go on under the prompt');
+  await page.keyboard.type('Ann');
+  await page.keyboard.press('Enter');
+  await frames(page, 3);
+  assert.ok((await page.evaluate(() => window.eetoolbox.texts())).includes('Ann'));
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test("the maker's page opens in a new tab", async (browser, url) => {
+  const page = await open(browser, url);
+  const at = await locate(page, 'menu_facebook');
+  const opened = new Promise((resolve) => browser.once('targetcreated', resolve));
+  await page.mouse.click(at[0], at[1]);
+  const target = await opened;
+  assert.match(target.url(), /^https?:\/\//);
+  const tab = await target.page();
+  if (tab) await tab.close();
+  await frames(page, 2);
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.ok(!(await page.evaluate(() => window.eetoolbox.dialogOpen())), 'no message that no browser could be opened');
+  await page.close();
+});
+
 test("the page's driver prints what eetoolbox-driver prints", async (browser, url) => {
   const page = await open(browser, url);
   for (const [name, script] of Object.entries(SCRIPTS)) {
@@ -341,7 +410,8 @@ test("the page's driver prints what eetoolbox-driver prints", async (browser, ur
 test('each screen matches the desktop rendering', async (browser, url) => {
   fs.mkdirSync(shotDir, { recursive: true });
   const page = await open(browser, url);
-  const report = [];
+  await page.addStyleTag({ content: '#fullscreen { display: none }' }); // the canvas alone is compared
+  const report = [], over = [];
   for (const [screen, route] of Object.entries(ROUTES)) {
     const script = route + 'frames 2\n';
     const native = path.join(shotDir, screen + '-desktop.png');
@@ -354,10 +424,13 @@ test('each screen matches the desktop rendering', async (browser, url) => {
     const dataUrl = (f) => 'data:image/png;base64,' + fs.readFileSync(f).toString('base64');
     const r = await compare(page, dataUrl(native), dataUrl(web));
     assert.ok(!r.size, `${screen}: sizes differ ${r.size}`);
-    report.push(`${screen} ${(r.share * 100).toFixed(2)}%`);
-    assert.ok(r.share <= TOLERANCE, `${screen}: ${(r.share * 100).toFixed(2)} % of the pixels differ (${web})`);
+    report.push(`${screen} ${(r.share * 100).toFixed(2)}% (worst tile ${(r.tile * 100).toFixed(0)}%)`);
+    if (r.share > TOLERANCE) over.push(`${screen}: ${(r.share * 100).toFixed(2)} % of the pixels differ (${web})`);
+    if (r.tile > TILE_TOLERANCE)
+      over.push(`${screen}: ${(r.tile * 100).toFixed(0)} % of the tile at ${r.tileAt} differs (${web})`);
   }
   console.log('    pixels differing by more than 10 %: ' + report.join(', '));
+  assert.deepStrictEqual(over, []);
   assert.deepStrictEqual(page.problems, []);
   await page.close();
 });

@@ -17,7 +17,6 @@
   // DejaVu Sans: ascender 1901 and line height 2384 in 2048 units, as the desktop's font library rounds them.
   const ASCENT = 1901 / 2048, LINE = 2384 / 2048;
 
-  const started = performance.now();
   const canvas = document.getElementById('screen');
   const ctx = canvas.getContext('2d', { alpha: false });
   const typing = document.getElementById('typing');
@@ -29,7 +28,8 @@
   let dialogOpen = false;
   let lastPointerType = 'mouse';
   let frameWaiters = [];
-  let timing = { firstFrameMs: null, completeMs: null };
+  // Since the page's navigation began: the first frame drawn, and the first with every picture in it.
+  const timing = { firstFrameMs: null, completeMs: null };
 
   const hex = (c) => '#' + (c & 0xffffff).toString(16).padStart(6, '0');
   const fontOf = (f, px) => `${FACES[f].weight} ${px}px "${FAMILY}"`;
@@ -65,12 +65,12 @@
       p.img.onerror = () => {
         p.failed = true;
         pending--;
-        console.warn('cannot decode picture ' + name);
+        console.error('cannot decode picture ' + name);
       };
       p.img.src = url;
     } catch (e) {
       p.failed = true;
-      console.warn('missing picture ' + name);
+      console.error('missing picture ' + name);
     }
     return p;
   }
@@ -159,7 +159,7 @@
     let y = op.y - vy;
     for (const line of op.text.split('\n')) {
       if (line) {
-        const w = Math.ceil(ctx.measureText(line).width);
+        const w = ctx.measureText(line).width;
         let x = px(op.x - vx);
         if (op.align === 1) x -= w / 2;
         if (op.align === 2) x -= w;
@@ -229,8 +229,8 @@
       }
     }
     ctx.restore();
-    if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now() - started;
-    if (layers.length && pending === 0 && timing.completeMs === null) timing.completeMs = performance.now() - started;
+    if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now();
+    if (layers.length && pending === 0 && timing.completeMs === null) timing.completeMs = performance.now();
   }
 
   // ---- what the core calls (library.js)
@@ -245,9 +245,7 @@
     end() {
       layers = building || [];
       building = null;
-      const t0 = performance.now();
       paint();
-      view.lastPaintMs = performance.now() - t0;
     },
     textWidth(text, font) {
       ctx.font = fontOf(font, FACES[font].size);
@@ -275,7 +273,6 @@
     waitFrame(wake) {
       frameWaiters.push(wake);
     },
-    lastPaintMs: 0,
   };
 
   // ---- input
@@ -408,6 +405,7 @@
     scriptErrors: () => textOf(core._ee_script_errors()),
     // For tests: what the page shows, read without changing it.
     screen: () => textOf(core._ee_screen()),
+    frames: () => core._ee_frames(),
     locate: (kind) => place(withText(kind, (p) => textOf(core._ee_locate(p)))),
     panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
     dialogOpen: () => dialogOpen,
@@ -419,7 +417,10 @@
         check();
       }),
     timing,
-    view,
+    // For the benchmark page.
+    benchScene: (name) => withText(name, core._ee_bench_scene),
+    bench: (what, n) => core._ee_bench(what, n),
+    repaint: () => paint(),
   };
 
   const fonts = loadFonts();
@@ -429,7 +430,10 @@
     resize();
     window.addEventListener('resize', resize);
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', resize);
-    core._ee_start();
+    // index.html?screen=NAME opens on that screen, as the desktop's --screen NAME does.
+    const start = new URLSearchParams(location.search).get('screen') || '';
+    if (!/^[a-z_0-9]*$/i.test(start)) console.warn('no screen named ' + start);
+    withText(/^[a-z_0-9]*$/i.test(start) ? start : '', core._ee_start);
     core._ee_tick(performance.now());
     requestAnimationFrame(loop);
     readyResolve();
