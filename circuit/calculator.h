@@ -34,6 +34,7 @@ Walk series_walk(const Table& feld, const Table& widerstand);
 class RCalculator : public engine::Element {
 public:
     RCalculator() : Element("RCalculator") {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void step() override;
     void draw(engine::Canvas& c) const override;

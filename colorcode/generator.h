@@ -33,6 +33,7 @@ private:
 class GenerateButton : public engine::Element {
 public:
     GenerateButton() : Element("changerescalc_object") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("changerescalc_sprite"); }
     void on_press() override;
 };

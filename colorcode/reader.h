@@ -18,6 +18,7 @@ inline constexpr double colour_row_y[2] = {556, 692}, colour_button_pitch = 160,
 class ColorButton : public engine::Element {
 public:
     explicit ColorButton(int number);
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
     void draw(engine::Canvas& c) const override;
@@ -30,6 +31,7 @@ private:
 class ColorBand : public engine::Element {
 public:
     explicit ColorBand(int band);
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
     void on_release() override;

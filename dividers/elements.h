@@ -52,6 +52,7 @@ void readout_fields(engine::FieldWriter& out, const engine::Element& e, const Di
 class spgt_supply : public engine::Element {
 public:
     spgt_supply() : Element("spgt_supply") {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
     void draw(engine::Canvas& c) const override;
@@ -64,6 +65,7 @@ class FixedResistor : public engine::Element {
 public:
     FixedResistor(const Divider& d, const char* kind, const char* picture, int index)
         : Element(kind), d_(d), picture_name_(picture), index_(index) {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture(picture_name_); }
     void on_press() override;
     void draw(engine::Canvas& c) const override;

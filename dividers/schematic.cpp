@@ -5,6 +5,7 @@
 
 #include "engine/house.h"
 #include "engine/world.h"
+#include "shell/buttons.h"
 
 namespace dividers {
 
@@ -127,18 +128,6 @@ void ParallelCircuit::draw(engine::Canvas& c) const {
     draw_places(c, world(), current_divider, "strt_slot_sprite");
 }
 
-void Hint::draw(engine::Canvas& c) const {
-    engine::TextStyle s{ink, engine::Font::label, engine::Align::centre};
-    double line = y;
-    for (auto& t : english_) {
-        c.text(x, line, t, s);
-        line += 22;
-    }
-    s.colour = engine::soft_ink;
-    for (auto& t : german_) {
-        c.text(x, line, t, s);
-        line += 22;
-    }
-}
+void Hint::draw(engine::Canvas& c) const { shell::draw_bilingual(c, x, y, english_, german_, engine::Align::centre); }
 
 } // namespace dividers

@@ -59,6 +59,8 @@ public:
     virtual void step() {}
     virtual void draw(Canvas& c) const { draw_self(c); }
     virtual void fields(FieldWriter&) const {}
+    // Buttons and other things a press acts on take the keyboard focus (engine/focus.h) while visible.
+    virtual bool takes_focus() const { return false; }
 
     // The element's own picture at its place.
     void draw_self(Canvas& c) const;
@@ -79,7 +81,6 @@ public:
 
     // This element's own run of a timeline, made on first use.
     TimelineRun& timeline(const Timeline& t);
-    std::vector<std::unique_ptr<TimelineRun>>& timeline_runs() { return runs_; }
 
 private:
     friend class World;

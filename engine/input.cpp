@@ -34,6 +34,7 @@ void Input::end_frame() {
     went_up_ = false;
     back_ = false;
     wheel_ = 0;
+    keys_.clear();
 }
 
 } // namespace engine

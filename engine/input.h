@@ -1,7 +1,12 @@
-// The pointer, wheel and Back key as the elements see them during one frame.
+// The pointer, wheel, Back key and focus keys as the elements see them during one frame.
 #pragma once
 
+#include <vector>
+
 namespace engine {
+
+// The keys that move and use the keyboard focus (engine/focus.h): Tab, Shift+Tab, the arrows, Enter or Space.
+enum class Key { next, previous, left, right, up, down, activate };
 
 class Input {
 public:
@@ -12,6 +17,7 @@ public:
     void release();
     void wheel(int steps) { wheel_ += steps; } // + up, - down
     void back() { back_ = true; }
+    void key(Key k) { keys_.push_back(k); }
 
     // Read by the elements during a frame.
     double x() const { return x_; }
@@ -23,10 +29,10 @@ public:
     bool went_up() const { return went_up_; }
     int wheel_steps() const { return wheel_; }
     bool back_pressed() const { return back_; }
+    const std::vector<Key>& keys() const { return keys_; }
 
     // A modal dialog took the press that opened it: the pointer counts as up until it goes down again.
     void end_press_for_dialog();
-    bool press_taken_by_dialog() const { return taken_; }
 
     // Called by the World after a frame: the edges of this frame are spent.
     void end_frame();
@@ -35,6 +41,7 @@ private:
     double x_ = 0, y_ = 0, raw_x_ = 0, raw_y_ = 0;
     bool held_ = false, went_down_ = false, went_up_ = false, back_ = false, taken_ = false;
     int wheel_ = 0;
+    std::vector<Key> keys_;
 };
 
 } // namespace engine

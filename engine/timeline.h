@@ -28,7 +28,6 @@ public:
     }
     void stop() { running_ = false; }
     bool running() const { return running_; }
-    int position() const { return position_; }
     const Timeline& timeline() const { return *timeline_; }
 
     // One frame: the moments at the current position take effect, then the position moves on.

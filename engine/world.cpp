@@ -20,6 +20,7 @@ void World::build(const std::string& name) {
     const ScreenDef* def = screens_.find(name);
     if (!def) throw std::runtime_error("unknown screen: " + name);
     elements_.clear();
+    focus_.screen_changed();
     screen_ = name;
     screen_w_ = def->width;
     screen_h_ = def->height;
@@ -85,6 +86,8 @@ int World::async_prompt(const std::string& caption, const std::string& default_t
 }
 
 void World::frame() {
+    // The focus keys first: Enter or Space presses the focused element like a tap at its centre.
+    focus_.begin_frame(*this);
     // 1. pointer callbacks
     if (!async_.empty()) {
         std::vector<AsyncAnswer> answers;
@@ -127,6 +130,7 @@ void World::frame() {
     each([&](Element& e) {
         if (e.visible) e.draw(canvas_);
     });
+    focus_.draw(canvas_);
 
     input_.end_frame();
     ++frames_;

@@ -12,6 +12,7 @@
 #include "engine/canvas.h"
 #include "engine/dialogs.h"
 #include "engine/element.h"
+#include "engine/focus.h"
 #include "engine/house.h"
 #include "engine/input.h"
 #include "engine/pictures.h"
@@ -64,6 +65,7 @@ public:
     int count(const std::string& kind) const;
 
     Input& input() { return input_; }
+    const Focus& focus() const { return focus_; }
     const Input& input() const { return input_; }
     TextStyle& text_style() { return style_; }
     Canvas& canvas() { return canvas_; }
@@ -107,6 +109,7 @@ private:
     double screen_w_ = logical_width, screen_h_ = logical_height;
     View view_;
     Input input_;
+    Focus focus_;
     TextStyle style_;
     Canvas canvas_;
     long long frames_ = 0;

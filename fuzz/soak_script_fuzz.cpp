@@ -36,6 +36,7 @@ long long frames_of(const std::string& line) {
     case T::release:
     case T::wheel:
     case T::key_back:
+    case T::key_focus:
         return 1;
     case T::frames:
     case T::hold:

@@ -38,16 +38,26 @@ NavRow returnother_row() {
 }
 
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text) {
-    engine::TextStyle s{engine::ink, engine::Font::label, engine::Align::centre};
     auto slash = text.find('/');
     if (slash == std::string::npos) {
-        c.text(x, y + 10, text, s);
+        draw_bilingual(c, x, y + 10, {text}, {}, engine::Align::centre);
         return;
     }
-    // English above, German below in a softer colour
-    c.text(x, y, text.substr(0, slash + 1), s);
+    draw_bilingual(c, x, y, {text.substr(0, slash + 1)}, {text.substr(slash + 1)}, engine::Align::centre);
+}
+
+void draw_bilingual(engine::Canvas& c, double x, double y, const std::vector<std::string>& english,
+                    const std::vector<std::string>& german, engine::Align align) {
+    engine::TextStyle s{engine::ink, engine::Font::label, align};
+    for (auto& t : english) {
+        c.text(x, y, t, s);
+        y += bilingual_line;
+    }
     s.colour = engine::soft_ink;
-    c.text(x, y + 22, text.substr(slash + 1), s);
+    for (auto& t : german) {
+        c.text(x, y, t, s);
+        y += bilingual_line;
+    }
 }
 
 void Heading::draw(engine::Canvas& c) const { c.text(x, y, text_, {engine::ink, font_, engine::Align::centre}); }

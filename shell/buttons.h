@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/element.h"
@@ -24,6 +25,7 @@ struct NavRow {
 class NavButton : public engine::Element {
 public:
     explicit NavButton(NavRow row) : Element(row.kind), row_(std::move(row)) {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override { go(); }
     void on_back() override {
@@ -48,7 +50,14 @@ NavRow returnmenu_row();
 NavRow returnother_row();
 
 // A plain label drawn under a picture (menu cards) in the label font; does not touch the system's text style.
+// "English/German" stands on two lines, the German one below in the softer colour.
 void draw_label(engine::Canvas& c, double x, double y, const std::string& text);
+
+// Lines in the label font from (x, y) down, bilingual_line apart: the English ones in ink, then the German ones
+// in the softer colour.
+inline constexpr double bilingual_line = 22;
+void draw_bilingual(engine::Canvas& c, double x, double y, const std::vector<std::string>& english,
+                    const std::vector<std::string>& german, engine::Align align);
 
 // A picture with no behaviour of its own, under a kind name of its own: the resistor body, the IP code's plate.
 class Decoration : public engine::Element {

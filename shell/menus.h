@@ -18,6 +18,7 @@ bool is_web_address(const std::string& url);
 class menu_facebook : public engine::Element {
 public:
     menu_facebook() : Element("menu_facebook") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("menu_facebook_sprite"); }
     void on_press() override;
     void draw(engine::Canvas& c) const override;
@@ -27,6 +28,7 @@ public:
 class menu_colorcode : public engine::Element {
 public:
     menu_colorcode() : Element("menu_colorcode") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("menu_colorcode_sprite"); }
     void on_press() override;
     void draw(engine::Canvas& c) const override;

@@ -25,13 +25,13 @@ public:
     // start: what the setting is set to when the button is created, if anything.
     Stepper(std::string kind, std::string picture, int step, Ring ring, std::optional<double> start)
         : Element(std::move(kind)), picture_(std::move(picture)), per_press_(step), ring_(ring), start_(start) {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
 
 protected:
     // The global this button steps.
     virtual double& setting() const = 0;
-    int per_press() const { return per_press_; }
     Ring ring() const { return ring_; }
 
 private:

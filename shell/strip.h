@@ -80,6 +80,7 @@ inline constexpr ArrowKind change2_object{"change2_object", "change2_sprite", ar
 class ArrowButton : public engine::Element {
 public:
     explicit ArrowButton(const ArrowKind& k) : Element(k.kind), kind_(k) {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override { pressed = 1; }
     void on_hold() override;

@@ -18,6 +18,7 @@ inline constexpr const char* inputbox_caption = "What's your name?";
 class Inputbox : public engine::Element {
 public:
     Inputbox() : Element("Inputbox") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("inputbox_sprite"); }
     void on_press() override;
     void on_async_answer(const engine::AsyncAnswer& a) override;
@@ -32,6 +33,7 @@ public:
 class InputboxNumber : public engine::Element {
 public:
     InputboxNumber() : Element("InputboxNumber") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("inputboxnumber_sprite"); }
     void on_press() override;
     void on_async_answer(const engine::AsyncAnswer& a) override;
@@ -86,6 +88,7 @@ private:
 class checkbox : public engine::Element {
 public:
     checkbox() : Element("checkbox") {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture("checkboxsprite_0"); }
     void on_press() override;
     void fields(engine::FieldWriter& out) const override;

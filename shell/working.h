@@ -23,6 +23,7 @@ inline bool working_on(engine::World& w) { return w.state<Working>().working == 
 class WorkingButton : public engine::Element {
 public:
     WorkingButton() : Element("workingbutton") {}
+    bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
     void step() override;

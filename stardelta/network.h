@@ -58,6 +58,7 @@ const std::vector<ValueRow>& delta_values();
 class ResistorValue : public engine::Element {
 public:
     explicit ResistorValue(const ValueRow& row) : Element(row.kind), row_(row) {}
+    bool takes_focus() const override { return true; }
     void on_create() override { set_picture(row_.area); }
     void on_press() override;
     void draw(engine::Canvas& c) const override;

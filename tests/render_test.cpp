@@ -253,10 +253,10 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
         EXPECT_TRUE(dark(at(left + 8, top + 1)) && dark(at(right - 8, bottom - 2))) << c.name;
         EXPECT_EQ(at(left + 6, top + 6) & 0xffffff, 0xffffffu) << c.name;
         EXPECT_EQ(at(left - 3, 384) & 0xffffff, 0xf4f6f8u) << c.name;
-        // the name, across the middle
+        // the name, along the top inside the outline
         int ink = 0;
         for (int x = 600; x < 680; ++x)
-            for (int y = 376; y < 392; ++y) ink += dark(at(x, y));
+            for (int y = static_cast<int>(top) + 6; y < static_cast<int>(top) + 24; ++y) ink += dark(at(x, y));
         EXPECT_GT(ink, 20) << c.name;
     }
 }

@@ -54,7 +54,6 @@ std::vector<pid_t>& running_openers() {
 }
 } // namespace
 
-bool browser_opener_available() { return !find_opener().empty(); }
 
 bool open_in_browser(const std::string& url, int wait_ms) {
     auto& running = running_openers();
@@ -437,15 +436,39 @@ void Window::loop(engine::World& world) {
             case SDL_KEYDOWN:
                 // The auto-repeat of a held key is no new press: the Escape that cancelled a prompt, held a little
                 // longer, must not go Back through the screens behind it.
-                if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
-                case SDLK_BACKSPACE:
-                case SDLK_AC_BACK:
-                case SDLK_ESCAPE:
-                    in.back();
+                // A held Tab or arrow walks on through the buttons.
+                case SDLK_TAB:
+                    in.key(e.key.keysym.mod & KMOD_SHIFT ? engine::Key::previous : engine::Key::next);
+                    break;
+                case SDLK_LEFT:
+                    in.key(engine::Key::left);
+                    break;
+                case SDLK_RIGHT:
+                    in.key(engine::Key::right);
+                    break;
+                case SDLK_UP:
+                    in.key(engine::Key::up);
+                    break;
+                case SDLK_DOWN:
+                    in.key(engine::Key::down);
                     break;
                 default:
-                    break;
+                    if (e.key.repeat) break;
+                    switch (e.key.keysym.sym) {
+                    case SDLK_BACKSPACE:
+                    case SDLK_AC_BACK:
+                    case SDLK_ESCAPE:
+                        in.back();
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_SPACE:
+                        in.key(engine::Key::activate);
+                        break;
+                    default:
+                        break;
+                    }
                 }
                 break;
             default:

@@ -20,8 +20,6 @@
 
 namespace platform::sdl {
 
-// True when a program that opens web addresses (xdg-open) is on PATH.
-bool browser_opener_available();
 // Runs xdg-open on url and waits up to wait_ms for its verdict: false when there is no opener or it failed; true when
 // it succeeded or is still running at the end of the wait.
 bool open_in_browser(const std::string& url, int wait_ms);

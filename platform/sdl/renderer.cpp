@@ -579,8 +579,22 @@ void Renderer::draw_placeholder(const engine::DrawOp& op, const engine::View& v,
     fill_rect(x, y + lh - t, lw, t, engine::ink);
     fill_rect(x, y, t, lh, engine::ink);
     fill_rect(x + lw - t, y, t, lh, engine::ink);
-    text(op.x1 - v.x, op.y1 - v.y - line_height(engine::Font::label) / 2, op.name, engine::Font::label,
-         engine::Align::centre, engine::ink);
+    // The name, broken after its underscores where the box is too narrow for it.
+    std::string lines, line;
+    for (std::size_t start = 0; start < op.name.size();) {
+        std::size_t end = op.name.find('_', start);
+        end = end == std::string::npos ? op.name.size() : end + 1;
+        std::string piece = op.name.substr(start, end - start);
+        if (!line.empty() && text_width(line + piece, engine::Font::label) > lw - 2 * t - 4) {
+            lines += line + "\n";
+            line.clear();
+        }
+        line += piece;
+        start = end;
+    }
+    lines += line;
+    // At the top of the box: the labels elements draw over their pictures mostly stand lower.
+    text(op.x1 - v.x, y + t + 4, lines, engine::Font::label, engine::Align::centre, engine::ink);
 }
 
 void Renderer::text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c) {
@@ -774,13 +788,6 @@ void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour 
     SDL_FRect rect{static_cast<float>(px(x)), static_cast<float>(py(y)), static_cast<float>(w * scale_),
                    static_cast<float>(h * scale_)};
     SDL_RenderFillRectF(r_, &rect);
-}
-
-void Renderer::frame_rect(double x, double y, double w, double h, engine::Colour c, double width) {
-    draw_line(x, y, x + w, y, width, c);
-    draw_line(x + w, y, x + w, y + h, width, c);
-    draw_line(x + w, y + h, x, y + h, width, c);
-    draw_line(x, y + h, x, y, width, c);
 }
 
 void Renderer::round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha) {

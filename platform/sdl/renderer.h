@@ -69,7 +69,6 @@ public:
 
     // Overlay helpers in logical coordinates, not offset by any view.
     void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
-    void frame_rect(double x, double y, double w, double h, engine::Colour c, double width);
     void round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha = 255);
     void text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c);
     double text_width(const std::string& s, engine::Font f);

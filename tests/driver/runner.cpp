@@ -125,6 +125,10 @@ int Runner::run(const Script& script) {
             case T::key_back:
                 tw_.back();
                 break;
+            case T::key_focus:
+                tw_.world.input().key(static_cast<engine::Key>(c.n));
+                tw_.frames(1);
+                break;
             case T::answer:
                 tw_.dialogs.answers.push_back(c.text);
                 break;

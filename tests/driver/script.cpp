@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input.h"
 #include "engine/number_text.h"
 
 namespace driver {
@@ -170,8 +171,21 @@ Script parse_script(std::string_view text) {
             else
                 c.n = ws[1] == "up" ? 1 : -1;
         } else if (verb == "key") {
+            // back, and the focus keys: tab, shift-tab, left, right, up, down, enter, space
+            static const std::pair<const char*, engine::Key> focus_keys[] = {
+                {"tab", engine::Key::next},       {"shift-tab", engine::Key::previous},
+                {"left", engine::Key::left},      {"right", engine::Key::right},
+                {"up", engine::Key::up},          {"down", engine::Key::down},
+                {"enter", engine::Key::activate}, {"space", engine::Key::activate}};
             c.type = T::key_back;
-            if (ws.size() != 2 || ws[1] != "back") err = "the only key is back";
+            bool known = ws.size() == 2 && ws[1] == "back";
+            for (auto& [name, key] : focus_keys)
+                if (ws.size() == 2 && ws[1] == name) {
+                    c.type = T::key_focus;
+                    c.n = static_cast<int>(key);
+                    known = true;
+                }
+            if (!known) err = "expected key back, tab, shift-tab, left, right, up, down, enter or space";
         } else if (verb == "answer") {
             c.type = T::answer;
             c.text = rest_text();

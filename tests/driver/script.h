@@ -35,7 +35,8 @@ struct Command {
         async_cancel,
         dump,
         goto_screen,
-        shot
+        shot,
+        key_focus // n: the engine::Key
     };
     Type type = Type::frames;
     Point p1, p2;

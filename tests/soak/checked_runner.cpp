@@ -58,6 +58,7 @@ bool CheckedRunner::run(const std::string& line) {
     case T::move:
     case T::wheel:
     case T::key_back:
+    case T::key_focus:
         return frame_command(line, false);
     default:
         failure_ = Failure{"script", "the soak runs no '" + line + "'", 0};
