@@ -16,6 +16,7 @@ inline constexpr Colour accent{0x1f, 0x6f, 0xb2};     // the one accent colour o
 inline constexpr Colour card{0xe6, 0xf0, 0xfa};       // the face of a key or a card
 inline constexpr Colour paper{0xff, 0xff, 0xff};      // the dialog panel
 inline constexpr Colour background{0xf4, 0xf6, 0xf8}; // behind every screen
+inline constexpr Colour bars{0x20, 0x26, 0x2c};       // the letterbox around the screen
 inline constexpr Colour track{0xb8, 0xc4, 0xd0};      // the strip knob's track
 
 // The fonts' sizes in logical pixels, as every backend draws them. No text is below 18: 11 px at 800 x 480.

@@ -8,6 +8,7 @@
 #include "shell/shared.h"
 #include "shell/strip.h"
 #include "shell/value_text.h"
+#include "shell/working.h"
 
 namespace logic {
 
@@ -299,12 +300,37 @@ void LogicObject::draw_wire(engine::Canvas& c, double from_x, double from_y, int
     c.line(from_x, from_y, g.logicobjectx[source] + pin_out.x, g.logicobjecty[source] + pin_out.y, wire_width, colour);
 }
 
+// With the working shown, a lamp fed 1 is drawn lit and a switch that is on closed; nullptr for the own picture.
+const char* LogicObject::lit_picture() const {
+    if (!shell::working_on(world()) || g_->logicobjectvalue[slot_of(selfindex)] != 1) return nullptr;
+    if (kind_.pins == Pins::lamp) return "ausgangsprite1_lit";
+    if (kind_.pins == Pins::source) return "eingangsprite1_on";
+    return nullptr;
+}
+
+// With the working shown, a switch or lamp carries the name the truth table's header counts it by: S1, S2, ... and
+// L1, L2, ... in creation order.
+void LogicObject::draw_name(engine::Canvas& c) const {
+    if ((kind_.pins != Pins::source && kind_.pins != Pins::lamp) || !shell::working_on(world())) return;
+    int n = 0;
+    for (auto& e : world().elements()) {
+        auto* o = dynamic_cast<const LogicObject*>(e.get());
+        if (o && !o->removed() && o->kind_.pins == kind_.pins) ++n;
+        if (o == this) break;
+    }
+    c.text(x, y - 68, (kind_.pins == Pins::source ? "S" : "L") + std::to_string(n),
+           {engine::accent, engine::Font::label, engine::Align::centre});
+}
+
 void LogicObject::draw(engine::Canvas& c) const {
     auto& in = input();
     if (press.status == 1)
         shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
+    else if (const char* lit = lit_picture())
+        c.sprite(lit, x, y, alpha);
     else
         draw_self(c);
+    if (press.status == 0) draw_name(c);
     if (drawmode != 0) draw_line_from(c, slot_of(drawmode), in.x(), in.y());
     auto& g = *g_;
     int self = slot_of(selfindex);

@@ -55,7 +55,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
-
+    const Kind& logic_kind() const { return kind_; }
 
     double selfindex = 0;
     double drawmode = 0;    // pin where a wire drag from this element started: 1, 2, 3; 0 none
@@ -74,6 +74,8 @@ private:
     void tidy();
     void draw_line_from(engine::Canvas& c, int pin, double px, double py) const;
     void draw_wire(engine::Canvas& c, double from_x, double from_y, int source) const;
+    const char* lit_picture() const;
+    void draw_name(engine::Canvas& c) const;
 
     const Kind& kind_;
     Globals* g_ = nullptr;

@@ -3,9 +3,11 @@
 #include "engine/world.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "logic/truth_table.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/strip.h"
+#include "shell/working.h"
 
 namespace logic {
 
@@ -28,6 +30,9 @@ void layout(engine::World& w) {
         "Drag parts down  \u00b7  wire from pin to pin  \u00b7  hold a switch to turn it on or off  "
         "\u00b7  bin removes, scissors cut wires",
         engine::Font::label);
+    w.create<TruthTablePanel>(0, 0);
+    // below the cut tool's press square, which reaches down to y = 160
+    w.create<shell::WorkingButton>(1146, 186);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "circuit/grid.h"
 #include "circuit/parts.h"
 #include "harness.h"
+#include "logic/elements.h"
+#include "logic/globals.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
 
@@ -90,6 +92,40 @@ const std::vector<WorkingScene>& working_scenes() {
                  h.world.input().move_to(circuit::centre_x(c), circuit::centre_y(c));
                  h.world.create<circuit::Leiter>(circuit::centre_x(c), circuit::centre_y(c));
                  circuit::globals(h.world).feld[c] = 100;
+             }
+             h.frames(2);
+         }},
+        {"easylogic", "menu", "menu_logic",
+         [](test::Harness& h) {
+             // two switches into an AND and an OR, each into a lamp; the first switch on
+             auto place = [&](const char* kind, double x, double y) {
+                 return static_cast<int>(h.world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+             };
+             int s1 = place("eingang_object", 250, 350), s2 = place("eingang_object", 250, 560);
+             int a = place("and_object", 480, 380), o = place("or_object", 480, 560);
+             int l1 = place("ausgang_object", 700, 380), l2 = place("ausgang_object", 700, 560);
+             auto& g = logic::globals(h.world);
+             g.logicobjectinput1[a] = g.logicobjectinput1[o] = s1;
+             g.logicobjectinput2[a] = g.logicobjectinput2[o] = s2;
+             g.logicobjectinput1[l1] = a;
+             g.logicobjectinput1[l2] = o;
+             g.logicobjectvalue[s1] = 1;
+             h.frames(2);
+         }},
+        {"easylogic_memory", "menu", "menu_logic",
+         [](test::Harness& h) {
+             // six switches into a flip-flop and two gates, three lamps: the widest table that fits beside them
+             auto place = [&](const char* kind, double x, double y) {
+                 return static_cast<int>(h.world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+             };
+             auto& g = logic::globals(h.world);
+             const char* gates[] = {"rs_object", "xor_object", "nand_object"};
+             for (int i = 0; i < 3; ++i) {
+                 int a = place("eingang_object", 80, 330 + 150 * i), b = place("eingang_object", 200, 400 + 150 * i);
+                 int gate = place(gates[i], 330, 360 + 150 * i);
+                 g.logicobjectinput1[gate] = a;
+                 g.logicobjectinput2[gate] = b;
+                 g.logicobjectinput1[place("ausgang_object", 460, 360 + 150 * i)] = gate;
              }
              h.frames(2);
          }},

@@ -16,6 +16,9 @@
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "harness.h"
+#include "logic/elements.h"
+#include "logic/globals.h"
+#include "logic/truth_table.h"
 #include "shell/working.h"
 
 namespace {
@@ -23,8 +26,8 @@ namespace {
 using Steps = std::function<void(test::Harness&)>;
 
 // The kinds that exist only for the working.
-const std::set<std::string> working_kinds = {"workingbutton", "spgt_working", "strt_working", "stardelta_working",
-                                             "looptracer"};
+const std::set<std::string> working_kinds = {"workingbutton",     "spgt_working", "strt_working",
+                                             "stardelta_working", "looptracer",   "truthtable"};
 
 bool button_op(const engine::DrawOp& op) {
     return (op.type == engine::DrawOp::Type::sprite && op.name.rfind("workingbutton", 0) == 0) ||
@@ -97,6 +100,21 @@ std::vector<std::pair<std::string, Screen>> sessions() {
                                         {"Leiter", 11},
                                         {"Leiter", 10}})
                   put(kind, cell);
+              h.frames(2);
+          }}},
+        {"easylogic",
+         {"menu", "menu_logic",
+          [](test::Harness& h) {
+              auto place = [&](const char* kind, double x, double y) {
+                  return static_cast<int>(h.world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+              };
+              int s1 = place("eingang_object", 250, 350), s2 = place("eingang_object", 250, 560);
+              int gate = place("nand_object", 480, 450), lamp = place("ausgang_object", 700, 450);
+              auto& g = logic::globals(h.world);
+              g.logicobjectinput1[gate] = s1;
+              g.logicobjectinput2[gate] = s2;
+              g.logicobjectinput1[lamp] = gate;
+              g.logicobjectvalue[s1] = 1;
               h.frames(2);
           }}},
         {"stardelta",
@@ -500,6 +518,144 @@ TEST(Working, TracerNumbersTheWalkedCellsOnTheGrid) {
     // the hint gives its place to the working
     EXPECT_FALSE(h.drew_text(
         "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it"));
+}
+
+// ---------------------------------------------------------------- logic simulator
+
+// A circuit on bare tables: parts in creation order, each wired to earlier slots.
+struct Circuit {
+    logic::Globals g;
+    std::vector<logic::Part> parts;
+    int add(const char* kind, int in1 = 0, int in2 = 0) {
+        int slot = static_cast<int>(parts.size()) + 1;
+        parts.push_back({logic::find_kind(kind), slot, 0});
+        g.logicobject[slot] = 1;
+        g.logicobjectinput1[slot] = in1;
+        g.logicobjectinput2[slot] = in2;
+        return slot;
+    }
+};
+
+TEST(Working, TruthTableOfEveryGateKind) {
+    struct Case {
+        const char* kind;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"and_object", {"0 0 | 0", "0 1 | 0", "1 0 | 0", "1 1 | 1"}},
+        {"or_object", {"0 0 | 0", "0 1 | 1", "1 0 | 1", "1 1 | 1"}},
+        {"xor_object", {"0 0 | 0", "0 1 | 1", "1 0 | 1", "1 1 | 0"}},
+        {"nand_object", {"0 0 | 1", "0 1 | 1", "1 0 | 1", "1 1 | 0"}},
+        {"nor_object", {"0 0 | 1", "0 1 | 0", "1 0 | 0", "1 1 | 0"}},
+        {"implikation_object", {"0 0 | 1", "0 1 | 1", "1 0 | 0", "1 1 | 1"}},
+        {"aquivalenz_object", {"0 0 | 1", "0 1 | 0", "1 0 | 0", "1 1 | 1"}},
+    };
+    for (auto& c : cases) {
+        Circuit k;
+        int a = k.add("eingang_object"), b = k.add("eingang_object");
+        int gate = k.add(c.kind, a, b);
+        k.add("ausgang_object", gate);
+        auto t = logic::truth_table(k.g, k.parts);
+        EXPECT_EQ(t.rows, c.rows) << c.kind;
+        EXPECT_FALSE(t.memory) << c.kind;
+    }
+    // NOT with one switch; and a chain built from output to input, which takes a frame per gate to settle
+    Circuit n;
+    int lamp = n.add("ausgang_object");
+    int second = n.add("not_object");
+    int first = n.add("not_object");
+    int s = n.add("eingang_object");
+    n.g.logicobjectinput1[lamp] = second;
+    n.g.logicobjectinput1[second] = first;
+    n.g.logicobjectinput1[first] = s;
+    n.g.logicobjectvalue[lamp] = 1; // the present values say nothing of the row's outcome
+    EXPECT_EQ(logic::truth_table(n.g, n.parts).rows, (std::vector<std::string>{"0 | 0", "1 | 1"}));
+}
+
+TEST(Working, TruthTableWithMemoryStartsEachRowFromThePresentState) {
+    // S1 into a rising-edge detector into the set input of an RS flip-flop, S2 into its reset; one lamp on it
+    Circuit k;
+    int s1 = k.add("eingang_object"), s2 = k.add("eingang_object");
+    int edge = k.add("posflanke_object", s1);
+    int ff = k.add("rs_object", s2, edge); // input 1 resets, input 2 sets
+    k.add("ausgang_object", ff);
+    auto t = logic::truth_table(k.g, k.parts);
+    EXPECT_TRUE(t.memory);
+    // the flip-flop starts at 0: the edge sets it and it holds; a reset alone keeps it at 0; with both, the set
+    // pulse lasts one frame and the reset that stays wins
+    EXPECT_EQ(t.rows, (std::vector<std::string>{"0 0 | 0", "0 1 | 0", "1 0 | 1", "1 1 | 0"}));
+    // once set, a row without a set or reset keeps it: the present state
+    k.parts[3].memory = 1;
+    k.g.logicobjectvalue[ff] = 1;
+    EXPECT_EQ(logic::truth_table(k.g, k.parts).rows,
+              (std::vector<std::string>{"0 0 | 1", "0 1 | 0", "1 0 | 1", "1 1 | 0"}));
+    // a detector that saw its input at 1 gives no edge: nothing sets the flip-flop
+    k.parts[2].memory = 1;
+    k.parts[3].memory = 0;
+    k.g.logicobjectvalue[ff] = 0;
+    EXPECT_EQ(logic::truth_table(k.g, k.parts).rows,
+              (std::vector<std::string>{"0 0 | 0", "0 1 | 0", "1 0 | 0", "1 1 | 0"}));
+}
+
+TEST(Working, TruthTableLimitsAndLoopsThatDoNotSettle) {
+    Circuit k;
+    std::vector<int> s;
+    for (int i = 0; i < 7; ++i) s.push_back(k.add("eingang_object"));
+    k.add("ausgang_object", s[6]);
+    k.g.logicobjectvalue[s[6]] = 1;
+    auto t = logic::truth_table(k.g, k.parts);
+    EXPECT_EQ(t.switches.size(), 6u);
+    EXPECT_TRUE(t.more_switches);
+    ASSERT_EQ(t.rows.size(), 64u);
+    EXPECT_EQ(t.rows.front(), "0 0 0 0 0 0 | 1"); // the seventh switch stays as it is
+    EXPECT_EQ(t.rows.back(), "1 1 1 1 1 1 | 1");
+
+    // a NOT fed by itself never settles
+    Circuit loop;
+    int sw = loop.add("eingang_object");
+    int inv = loop.add("not_object");
+    loop.g.logicobjectinput1[inv] = inv;
+    loop.add("ausgang_object", inv);
+    auto u = logic::truth_table(loop.g, loop.parts);
+    EXPECT_TRUE(u.unsettled);
+    EXPECT_EQ(u.rows.size(), 2u);
+    EXPECT_EQ(u.rows[0].substr(u.rows[0].size() - 2), " ~");
+    (void)sw;
+}
+
+TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
+    test::Harness h;
+    enter(h, "menu", "menu_logic");
+    auto place = [&](const char* kind, double x, double y) {
+        return static_cast<int>(h.world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+    };
+    int s1 = place("eingang_object", 250, 350), s2 = place("eingang_object", 250, 560);
+    int ff = place("sr_object", 480, 450), lamp = place("ausgang_object", 700, 450);
+    auto& g = logic::globals(h.world);
+    g.logicobjectinput1[ff] = s1;
+    g.logicobjectinput2[ff] = s2;
+    g.logicobjectinput1[lamp] = ff;
+    g.logicobjectvalue[s1] = 1;
+    h.frames(2);
+    auto sprites = [&] {
+        std::vector<std::string> out;
+        for (auto& op : h.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::sprite && op.y1 >= 256) out.push_back(op.name);
+        return out;
+    };
+    EXPECT_EQ(sprites(), (std::vector<std::string>{"eingangsprite1", "eingangsprite1", "srsprite1", "ausgangsprite1"}));
+    toggle_working(h);
+    auto before = g;
+    h.frames(3);
+    EXPECT_EQ(sprites(),
+              (std::vector<std::string>{"eingangsprite1_on", "eingangsprite1", "srsprite1", "ausgangsprite1_lit"}));
+    EXPECT_TRUE(h.drew_text("S1") && h.drew_text("S2") && h.drew_text("L1"));
+    for (auto* row : {"0 0 | 1", "0 1 | 0", "1 0 | 1", "1 1 | 0"}) EXPECT_TRUE(h.drew_text(row)) << row;
+    EXPECT_TRUE(h.drew_text("1 2 | 1"));
+    // worked out on a copy: the learner's values, wiring and the flip-flop's memory are as they were
+    EXPECT_EQ(g.logicobjectvalue, before.logicobjectvalue);
+    EXPECT_EQ(g.logicobjectinput1, before.logicobjectinput1);
+    auto* flipflop = dynamic_cast<logic::LogicObject*>(h.find("sr_object"));
+    EXPECT_EQ(flipflop->memory, 1);
 }
 
 } // namespace

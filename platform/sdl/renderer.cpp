@@ -312,7 +312,7 @@ void Renderer::bars() {
     SDL_Rect s = screen_rect();
     SDL_Rect bars[4] = {
         {0, 0, s.x, ph_}, {s.x + s.w, 0, pw_ - s.x - s.w, ph_}, {0, 0, pw_, s.y}, {0, s.y + s.h, pw_, ph_ - s.y - s.h}};
-    SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+    SDL_SetRenderDrawColor(r_, engine::bars.r, engine::bars.g, engine::bars.b, 255);
     for (auto& b : bars)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
 }
@@ -334,7 +334,7 @@ void Renderer::clear() {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_Rect s = screen_rect();
     if (options_.reference) {
-        SDL_SetRenderDrawColor(r_, 0x20, 0x26, 0x2c, 255);
+        SDL_SetRenderDrawColor(r_, engine::bars.r, engine::bars.g, engine::bars.b, 255);
         SDL_RenderClear(r_);
         blend(SDL_BLENDMODE_BLEND);
     } else {

@@ -1,6 +1,8 @@
 // The entry points the page's JavaScript calls: one Page for the tab's life.
 #include <emscripten.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 namespace {
 std::unique_ptr<platform::web::Page> page;
 std::string script_out, place;
+bool stopped = false;
 
 const char* point(bool found, double x, double y) {
     place = found ? std::to_string(x) + " " + std::to_string(y) : "";
@@ -18,8 +21,25 @@ const char* point(bool found, double x, double y) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void ee_start(const char* screen) { page = std::make_unique<platform::web::Page>(screen); }
-EMSCRIPTEN_KEEPALIVE void ee_tick(double now) { page->tick(now); }
+EMSCRIPTEN_KEEPALIVE void ee_start(const char* screen) {
+    try {
+        page = std::make_unique<platform::web::Page>(screen);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
+        stopped = true;
+    }
+}
+// A frame that fails (a picture missing from the site) says what failed on the console and stops the page, as the
+// desktop program stops.
+EMSCRIPTEN_KEEPALIVE void ee_tick(double now) {
+    if (stopped || !page) return;
+    try {
+        page->tick(now);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
+        stopped = true;
+    }
+}
 EMSCRIPTEN_KEEPALIVE void ee_redraw() { page->redraw(); }
 EMSCRIPTEN_KEEPALIVE void ee_pointer_down(double x, double y, double rx, double ry) {
     page->pointer_down(x, y, rx, ry);

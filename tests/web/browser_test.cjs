@@ -4,58 +4,18 @@
 // Usage: node browser_test.cjs SITE_DIR NATIVE_BUILD_DIR
 'use strict';
 const assert = require('assert');
-const { execFileSync, spawnSync } = require('child_process');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { serve, launch } = require('../../platform/web/headless.cjs');
 
 const [siteDir, nativeDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const driver = path.join(nativeDir, 'eetoolbox-driver');
 const shotDir = path.join(path.dirname(siteDir), 'browser-shots');
 
-// ---- the site on localhost
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-function serve() {
-  const server = http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(siteDir, path.normalize(p));
-    if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    const r = spawnSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' });
-    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
-  }
-  throw new Error('chromium is not on PATH (make web-test installs Debian\'s package)');
-}
-
-async function launch() {
-  const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--hide-scrollbars', '--font-render-hinting=none',
-    '--user-data-dir=' + fs.mkdtempSync(path.join(os.tmpdir(), 'eetoolbox-chromium-')),
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium(), headless: true, args, ignoreDefaultArgs: ['--headless=new'] });
-}
-
 function nativeDump(script) {
-  return execFileSync(driver, [], { input: script, encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software' } });
+  const env = { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software' };
+  return execFileSync(driver, [], { input: script, encoding: 'utf8', env });
 }
 
 // ---- a page with its problems recorded
@@ -450,8 +410,7 @@ test('a page opened once works offline', async (browser, url) => {
 });
 
 (async () => {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { server, url } = await serve(siteDir);
   const browser = await launch();
   let failed = 0;
   for (const t of tests) {
