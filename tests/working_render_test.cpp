@@ -50,6 +50,22 @@ struct WorkingScene {
     std::function<void(test::Harness&)> steps;
 };
 
+void press_button(test::Harness& h, const char* kind) {
+    auto* b = h.find(kind);
+    h.click(b->x, b->y);
+    h.frame();
+}
+
+// The widest values of the star (shown as 1000.00k), converted to the delta.
+void widest_star_to_delta(test::Harness& h) {
+    for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
+        h.answer("999999");
+        auto* e = h.find(kind);
+        h.tap(e->x, e->y);
+    }
+    press_button(h, "transformbutton2");
+}
+
 const std::vector<WorkingScene>& working_scenes() {
     static const std::vector<WorkingScene> scenes = {
         {"spannungsteiler", "menu_other", "voltagebutton",
@@ -131,29 +147,10 @@ const std::vector<WorkingScene>& working_scenes() {
          }},
         {"stardelta", "menu_other", "menu_stardelta",
          [](test::Harness& h) {
-             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
-                 h.answer("999999");
-                 auto* e = h.find(kind);
-                 h.tap(e->x, e->y);
-             }
-             auto* b = h.find("transformbutton2");
-             h.click(b->x, b->y);
-             h.frame();
-             b = h.find("transformbutton");
-             h.click(b->x, b->y);
-             h.frame();
+             widest_star_to_delta(h);
+             press_button(h, "transformbutton");
          }},
-        {"deltastar", "menu_other", "menu_stardelta",
-         [](test::Harness& h) {
-             for (auto* kind : {"widerstandRa", "widerstandRb", "widerstandRc"}) {
-                 h.answer("999999");
-                 auto* e = h.find(kind);
-                 h.tap(e->x, e->y);
-             }
-             auto* b = h.find("transformbutton2");
-             h.click(b->x, b->y);
-             h.frame();
-         }},
+        {"deltastar", "menu_other", "menu_stardelta", widest_star_to_delta},
     };
     return scenes;
 }

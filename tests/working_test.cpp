@@ -651,6 +651,17 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     EXPECT_TRUE(h.drew_text("S1") && h.drew_text("S2") && h.drew_text("L1"));
     for (auto* row : {"0 0 | 1", "0 1 | 0", "1 0 | 1", "1 1 | 0"}) EXPECT_TRUE(h.drew_text(row)) << row;
     EXPECT_TRUE(h.drew_text("1 2 | 1"));
+    // the panel is drawn over the parts, also over one placed after it
+    place("and_object", 1000, 400);
+    h.frames(2);
+    auto& ops = h.world.canvas().ops();
+    std::size_t last_part = 0, panel = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].type == engine::DrawOp::Type::sprite && ops[i].name == "andsprite1") last_part = i;
+        if (ops[i].name == "Truth table/Wahrheitstafel") panel = i;
+    }
+    EXPECT_GT(panel, last_part);
+    EXPECT_EQ(h.world.count("truthtable"), 1);
     // worked out on a copy: the learner's values, wiring and the flip-flop's memory are as they were
     EXPECT_EQ(g.logicobjectvalue, before.logicobjectvalue);
     EXPECT_EQ(g.logicobjectinput1, before.logicobjectinput1);

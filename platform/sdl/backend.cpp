@@ -159,7 +159,8 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetWindowMaximumSize(w->window_, max_window_width, max_window_height);
     std::string chosen;
     w->sdl_renderer_ = choose_renderer(w->window_, options.software, chosen);
-    if (SDL_getenv("EETOOLBOX_VERBOSE")) std::fprintf(stderr, "eetoolbox: renderer %s\n", chosen.c_str());
+    w->verbose_ = SDL_getenv("EETOOLBOX_VERBOSE") != nullptr;
+    if (w->verbose_) std::fprintf(stderr, "eetoolbox: renderer %s\n", chosen.c_str());
     if (!w->sdl_renderer_) {
         error = std::string("SDL_CreateRenderer failed: ") + SDL_GetError();
         return nullptr;
@@ -224,6 +225,9 @@ bool Window::window_key(const SDL_KeyboardEvent& key) {
 }
 
 Window::~Window() {
+    if (verbose_ && presents_ > 0)
+        std::fprintf(stderr, "eetoolbox: %lld frames presented, %.2f ms each on average, %.2f ms at most\n", presents_,
+                     present_ms_ / static_cast<double>(presents_), slowest_ms_);
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -247,11 +251,16 @@ void Window::pointer(double wx, double wy, double& lx, double& ly) const {
 }
 
 void Window::present() {
+    Uint64 started = SDL_GetPerformanceCounter();
     engine::Canvas overlay;
     if (async_) draw_panel(async_->panel, overlay);
     if (modal_panel_) draw_panel(*modal_panel_, overlay);
     renderer_->frame(world_->canvas().ops(), world_->view(), overlay.ops());
     SDL_RenderPresent(sdl_renderer_);
+    double ms = (SDL_GetPerformanceCounter() - started) * 1000.0 / SDL_GetPerformanceFrequency();
+    ++presents_;
+    present_ms_ += ms;
+    slowest_ms_ = std::max(slowest_ms_, ms);
 }
 
 void Window::draw_panel(const Panel& panel, engine::Canvas& overlay) {

@@ -77,6 +77,10 @@ private:
     std::unique_ptr<Renderer> renderer_;
     engine::World* world_ = nullptr;
     bool quit_ = false;
+    // EETOOLBOX_VERBOSE: the renderer chosen at start, and at the end what presenting the frames cost.
+    bool verbose_ = false;
+    long long presents_ = 0;
+    double present_ms_ = 0, slowest_ms_ = 0;
     bool dirty_ = true;
     std::vector<engine::DrawOp> presented_;
     engine::View presented_view_;

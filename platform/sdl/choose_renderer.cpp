@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform::sdl {
 
@@ -65,6 +67,17 @@ SDL_Renderer* choose_renderer(SDL_Window* window, bool software, std::string& ch
         chosen = std::string("SDL_RENDER_DRIVER=") + asked;
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return r;
     }
+#ifdef __linux__
+    // Without a render node there is no GPU driver, and trying GL would only load a software rasteriser, which
+    // stays in memory (tens of megabytes) after it is passed over.
+    std::error_code ec;
+    bool gpu_node = std::filesystem::is_directory("/dev/dri", ec);
+    if (!software && !(asked && *asked) && !gpu_node) {
+        chosen = "software: no GPU (no /dev/dri)";
+        software = true;
+        asked = nullptr;
+    }
+#endif
     if (!software && !(asked && *asked)) {
         std::string rejected;
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -81,7 +94,7 @@ SDL_Renderer* choose_renderer(SDL_Window* window, bool software, std::string& ch
             SDL_DestroyRenderer(r);
         }
         chosen = rejected.empty() ? "software: no GPU renderer" : "software: passed over " + rejected;
-    } else if (software) {
+    } else if (software && chosen.empty()) {
         chosen = "software: asked for";
     }
     int index = driver_index("software");

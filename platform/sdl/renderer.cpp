@@ -1,6 +1,9 @@
 #include "platform/sdl/renderer.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -318,15 +321,21 @@ void Renderer::bars() {
 }
 
 void Renderer::begin_frame() {
-    if (!pending_ && !settling()) {
-        // The last frame needed no stand-in: they have served.
-        drop(stand_ins_);
-        drop(text_stand_ins_);
-    }
     pending_ = false;
     raster_ticks_ = 0;
     rastered_ = 0;
     blend_ = SDL_BLENDMODE_INVALID;
+}
+
+void Renderer::end_frame() {
+    if (pending_ || (stand_ins_.empty() && text_stand_ins_.empty())) return;
+    // The frame needed no stand-in: they have served. What they held goes back to the system, not only to the
+    // allocator: the program should be as small after many sizes as before.
+    drop(stand_ins_);
+    drop(text_stand_ins_);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::clear() {
@@ -357,6 +366,7 @@ void Renderer::letterbox() {
         blend(SDL_BLENDMODE_BLEND);
         bars();
     }
+    end_frame();
 }
 
 void Renderer::draw(const std::vector<engine::DrawOp>& ops, const engine::View& view) {
@@ -515,6 +525,7 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
         clip_ = screen;
         SDL_RenderSetClipRect(r_, nullptr);
     }
+    end_frame();
     last_.swap(current_);
     last_boxes_.swap(boxes_);
     // Stand-ins are drawn over again whole, sharp, as soon as they can be.

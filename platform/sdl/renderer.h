@@ -124,8 +124,10 @@ private:
     void draw_text(const engine::DrawOp& op, const engine::View& v);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
     void blend(SDL_BlendMode mode);
-    // What every frame starts with: stand-ins that have served are let go, the frame's counts start at 0.
+    // The frame's counts start at 0.
     void begin_frame();
+    // Once a frame drew no stand-in, they are let go.
+    void end_frame();
     // Where an operation (already offset by its view) may draw, in window pixels, with a margin.
     SDL_Rect box(const engine::DrawOp& op);
     void draw_op(const engine::DrawOp& op);
