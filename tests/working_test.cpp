@@ -344,6 +344,19 @@ TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
               (std::vector<std::string>{"Working/Rechenweg", "From the delta/", "Aus dem Dreieck:", "Ra = 10 \u00b7 30",
                                         "/ (10 + 20 + 30)", "= 5 Ohm", "Rb = 10 \u00b7 20", "/ (10 + 20 + 30)",
                                         "= 3.33 Ohm", "Rc = 30 \u00b7 20", "/ (10 + 20 + 30)", "= 10 Ohm"}));
+    auto says_not_converted = [&] {
+        for (auto& t : h.texts())
+            if (t.rfind("The values shown", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(says_not_converted());
+    // a star value typed in afterwards is not what the formulas give, and the working says so
+    h.answer("7");
+    auto* ra = h.find("widerstandRa");
+    h.tap(ra->x, ra->y);
+    EXPECT_TRUE(says_not_converted());
+    h.answer("5");
+    h.tap(ra->x, ra->y);
     // and back: the star's products over each value give the delta again
     convert = h.find("transformbutton2");
     h.click(convert->x, convert->y);
