@@ -49,7 +49,7 @@ void layout_stromteiler(engine::World& w) {
     w.create<spgt_supply>(128, 448);
     w.create<FixedResistor>(384, 448, current_divider, "strt_resistorsolid1", "strt_resistorsolid1_sprite", 0);
     w.create<FixedResistor>(640, 448, current_divider, "strt_resistorsolid2", "strt_resistorsolid2_sprite", 1);
-    w.create<ResistorMenu>(1152, 176, current_divider);
+    w.create<ResistorMenu>(1152, 198, current_divider); // below the return button
     w.create<shell::Trash>(1152, 672);
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, true);

@@ -80,6 +80,24 @@ std::vector<Part> parts_of(engine::World& w) {
     return out;
 }
 
+void TruthTablePanel::step() {
+    auto& w = world();
+    if (!shell::working_on(w)) return;
+    // Elements draw in creation order: a part placed after the panel would cover its rows, so the panel makes way
+    // for a new one of itself at the end.
+    auto& all = w.elements();
+    bool after = false;
+    for (auto& e : all) {
+        if (e.get() == this)
+            after = true;
+        else if (after && !e->removed() && dynamic_cast<const LogicObject*>(e.get())) {
+            w.remove(*this);
+            w.create<TruthTablePanel>(x, y);
+            return;
+        }
+    }
+}
+
 void TruthTablePanel::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!shell::working_on(w)) return;

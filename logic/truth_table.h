@@ -35,11 +35,12 @@ TruthTable truth_table(const Globals& g, const std::vector<Part>& parts);
 // The placed elements of the world, in creation order.
 std::vector<Part> parts_of(engine::World& w);
 
-// The panel at the right of the work area.
-// Draws nothing while the working is hidden.
+// The panel at the right of the work area. Draws nothing while the working is hidden; while it is shown the panel
+// keeps itself the last element, so that it is drawn over the parts.
 class TruthTablePanel : public engine::Element {
 public:
     TruthTablePanel() : Element("truthtable") {}
+    void step() override;
     void draw(engine::Canvas& c) const override;
 };
 

@@ -66,7 +66,7 @@ void InputboxNumber::fields(engine::FieldWriter& out) const {
     out.number("msg", msg.value_or(0));
 }
 
-// The walk along the curve with the fields of the spec as its variables; drawn when a canvas is given. The dump shows
+// The walk along the curve with the dumped fields as its variables; drawn when a canvas is given. The dump shows
 // where the last walk ended, which is where every walk ends.
 Funktiondraw::Walk Funktiondraw::walk(engine::Canvas* c) const {
     Walk w;

@@ -1,5 +1,9 @@
 #include "stardelta/working.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/house.h"
 #include "engine/world.h"
 #include "shell/units.h"
 #include "shell/value_text.h"
@@ -32,6 +36,18 @@ std::vector<std::string> packed(const std::vector<std::string>& pieces) {
 }
 
 } // namespace
+
+bool shown_as_converted(const Globals& g, bool star) {
+    Globals out = g;
+    if (star)
+        delta_to_star(out);
+    else
+        star_to_delta(out);
+    auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)); };
+    return star ? same(out.trans_ra, g.trans_ra) && same(out.trans_rb, g.trans_rb) && same(out.trans_rc, g.trans_rc)
+                : same(out.trans_rab, g.trans_rab) && same(out.trans_rbc, g.trans_rbc) &&
+                      same(out.trans_rac, g.trans_rac);
+}
 
 std::vector<WorkedFormula> star_from_delta_working(const Globals& g) {
     Globals out = g;
@@ -74,6 +90,15 @@ void ConversionWorking::draw(engine::Canvas& c) const {
         c.text(panel_x, y, lines.front(), text);
         y = shell::draw_lines(c, panel_x + indent, y + shell::working_line, {lines.begin() + 1, lines.end()}, text);
         y = shell::draw_lines(c, panel_x + indent, y, {f.result}, text);
+    }
+    // values typed in (or reset) are not what the formulas give: say so rather than leave a puzzle
+    if (!shown_as_converted(g, to_star_)) {
+        y += shell::working_line / 2;
+        shell::draw_lines(c, panel_x, y,
+                          shell::pack({"The values shown do not come from this conversion/",
+                                       "Die gezeigten Werte stammen nicht aus dieser Umrechnung"},
+                                      engine::Font::label, panel_w),
+                          {engine::soft_ink, engine::Font::label, engine::Align::left});
     }
 }
 

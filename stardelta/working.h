@@ -17,6 +17,8 @@ struct WorkedFormula {
     std::string result;
 };
 std::vector<WorkedFormula> star_from_delta_working(const Globals& g);
+// Whether the star (star = true) or the delta on screen is what converting the other network gives.
+bool shown_as_converted(const Globals& g, bool star);
 std::vector<WorkedFormula> delta_from_star_working(const Globals& g);
 
 class ConversionWorking : public engine::Element {

@@ -389,3 +389,59 @@ TEST(Render, SoftwareRasterisersBehindOpenGlAreKnown) {
 }
 
 } // namespace
+
+namespace {
+
+// A value and its unit word, 15 apart, never touch: between their inked rows stays at least one blank row, at both
+// window sizes; and no grid line runs through them.
+TEST(Render, AValueAndItsUnitWordNeverTouch) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    std::ostringstream out, err;
+    driver::Runner runner(out, err);
+    // two horizontal resistors in the top row, where the grid's border passes behind their texts; one is 4.70k
+    ASSERT_EQ(runner.run("click @menu_eplan\nframes 1\ndrag @Widerstand_menu 896 256\ndrag @Widerstand_menu 1024 256\n"
+                         "answer 4k7\npress 1024 256\nhold 60\nrelease\nframes 2\n"),
+              0)
+        << err.str();
+    // the texts of the resistor in cell 8 stand at (1024 - 40, 256 - 70) and 15 lower
+    const double tx = 984, ty = 186;
+    for (auto [w, h] : {std::pair{1280, 768}, std::pair{800, 480}}) {
+        std::string error;
+        auto shot = Offscreen::open(runner.world().pictures(), w, h, {Renderer::Rasters::complete, false}, error);
+        ASSERT_TRUE(shot) << error;
+        ASSERT_TRUE(shot->draw(runner.world(), error)) << error;
+        std::vector<std::uint32_t> px;
+        ASSERT_TRUE(shot->read(px));
+        const double s = w / 1280.0;
+        auto inked_row = [&](int y) {
+            for (int x = static_cast<int>(tx * s); x < static_cast<int>((tx + 44) * s); ++x) {
+                std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+                if (((p >> 16) & 255) < 0x90 && ((p >> 8) & 255) < 0x90 && (p & 255) < 0x90) return true;
+            }
+            return false;
+        };
+        std::vector<std::pair<int, int>> runs; // inked rows, first and last
+        for (int y = static_cast<int>((ty - 4) * s); y <= static_cast<int>((ty + 15 + 24) * s); ++y)
+            if (inked_row(y)) {
+                if (!runs.empty() && runs.back().second == y - 1)
+                    runs.back().second = y;
+                else
+                    runs.emplace_back(y, y);
+            }
+        ASSERT_EQ(runs.size(), 2u) << w << " x " << h << ": the value, the unit word and nothing else";
+        EXPECT_GE(runs[1].first - runs[0].second, 2) << w << " x " << h;
+        // the grid's top border (y 192, drawn 2 wide, a blue grey) does not show behind the texts, whose black
+        // edges blend to neutral greys
+        int border_pixels = 0;
+        for (int y = static_cast<int>(191 * s); y <= static_cast<int>(193 * s); ++y)
+            for (int x = static_cast<int>(tx * s); x < static_cast<int>((tx + 44) * s); ++x) {
+                std::uint32_t p = px[static_cast<std::size_t>(y) * w + x];
+                int r = (p >> 16) & 255, b = p & 255;
+                border_pixels += b - r >= 16 && b < 0xe0;
+            }
+        EXPECT_EQ(border_pixels, 0) << w << " x " << h;
+    }
+}
+
+} // namespace

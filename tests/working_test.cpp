@@ -344,6 +344,19 @@ TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
               (std::vector<std::string>{"Working/Rechenweg", "From the delta/", "Aus dem Dreieck:", "Ra = 10 \u00b7 30",
                                         "/ (10 + 20 + 30)", "= 5 Ohm", "Rb = 10 \u00b7 20", "/ (10 + 20 + 30)",
                                         "= 3.33 Ohm", "Rc = 30 \u00b7 20", "/ (10 + 20 + 30)", "= 10 Ohm"}));
+    auto says_not_converted = [&] {
+        for (auto& t : h.texts())
+            if (t.rfind("The values shown", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_FALSE(says_not_converted());
+    // a star value typed in afterwards is not what the formulas give, and the working says so
+    h.answer("7");
+    auto* ra = h.find("widerstandRa");
+    h.tap(ra->x, ra->y);
+    EXPECT_TRUE(says_not_converted());
+    h.answer("5");
+    h.tap(ra->x, ra->y);
     // and back: the star's products over each value give the delta again
     convert = h.find("transformbutton2");
     h.click(convert->x, convert->y);
@@ -651,6 +664,17 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     EXPECT_TRUE(h.drew_text("S1") && h.drew_text("S2") && h.drew_text("L1"));
     for (auto* row : {"0 0 | 1", "0 1 | 0", "1 0 | 1", "1 1 | 0"}) EXPECT_TRUE(h.drew_text(row)) << row;
     EXPECT_TRUE(h.drew_text("1 2 | 1"));
+    // the panel is drawn over the parts, also over one placed after it
+    place("and_object", 1000, 400);
+    h.frames(2);
+    auto& ops = h.world.canvas().ops();
+    std::size_t last_part = 0, panel = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].type == engine::DrawOp::Type::sprite && ops[i].name == "andsprite1") last_part = i;
+        if (ops[i].name == "Truth table/Wahrheitstafel") panel = i;
+    }
+    EXPECT_GT(panel, last_part);
+    EXPECT_EQ(h.world.count("truthtable"), 1);
     // worked out on a copy: the learner's values, wiring and the flip-flop's memory are as they were
     EXPECT_EQ(g.logicobjectvalue, before.logicobjectvalue);
     EXPECT_EQ(g.logicobjectinput1, before.logicobjectinput1);
