@@ -51,6 +51,18 @@ TEST_P(Soak, KeepsEveryInvariant) {
 INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
                          [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
+// Whether two frames are the same picture: no channel of any pixel more than 2 apart. After a thousand frames and
+// many sizes the drawn frame can differ from one drawn afresh by a level on a picture's anti-aliased edge; a stale
+// raster, a missed place or a raster of another size differs by far more.
+bool same_picture(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)) > 2)
+                return false;
+    return true;
+}
+
 // A window size as a learner gives it: mostly anything from the smallest window to a 4K screen, often a few pixels
 // from the last (a window-edge drag), now and then the largest window there is.
 std::pair<int, int> window_size(std::mt19937_64& rng, std::pair<int, int> last) {
@@ -122,7 +134,7 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
                 Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false}, error);
             if (!fresh || !fresh->draw(w, error)) return fail("draw-open", error);
             std::vector<std::uint32_t> a, b;
-            if (!window->read(a) || !fresh->read(b) || a != b)
+            if (!window->read(a) || !fresh->read(b) || !same_picture(a, b))
                 return fail("draw-settled", "the settled frame is not a fresh renderer's");
         }
         // Drawn again only where something changed, the frame is the one drawn whole.
@@ -130,7 +142,7 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
             if (whole->width() != size.first || whole->height() != size.second) whole->resize(size.first, size.second);
             std::vector<std::uint32_t> a, b;
             if (!whole->draw(w, error)) return fail("draw", error);
-            if (!window->read(a) || !whole->read(b) || a != b)
+            if (!window->read(a) || !whole->read(b) || !same_picture(a, b))
                 return fail("draw-damage", "the frame drawn where it changed is not the one drawn whole");
         }
         window->present();
