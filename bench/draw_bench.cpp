@@ -130,6 +130,7 @@ void BM_ManyWindowSizes(benchmark::State& state) {
             b.world.frame();
             o->renderer().settle();
             do {
+                SDL_Delay(1);
                 o->draw(b.world, error);
                 o->present();
             } while (o->renderer().pending());
@@ -137,10 +138,11 @@ void BM_ManyWindowSizes(benchmark::State& state) {
         after_sizes = resident_mb();
         o->resize(1280, 768);
         o->renderer().settle();
-        for (int i = 0; i < 2; ++i) {
+        do {
+            SDL_Delay(1);
             o->draw(b.world, error);
             o->present();
-        }
+        } while (o->renderer().pending());
         back = resident_mb();
     }
     state.counters["MB_after_120_sizes"] = after_sizes;

@@ -110,10 +110,12 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
         if (settle) {
             since_drag = -1;
             ++settled;
-            // A frame with much to raster leaves some of it to the next frames; once one drew no stand-in, the next
-            // lets them go.
-            for (int i = 0; i < 100 && window->renderer().pending(); ++i)
+            // The rasters of the new size come from their thread over the next frames; once a frame drew no
+            // stand-in, they are let go.
+            for (int i = 0; i < 10000 && window->renderer().pending(); ++i) {
+                SDL_Delay(1);
                 if (!window->draw(w, error)) return fail("draw", error);
+            }
             if (!window->draw(w, error)) return fail("draw", error);
             if (window->renderer().held().stand_ins != 0) return fail("draw-stand-ins", "stand-ins left");
             auto fresh =

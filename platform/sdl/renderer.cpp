@@ -6,10 +6,15 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/house.h"
 
@@ -48,8 +53,106 @@ bool read_file(const std::filesystem::path& file, std::string& out) {
 
 } // namespace
 
+class Renderer::Worker {
+public:
+    struct Job {
+        RasterKey key;
+        const std::string* svg; // an entry of svgs_, which are never removed
+        int generation;
+    };
+    struct Done {
+        RasterKey key;
+        int generation;
+        SDL_Surface* surface; // nullptr when the picture could not be rastered, or was not
+        std::string error;
+        bool skipped; // asked for at a scale that has passed
+    };
+
+    Worker() : thread_([this] { loop(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        for (auto& d : done_) SDL_FreeSurface(d.surface);
+    }
+    void ask(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    void set_generation(int g) { generation_ = g; }
+    std::vector<Done> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Done> out;
+        out.swap(done_);
+        return out;
+    }
+
+private:
+    void loop() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (stop_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            Done done{job.key, job.generation, nullptr, {}, job.generation != generation_};
+            // A job of an old scale is not worth its time.
+            if (!done.skipped) {
+                SDL_RWops* rw = SDL_RWFromConstMem(job.svg->data(), static_cast<int>(job.svg->size()));
+                SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, std::get<1>(job.key), std::get<2>(job.key)) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                if (s) {
+                    done.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(s);
+                }
+                if (!done.surface) done.error = IMG_GetError();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.push_back(std::move(done));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    std::atomic<int> generation_{0};
+    bool stop_ = false;
+    std::thread thread_; // last: it starts once the rest is made
+};
+
+void Renderer::take_finished() {
+    if (!worker_) return;
+    for (auto& d : worker_->take()) {
+        requested_.erase(d.key);
+        const std::string& name = std::get<0>(d.key);
+        if (d.skipped || d.generation != generation_) {
+            SDL_FreeSurface(d.surface);
+        } else if (!d.surface) {
+            pictures_.report_broken(name, "cannot render picture " + pictures_.path(name).string() + ": " + d.error);
+        } else {
+            destroy(rasters_[d.key]);
+            rasters_[d.key] = make_raster(d.surface, pictures_.path(name).string());
+        }
+    }
+}
+
 Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options)
     : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)), options_(options) {
+#ifdef __GLIBC__
+    // Pixels are allocated on the raster thread and freed here: left to itself, the allocator keeps such blocks in
+    // the thread's arena after they are freed. Large blocks of their own go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_RendererInfo info;
     keeps_pixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
@@ -57,6 +160,7 @@ Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::files
 }
 
 Renderer::~Renderer() {
+    worker_.reset();
     drop(rasters_);
     drop(stand_ins_);
     drop(texts_);
@@ -83,24 +187,38 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     bars_due_ = true;
     valid_ = false;
     if (scale == scale_) return;
-    // What was drawn at the old scale stands in for the new rasters until they are made; what stood in before is
-    // let go. Fonts are cheap to open again from memory: those of other sizes are closed.
-    if (!rasters_.empty() || !texts_.empty()) {
-        drop(stand_ins_);
-        drop(text_stand_ins_);
-        stand_ins_.swap(rasters_);
-        // Text stand-ins are found without their size.
-        for (auto& [k, p] : texts_) {
-            TextKey any_size = k;
-            any_size.size = 0;
-            if (!text_stand_ins_.emplace(any_size, p).second) destroy(p);
+    // What was drawn at the old scale stands in for the new rasters until they are made, in place of what stood in
+    // for the same picture before; stand-ins are found by the picture's logical size (texts by their text alone).
+    // Fonts are cheap to open again from memory: those of other sizes are closed.
+    for (auto& [k, p] : rasters_) {
+        engine::Size size = pictures_.size(std::get<0>(k));
+        p.scale = scale_;
+        RasterKey logical{std::get<0>(k), static_cast<int>(std::lround(std::get<1>(k) / scale_ * 1000 / size.w)),
+                          static_cast<int>(std::lround(std::get<2>(k) / scale_ * 1000 / size.h))};
+        auto [it, fresh] = stand_ins_.emplace(logical, p);
+        if (!fresh) {
+            destroy(it->second);
+            it->second = p;
         }
-        texts_.clear();
-        stand_in_scale_ = scale_;
     }
+    rasters_.clear();
+    for (auto& [k, p] : texts_) {
+        TextKey any_size = k;
+        any_size.size = 0;
+        p.scale = scale_;
+        auto [it, fresh] = text_stand_ins_.emplace(any_size, p);
+        if (!fresh) {
+            destroy(it->second);
+            it->second = p;
+        }
+    }
+    texts_.clear();
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     scale_ = scale;
+    ++generation_;
+    requested_.clear();
+    if (worker_) worker_->set_generation(generation_);
     resized_at_ = SDL_GetTicks64();
     if (resized_at_ == 0) resized_at_ = 1;
 }
@@ -154,8 +272,11 @@ void Renderer::destroy(Raster& p) {
 }
 
 Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& what) {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!s) throw std::runtime_error("cannot convert " + what + ": " + SDL_GetError());
     Raster p;
     p.w = s->w;
@@ -272,10 +393,20 @@ bool Renderer::may_use_stand_in() {
 Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in) {
     auto key = std::make_tuple(name, w, h);
     if (auto it = rasters_.find(key); it != rasters_.end()) return &it->second;
-    if (!stand_ins_.empty() && may_use_stand_in()) {
-        int ow = std::max(1, static_cast<int>(std::lround(lw * stand_in_scale_)));
-        int oh = std::max(1, static_cast<int>(std::lround(lh * stand_in_scale_)));
-        if (auto it = stand_ins_.find(std::make_tuple(name, ow, oh)); it != stand_ins_.end()) {
+    if (options_.rasters == Rasters::progressive && !stand_ins_.empty() && !pictures_.broken(name)) {
+        engine::Size size = pictures_.size(name);
+        RasterKey logical{name, static_cast<int>(std::lround(lw * 1000 / size.w)),
+                          static_cast<int>(std::lround(lh * 1000 / size.h))};
+        if (auto it = stand_ins_.find(logical); it != stand_ins_.end()) {
+            // While the size still moves, nothing is rastered; once it has settled, the thread rasters it.
+            if (!settling() && !requested_.count(key)) {
+                if (!worker_) {
+                    worker_ = std::make_unique<Worker>();
+                    worker_->set_generation(generation_);
+                }
+                requested_.insert(key);
+                worker_->ask(Worker::Job{key, &svg(name), generation_});
+            }
             pending_ = stand_in = true;
             return &it->second;
         }
@@ -321,6 +452,7 @@ void Renderer::bars() {
 }
 
 void Renderer::begin_frame() {
+    take_finished();
     pending_ = false;
     raster_ticks_ = 0;
     rastered_ = 0;
@@ -633,7 +765,7 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
             } else if (!text_stand_ins_.empty() && may_use_stand_in()) {
                 if (auto old = text_stand_ins_.find(TextKey{line, key.font, 0, colour}); old != text_stand_ins_.end()) {
                     p = &old->second;
-                    w = p->w * scale_ / stand_in_scale_, h = p->h * scale_ / stand_in_scale_;
+                    w = p->w * scale_ / p->scale, h = p->h * scale_ / p->scale;
                     pending_ = true;
                 }
             }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,8 +64,8 @@ public:
     // The frame's operations, offset by the view. A broken picture is reported through the catalogue and drawn as a
     // placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster.
     void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
-    // True when the last frame drew stand-ins: another frame will draw it sharper.
-    bool pending() const { return pending_; }
+    // True when the last frame drew stand-ins or rasters are still being made: another frame will draw it sharper.
+    bool pending() const { return pending_ || !requested_.empty(); }
     // Ends the settling time of the last resize at once (the next frame rasters what it lacks).
     void settle() { resized_at_ = 0; }
 
@@ -97,6 +99,7 @@ private:
         SDL_Texture* mixed = nullptr;  // the other runs, packed, blended
         SDL_Texture* whole = nullptr;  // the whole picture: for turned or mirrored pictures and the reference
         std::vector<Run> runs;
+        double scale = 0; // the scale it was made for, once it stands in for another
     };
     using RasterKey = std::tuple<std::string, int, int>;
     struct TextKey {
@@ -149,10 +152,18 @@ private:
 
     std::map<std::string, std::string, std::less<>> svgs_;       // each file read once
     std::map<std::string, std::string, std::less<>> font_files_; // the font files' bytes, opened at each size
+    // rasters_ by picture and pixel size; stand_ins_ by picture and logical size in thousandths of the picture's
     std::map<RasterKey, Raster> rasters_, stand_ins_;
     std::map<TextKey, Raster> texts_, text_stand_ins_;
-    double stand_in_scale_ = 1;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
+
+    // Pictures of a settled new size are rastered on a thread of their own while their stand-ins are drawn, so that
+    // no frame waits for a large picture; the results are taken in at the start of a frame.
+    class Worker;
+    std::unique_ptr<Worker> worker_;
+    std::set<RasterKey> requested_;
+    int generation_ = 0; // counts changes of scale: a raster asked for at another scale is thrown away
+    void take_finished();
 
     // A line's opaque spans and its edge pixels by alpha level, kept to spare allocations.
     static constexpr int fringe_levels = 32;

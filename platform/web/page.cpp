@@ -116,8 +116,7 @@ void Page::tick(double now) {
     while (owed_ >= frame_ms * 0.75 && n < max_frames_per_tick) {
         owed_ -= frame_ms;
         ++n;
-        world().frame();
-        if (modal_) return; // resumed here once the dialog is answered
+        world().frame(); // a modal dialog waits inside, with the page's animation frames going to its panel
     }
     if (owed_ > frame_ms) owed_ = frame_ms;
     auto& w = world();

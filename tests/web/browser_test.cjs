@@ -19,7 +19,7 @@ function nativeDump(script) {
 }
 
 // ---- a page with its problems recorded
-async function open(browser, url, { touch = false } = {}) {
+async function open(browser, url, { touch = false, width = 1280, height = 768, ratio = 1 } = {}) {
   const page = await browser.newPage();
   page.problems = [];
   page.on('console', (m) => {
@@ -30,7 +30,7 @@ async function open(browser, url, { touch = false } = {}) {
   page.on('response', (r) => {
     if (r.status() >= 400) page.problems.push('HTTP ' + r.status() + ': ' + r.url());
   });
-  await page.setViewport({ width: 1280, height: 768, deviceScaleFactor: 1, hasTouch: touch });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: touch });
   await page.goto(url, { waitUntil: 'load' });
   await page.evaluate(() => window.eetoolbox.ready);
   return page;
@@ -59,11 +59,18 @@ const TOUR = [
   ['menu_ip', 'iprotection'], ['returnother', 'menu_other'], ['returnmenu', 'menu'],
 ];
 
+// Where a logical point shows in a viewport: the 1280 x 768 screen scaled to fit, centred between bars.
+function onViewport(page, [x, y]) {
+  const { width, height } = page.viewport();
+  const s = Math.min(width / 1280, height / 768);
+  return [(width - 1280 * s) / 2 + x * s, (height - 768 * s) / 2 + y * s];
+}
+
 async function tour(page, press) {
   for (const [kind, screen] of TOUR) {
     const at = await locate(page, kind);
     assert.ok(at, `no ${kind} on ${await screenOf(page)}`);
-    await press(at[0], at[1]);
+    await press(...onViewport(page, at));
     await frames(page, 4);
     assert.strictEqual(await screenOf(page), screen, `pressing ${kind}`);
   }
@@ -216,10 +223,11 @@ test('every screen is reached through its buttons with the mouse', async (browse
   await page.close();
 });
 
-test('every screen is reached through its buttons by touch, and Back returns', async (browser, url) => {
-  const page = await open(browser, url, { touch: true });
+test('every screen is reached through its buttons by touch on a tablet, and Back returns', async (browser, url) => {
+  // A tablet in landscape with a denser display and another aspect: bars above and below.
+  const page = await open(browser, url, { touch: true, width: 1024, height: 720, ratio: 1.5 });
   await tour(page, (x, y) => page.touchscreen.tap(x, y));
-  const at = await locate(page, 'menu_logic');
+  const at = onViewport(page, await locate(page, 'menu_logic'));
   await page.touchscreen.tap(at[0], at[1]);
   await frames(page, 3);
   assert.strictEqual(await screenOf(page), 'easylogic');
@@ -349,6 +357,21 @@ test('the prompts of the tools wait for their answer; the asynchronous ones let 
   await frames(page, 3);
   assert.ok((await page.evaluate(() => window.eetoolbox.texts())).includes('Ann'));
   assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('a hidden tab runs no frames', async (browser, url) => {
+  const page = await open(browser, url);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 5000 });
+  const before = await page.evaluate(() => window.eetoolbox.frames());
+  await new Promise((r) => setTimeout(r, 500));
+  assert.strictEqual(await page.evaluate(() => window.eetoolbox.frames()), before);
+  await page.bringToFront();
+  await frames(page, 5);
+  assert.ok((await page.evaluate(() => window.eetoolbox.frames())) > before, 'frames again once shown');
+  await other.close();
   await page.close();
 });
 
