@@ -123,26 +123,24 @@ void BM_ManyWindowSizes(benchmark::State& state) {
     std::string error;
     const char* screens[] = {"menu", "menu_other", "easycircuit", "easylogic", "resistorcolorcode4", "spannungsteiler"};
     double after_sizes = 0, back = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 120; ++i) {
-            o->resize(640 + i * 27, 384 + i * 15);
-            b.world.goto_screen(screens[i % 6]);
-            b.world.frame();
-            o->renderer().settle();
-            do {
-                SDL_Delay(1);
-                o->draw(b.world, error);
-                o->present();
-            } while (o->renderer().pending());
-        }
-        after_sizes = resident_mb();
-        o->resize(1280, 768);
+    // At a new size, once it has settled: frames until every picture is sharp.
+    auto settled_at = [&](int w, int h) {
+        o->resize(w, h);
         o->renderer().settle();
         do {
             SDL_Delay(1);
             o->draw(b.world, error);
             o->present();
         } while (o->renderer().pending());
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < 120; ++i) {
+            b.world.goto_screen(screens[i % 6]);
+            b.world.frame();
+            settled_at(640 + i * 27, 384 + i * 15);
+        }
+        after_sizes = resident_mb();
+        settled_at(1280, 768);
         back = resident_mb();
     }
     state.counters["MB_after_120_sizes"] = after_sizes;
