@@ -184,13 +184,40 @@ bool Page::key(KeyCode k, bool repeat) {
         case KeyCode::backspace:
             feed_panel(p->key(K::backspace));
             return true;
+        default:
+            return false;
         }
-        return false;
     }
-    if (k == KeyCode::enter) return false;
-    // A repeated key is never Back: holding Escape must not walk back through every screen.
-    if (!repeat) world().input().back();
-    return true;
+    auto& in = world().input();
+    switch (k) {
+    // A held Tab or arrow walks on through the buttons; a held Enter or Space presses once.
+    case KeyCode::tab:
+        in.key(engine::Key::next);
+        return true;
+    case KeyCode::shift_tab:
+        in.key(engine::Key::previous);
+        return true;
+    case KeyCode::left:
+        in.key(engine::Key::left);
+        return true;
+    case KeyCode::right:
+        in.key(engine::Key::right);
+        return true;
+    case KeyCode::up:
+        in.key(engine::Key::up);
+        return true;
+    case KeyCode::down:
+        in.key(engine::Key::down);
+        return true;
+    case KeyCode::enter:
+    case KeyCode::space:
+        if (!repeat) in.key(engine::Key::activate);
+        return true;
+    default:
+        // A repeated key is never Back: holding Escape must not walk back through every screen.
+        if (!repeat) in.back();
+        return true;
+    }
 }
 
 void Page::text(const std::string& utf8) {

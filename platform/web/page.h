@@ -19,7 +19,20 @@ class Runner;
 namespace platform::web {
 
 // Keys the page passes on; the rest stay with the browser.
-enum class KeyCode { enter = 1, escape = 2, backspace = 3, browser_back = 4 };
+enum class KeyCode {
+    enter = 1,
+    escape = 2,
+    backspace = 3,
+    browser_back = 4,
+    // the focus keys (engine/focus.h)
+    tab = 5,
+    shift_tab = 6,
+    left = 7,
+    right = 8,
+    up = 9,
+    down = 10,
+    space = 11
+};
 
 class Page : public engine::Dialogs {
 public:

@@ -238,6 +238,22 @@ test('every screen is reached through its buttons by touch on a tablet, and Back
   await page.close();
 });
 
+test('the keyboard alone reaches a tool: Tab, the arrows and Enter', async (browser, url) => {
+  const page = await open(browser, url);
+  await frames(page, 2);
+  await page.keyboard.press('Tab'); // the focus shows on the first card
+  await page.keyboard.press('ArrowRight'); // the logic card
+  await frames(page, 2);
+  await page.keyboard.press('Enter');
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'easylogic');
+  await page.keyboard.press('Escape');
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('a long press opens the prompt and 4k7 shows 4.70k', async (browser, url) => {
   for (const touch of [false, true]) {
     const page = await open(browser, url, { touch });

@@ -6,11 +6,12 @@
 (function () {
   const SCREEN_W = 1280, SCREEN_H = 768;
   const BARS = '#20262c', PAPER = '#f4f6f8';
-  // engine::Font in its order: fnt_input, resistor_font, label, title; the same faces and sizes as on the desktop.
+  // engine::Font in its order: fnt_input, resistor_font, label, title; the same faces and sizes as on the desktop
+  // (engine::font_px in engine/house.h).
   const FACES = [
-    { weight: 400, size: 20 },
+    { weight: 400, size: 18 },
     { weight: 700, size: 32 },
-    { weight: 400, size: 17 },
+    { weight: 400, size: 18 },
     { weight: 700, size: 34 },
   ];
   const FAMILY = 'EE DejaVu Sans';
@@ -329,6 +330,8 @@
   fullButton.addEventListener('pointerdown', (e) => e.stopPropagation());
 
   const KEYS = { Enter: 1, NumpadEnter: 1, Escape: 2, Backspace: 3, BrowserBack: 4, GoBack: 4 };
+  // The focus keys, passed on only while no panel is open (a space then is text).
+  const FOCUS_KEYS = { Tab: 5, ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10, ' ': 11 };
   document.addEventListener('keydown', (e) => {
     if (!core) return;
     if (e.key === 'F11') {
@@ -336,7 +339,11 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    const code = KEYS[e.key];
+    let code = KEYS[e.key];
+    if (!code && !dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey) {
+      code = FOCUS_KEYS[e.key];
+      if (code === 5 && e.shiftKey) code = 6;
+    }
     if (code) {
       if (core._ee_key(code, e.repeat ? 1 : 0)) e.preventDefault();
       return;
