@@ -22,36 +22,21 @@
 #include "platform/sdl/choose_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "support/scenes.h"
+#include "support/screens_png.h"
 
 namespace {
 
-std::filesystem::path out_dir() {
-    auto d = std::filesystem::path(EE_BUILD_DIR) / "screens";
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-// Distinct colours in a coarse sample of the picture: a blank or one-colour screen has very few.
-int colours(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    std::set<Uint32> seen;
-    for (int y = 0; y < s->h; y += 4)
-        for (int x = 0; x < s->w; x += 4) seen.insert(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
-    SDL_FreeSurface(s);
-    return static_cast<int>(seen.size());
-}
+using support::colours;
 
 // Each screen as it opens, reached through its entry button, at the full size and at 800 x 480 (screens/small/).
 TEST(Render, EveryScreenToPng) {
     test::Harness h;
-    std::filesystem::create_directories(out_dir() / "small");
+    std::filesystem::create_directories(support::screens_dir() / "small");
     for (const auto& name : app::start_screens(h.screens)) {
         ASSERT_TRUE(app::open_screen(h.world, name)) << name;
         h.frames(1);
-        for (auto [dir, w, hh] : {std::tuple{out_dir(), 1280, 768}, std::tuple{out_dir() / "small", 800, 480}}) {
+        for (auto [dir, w, hh] :
+             {std::tuple{support::screens_dir(), 1280, 768}, std::tuple{support::screens_dir() / "small", 800, 480}}) {
             std::string file = (dir / (name + ".png")).string();
             std::string error;
             ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hh)) << name << ": " << error;
@@ -78,7 +63,7 @@ TEST(Render, MissingPictureIsAnErrorNamingTheFile) {
     // and one first met in a frame's drawing, where only the renderer loads it
     h.world.canvas().sprite("no_such_drawing", 10, 10);
     std::string error;
-    EXPECT_FALSE(platform::sdl::render_to_png(h.world, (out_dir() / "broken.png").string(), error));
+    EXPECT_FALSE(platform::sdl::render_to_png(h.world, (support::screens_dir() / "broken.png").string(), error));
     EXPECT_NE(error.find("no_such_drawing.svg"), std::string::npos) << error;
 }
 
@@ -103,7 +88,7 @@ TEST(Render, ScreensInUseToPng) {
         {"colorcode", "click @menu_colorcode\nframes 3\nclick @color_band1\nframes 2\n"},
         {"colorcode_band4", "click @menu_colorcode\nframes 3\npress @color_band4\nrelease\nframes 2\n"},
     };
-    auto dir = out_dir() / "busy";
+    auto dir = support::screens_dir() / "busy";
     std::filesystem::create_directories(dir / "small");
     for (auto [name, script] : scenes) {
         std::ostringstream out, err;
@@ -135,7 +120,7 @@ Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
 void save(const std::vector<std::uint32_t>& pixels, int w, int h, const std::string& name) {
     std::vector<std::uint32_t> copy = pixels;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    IMG_SavePNG(s, (out_dir() / name).string().c_str());
+    IMG_SavePNG(s, (support::screens_dir() / name).string().c_str());
     SDL_FreeSurface(s);
 }
 

@@ -20,27 +20,11 @@
 #include "logic/globals.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
+#include "support/screens_png.h"
 
 namespace {
 
-std::filesystem::path out_dir() {
-    auto d = std::filesystem::path(EE_BUILD_DIR) / "screens";
-    std::filesystem::create_directories(d);
-    return d;
-}
-
-// Distinct colours in a coarse sample of the picture: a blank or one-colour screen has very few.
-int colours(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    std::set<Uint32> seen;
-    for (int y = 0; y < s->h; y += 4)
-        for (int x = 0; x < s->w; x += 4) seen.insert(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
-    SDL_FreeSurface(s);
-    return static_cast<int>(seen.size());
-}
+using support::colours;
 
 // Learners' sessions on the screens that show the working, with enough on them that every kind of line appears.
 struct WorkingScene {
@@ -204,7 +188,8 @@ TEST(Render, WorkingScreensFitAtBothSizes) {
             }
         }
         for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
-            std::string file = (out_dir() / (std::string(scene.name) + "_working" + suffix + ".png")).string();
+            std::string file =
+                (support::screens_dir() / (std::string(scene.name) + "_working" + suffix + ".png")).string();
             std::string error;
             ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hgt)) << error;
             EXPECT_GT(colours(file), 8);
