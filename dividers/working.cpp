@@ -39,6 +39,23 @@ std::string first_fitting(const std::vector<std::string>& texts, double width) {
 // exactly what the results show.
 double agreed(double sum, double whole) { return std::abs(sum - whole) <= 1e-9 * std::abs(whole) ? whole : sum; }
 
+// The summands of a sum line, each as its name, its value with the unit word and its bare value.
+struct Summands {
+    std::vector<std::string> names, words, values;
+    void add(const std::string& name, double value, const char* unit) {
+        names.push_back(name);
+        words.push_back(with_unit(value, unit));
+        values.push_back(shell::unit_display(value).text);
+    }
+    // "lead A + B = a unit + b unit = total", shortened until it fits the width.
+    std::string sum(const std::string& total, double width, const std::string& lead = "") const {
+        return first_fitting({lead + joined(names, " + ") + " = " + joined(words, " + ") + " = " + total,
+                              lead + joined(names, " + ") + " = " + joined(values, " + ") + " = " + total,
+                              lead + joined(values, " + ") + " = " + total},
+                             width);
+    }
+};
+
 const PlacedResistor* placed_in(engine::World& w, int slot) {
     for (auto& e : w.elements())
         if (auto* p = dynamic_cast<const PlacedResistor*>(e.get()); p && !p->removed() && p->selffeld == slot) return p;
@@ -70,21 +87,13 @@ WorkingLines series_working(engine::World& w, double total) {
     const double u = g.spgt_voltage, i = g.spgt_strom;
     WorkingLines out;
 
-    std::vector<std::string> names, values, value_words;
-    for (auto& r : rs) {
-        names.push_back(r.name);
-        values.push_back(shell::unit_display(r.resistance).text);
-        value_words.push_back(with_unit(r.resistance, "Ohm"));
-    }
+    Summands resistances;
+    for (auto& r : rs) resistances.add(r.name, r.resistance, "Ohm");
     std::string r_total = with_unit(total, "Ohm");
     if (rs.size() == 1)
         out.results.push_back("R = R1 = " + r_total);
     else
-        out.results.push_back(
-            first_fitting({"R = " + joined(names, " + ") + " = " + joined(value_words, " + ") + " = " + r_total,
-                           "R = " + joined(names, " + ") + " = " + joined(values, " + ") + " = " + r_total,
-                           "R = " + joined(values, " + ") + " = " + r_total},
-                          series_results_w));
+        out.results.push_back(resistances.sum(r_total, series_results_w, "R = "));
 
     if (total == 0) {
         out.results.push_back(
@@ -99,7 +108,7 @@ WorkingLines series_working(engine::World& w, double total) {
     // with no voltage the parts are all 0 and their sum says nothing: what happens instead
     if (u == 0) out.results.push_back("No voltage, no current/Keine Spannung, kein Strom");
 
-    std::vector<std::string> u_names, u_values, u_words;
+    Summands voltages;
     double sum = 0;
     for (auto& r : rs) {
         double v = r.resistance * i;
@@ -107,16 +116,10 @@ WorkingLines series_working(engine::World& w, double total) {
         std::string un = "U" + r.name.substr(1);
         out.parts.push_back(un + " = I x " + r.name + " = " + with_unit(i, "Ampere") + " x " +
                             with_unit(r.resistance, "Ohm") + " = " + with_unit(v, "Volt"));
-        u_names.push_back(un);
-        u_values.push_back(shell::unit_display(v).text);
-        u_words.push_back(with_unit(v, "Volt"));
+        voltages.add(un, v, "Volt");
     }
     std::string u_total = with_unit(agreed(sum, u), "Volt");
-    if (rs.size() > 1 && u != 0)
-        out.results.push_back(first_fitting({joined(u_names, " + ") + " = " + joined(u_words, " + ") + " = " + u_total,
-                                             joined(u_names, " + ") + " = " + joined(u_values, " + ") + " = " + u_total,
-                                             joined(u_values, " + ") + " = " + u_total},
-                                            series_results_w));
+    if (rs.size() > 1 && u != 0) out.results.push_back(voltages.sum(u_total, series_results_w));
     return out;
 }
 
@@ -145,7 +148,7 @@ WorkingLines parallel_working(engine::World& w, double total) {
     out.results.push_back(current);
     if (u == 0) out.results.push_back("No voltage, no current in any branch/Keine Spannung, in keinem Zweig Strom");
 
-    std::vector<std::string> i_names, i_values, i_words;
+    Summands currents;
     double sum = 0;
     for (auto& r : rs) {
         double b = r.resistance > 0 ? u / r.resistance : 0;
@@ -155,16 +158,10 @@ WorkingLines parallel_working(engine::World& w, double total) {
             with_unit(u, "Volt") + " / " + with_unit(r.resistance, "Ohm") + " = " + with_unit(b, "Ampere");
         out.parts.push_back(
             first_fitting({in + " = U / " + r.name + " = " + values, in + " = " + values}, parallel_column_w - 10));
-        i_names.push_back(in);
-        i_values.push_back(shell::unit_display(b).text);
-        i_words.push_back(with_unit(b, "Ampere"));
+        currents.add(in, b, "Ampere");
     }
     std::string i_total = with_unit(agreed(sum, i), "Ampere");
-    if (u != 0)
-        out.results.push_back(first_fitting({joined(i_names, " + ") + " = " + joined(i_words, " + ") + " = " + i_total,
-                                             joined(i_names, " + ") + " = " + joined(i_values, " + ") + " = " + i_total,
-                                             joined(i_values, " + ") + " = " + i_total},
-                                            parallel_results_w));
+    if (u != 0) out.results.push_back(currents.sum(i_total, parallel_results_w));
     return out;
 }
 
