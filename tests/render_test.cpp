@@ -103,6 +103,7 @@ TEST(Render, ScreensInUseToPng) {
 
 struct Difference {
     int pixels = 0, largest = 0; // pixels that differ by more than the tolerance; the largest channel difference
+    std::size_t at = 0;          // where the largest is, as an index into the pixels
 };
 
 Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
@@ -111,7 +112,7 @@ Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::u
         int most = 0;
         for (int shift : {0, 8, 16})
             most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
-        d.largest = std::max(d.largest, most);
+        if (most > d.largest) d.largest = most, d.at = i;
         d.pixels += most > tolerance;
     }
     return d;
@@ -156,7 +157,8 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
             std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
             save(a, w, h_, name + ".png");
             if (d.pixels) save(b, w, h_, name + "_reference.png");
-            EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest;
+            EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest << " at (" << d.at % w << ", "
+                                   << d.at / w << "): " << std::hex << a[d.at] << " against " << b[d.at];
         }
     }
 }

@@ -142,6 +142,7 @@ void Renderer::take_finished() {
         } else {
             destroy(rasters_[d.key]);
             rasters_[d.key] = make_raster(d.surface, pictures_.path(name).string());
+            if (rasters_[d.key].cover.w > 0) covering_.insert(name);
         }
     }
 }
@@ -155,6 +156,7 @@ Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::files
 #endif
     SDL_RendererInfo info;
     keeps_pixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    direct_ = keeps_pixels_ && !options_.reference && reach_surface();
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
         if (!font(f)) throw std::runtime_error("cannot open font " + (font_dir_ / face(f).file).string());
 }
@@ -186,6 +188,7 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     oy_ = (ph_ - engine::logical_height * scale) / 2;
     bars_due_ = true;
     valid_ = false;
+    boxes_valid_ = false;
     if (scale == scale_) return;
     // What was drawn at the old scale stands in for the new rasters until they are made, in place of what stood in
     // for the same picture before; stand-ins are found by the picture's logical size (texts by their text alone).
@@ -284,6 +287,28 @@ Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& w
     auto row_of = [](SDL_Surface* surface, int y) {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
     };
+    if (direct_) {
+        pixels::Image im{static_cast<const Uint32*>(s->pixels), s->w, s->h, s->pitch / 4};
+        p.spans = pixels::Spans::of(im);
+        // A large picture opaque at its middle: the widest opaque stretch through the middle row, as far up and
+        // down as it stays opaque.
+        auto opaque = [&](int x, int y) { return (im.data[static_cast<std::size_t>(y) * im.pitch + x] >> 24) == 255; };
+        if (p.w >= 128 && p.h >= 128 && opaque(p.w / 2, p.h / 2)) {
+            int x0 = p.w / 2, x1 = x0 + 1, y0 = p.h / 2, y1 = y0 + 1;
+            while (x0 > 0 && opaque(x0 - 1, y0)) --x0;
+            while (x1 < p.w && opaque(x1, y0)) ++x1;
+            auto row_opaque = [&](int y) {
+                for (int x = x0; x < x1; ++x)
+                    if (!opaque(x, y)) return false;
+                return true;
+            };
+            while (y0 > 0 && row_opaque(y0 - 1)) --y0;
+            while (y1 < p.h && row_opaque(y1)) ++y1;
+            p.cover = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        }
+        SDL_FreeSurface(s);
+        return p;
+    }
     if (options_.reference) {
         p.whole = SDL_CreateTextureFromSurface(r_, s);
         SDL_FreeSurface(s);
@@ -349,7 +374,21 @@ Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& w
     return p;
 }
 
-void Renderer::blit(const Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint) {
+pixels::Image Renderer::image(Raster& p) {
+    if (p.pixels.empty()) p.pixels = p.spans.image();
+    return pixels::Image{p.pixels.data(), p.w, p.h, p.w};
+}
+
+void Renderer::blit(Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint) {
+    if (direct_) {
+        pixels::Paint mod{tint.r, tint.g, tint.b, alpha};
+        if (std::lround(w) != p.w || std::lround(h) != p.h) {
+            pixels::scaled(target_, p.spans, x, y, w, h, mod);
+            return;
+        }
+        pixels::draw(target_, p.spans, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), mod);
+        return;
+    }
     if (p.whole) {
         SDL_SetTextureAlphaMod(p.whole, alpha);
         SDL_SetTextureColorMod(p.whole, tint.r, tint.g, tint.b);
@@ -424,6 +463,7 @@ Renderer::Raster* Renderer::picture(const std::string& name, int w, int h, doubl
         return nullptr;
     }
     Raster* made = &(rasters_[key] = make_raster(s, file));
+    if (made->cover.w > 0) covering_.insert(name);
     raster_ticks_ += SDL_GetPerformanceCounter() - started;
     ++rastered_;
     return made;
@@ -448,7 +488,50 @@ void Renderer::bars() {
         {0, 0, s.x, ph_}, {s.x + s.w, 0, pw_ - s.x - s.w, ph_}, {0, 0, pw_, s.y}, {0, s.y + s.h, pw_, ph_ - s.y - s.h}};
     SDL_SetRenderDrawColor(r_, engine::bars.r, engine::bars.g, engine::bars.b, 255);
     for (auto& b : bars)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
+        if (b.w > 0 && b.h > 0) {
+            if (direct_)
+                pixels::fill(window_, b, pixels::Paint{engine::bars.r, engine::bars.g, engine::bars.b, 255});
+            else
+                SDL_RenderFillRect(r_, &b);
+        }
+}
+
+bool Renderer::reach_surface() {
+    SDL_Window* w = SDL_RenderGetWindow(r_);
+    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00ff0000 ||
+        s->format->Gmask != 0x0000ff00 || s->format->Bmask != 0x000000ff || s->pitch % 4 != 0)
+        return false;
+    // What SDL still has queued lands first.
+    SDL_RenderFlush(r_);
+    window_ = pixels::Target{static_cast<Uint32*>(s->pixels), s->pitch / 4, 0, 0, SDL_Rect{0, 0, s->w, s->h}};
+    target_ = window_;
+    return true;
+}
+
+void Renderer::compose(const SDL_Rect& area) {
+    // A band of 128 KB stays in the cache while it is drawn.
+    constexpr int band_bytes = 128 * 1024;
+    int rows = std::clamp(band_bytes / (4 * std::max(1, area.w)), 8, std::max(8, area.h));
+    band_.resize(static_cast<std::size_t>(area.w) * rows);
+    const pixels::Paint paper{engine::background.r, engine::background.g, engine::background.b, 255};
+    SDL_Rect covered = cover();
+    for (int y = area.y; y < area.y + area.h; y += rows) {
+        SDL_Rect b{area.x, y, area.w, std::min(rows, area.y + area.h - y)};
+        target_ = pixels::Target{band_.data(), area.w, area.x, y, b};
+        clip_ = b;
+        // The paper, but not where a picture will cover it anyway.
+        SDL_Rect c;
+        if (!SDL_IntersectRect(&b, &covered, &c)) c = SDL_Rect{b.x, b.y, 0, b.h};
+        for (const SDL_Rect& part :
+             {SDL_Rect{b.x, b.y, c.x - b.x, b.h}, SDL_Rect{c.x + c.w, b.y, b.x + b.w - c.x - c.w, b.h},
+              SDL_Rect{c.x, b.y, c.w, c.y - b.y}, SDL_Rect{c.x, c.y + c.h, c.w, b.y + b.h - c.y - c.h}})
+            if (part.w > 0 && part.h > 0) pixels::fill(target_, part, paper);
+        for (std::size_t i = 0; i < current_.size(); ++i)
+            if (SDL_HasIntersection(&boxes_[i], &b)) draw_op(current_[i]);
+        pixels::stream(window_, band_.data(), area.w, b);
+    }
+    target_ = window_;
 }
 
 void Renderer::begin_frame() {
@@ -527,10 +610,14 @@ void Renderer::draw_op(const engine::DrawOp& op) {
         draw_line(op.x1, op.y1, op.x2, op.y2, op.width, op.colour);
         break;
     case engine::DrawOp::Type::point: {
-        blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
         float s = static_cast<float>(std::max(1.0, scale_));
         SDL_FRect rect{static_cast<float>(px(op.x1)), static_cast<float>(py(op.y1)), s, s};
+        if (direct_) {
+            pixels::fill(target_, pixels::whole(rect), pixels::Paint{op.colour.r, op.colour.g, op.colour.b, 255});
+            break;
+        }
+        blend(options_.reference ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, op.colour.r, op.colour.g, op.colour.b, 255);
         SDL_RenderFillRectF(r_, &rect);
         break;
     }
@@ -539,6 +626,26 @@ void Renderer::draw_op(const engine::DrawOp& op) {
                    static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5));
         break;
     }
+}
+
+SDL_Rect Renderer::cover() const {
+    SDL_Rect best{0, 0, 0, 0};
+    for (const auto& op : current_) {
+        if (op.type != engine::DrawOp::Type::sprite || op.alpha < 1 || op.angle != 0 || op.xscale != 1 ||
+            op.yscale != 1 || !(op.colour == engine::white) || !covering_.count(op.name))
+            continue;
+        // Where draw_sprite puts its raster.
+        engine::Size size = pictures_.size(op.name);
+        int w = std::max(1, static_cast<int>(std::lround(size.w * scale_)));
+        int h = std::max(1, static_cast<int>(std::lround(size.h * scale_)));
+        auto it = rasters_.find(RasterKey{op.name, w, h});
+        if (it == rasters_.end() || it->second.cover.w == 0) continue;
+        const SDL_Rect& c = it->second.cover;
+        SDL_Rect r{static_cast<int>(std::floor(px(op.x1) - w / 2.0)) + c.x,
+                   static_cast<int>(std::floor(py(op.y1) - h / 2.0)) + c.y, c.w, c.h};
+        if (static_cast<long long>(r.w) * r.h > static_cast<long long>(best.w) * best.h) best = r;
+    }
+    return best;
 }
 
 SDL_Rect Renderer::box(const engine::DrawOp& op) {
@@ -603,10 +710,16 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
     current_.insert(current_.end(), overlay.begin(), overlay.end());
     SDL_Rect screen = screen_rect();
     long long screen_area = static_cast<long long>(screen.w) * screen.h;
+    if (direct_ && !reach_surface()) {
+        // No memory for the window's pixels: nothing can be drawn, and the next frame starts afresh.
+        valid_ = false;
+        return;
+    }
     bool tracked = keeps_pixels_ && !options_.reference && !options_.whole_frames;
     bool whole = !tracked || !valid_ || pending_ || bars_due_ || current_.size() != last_.size();
     std::vector<SDL_Rect> damage;
-    boxes_.resize(tracked ? current_.size() : 0);
+    bool boxed = tracked || direct_;
+    boxes_.resize(boxed ? current_.size() : 0);
     if (tracked && !whole) {
         for (std::size_t i = 0; i < current_.size(); ++i) {
             if (current_[i] == last_[i]) {
@@ -633,10 +746,24 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
         long long area = 0;
         for (auto& r : damage) area += static_cast<long long>(r.w) * r.h;
         whole = damage.size() > 32 || area * 2 > screen_area;
-    } else if (tracked) {
-        for (std::size_t i = 0; i < current_.size(); ++i) boxes_[i] = box(current_[i]);
+    } else if (boxed) {
+        // A box is worked out again only for what changed (a text's box asks the font).
+        for (std::size_t i = 0; i < current_.size(); ++i)
+            boxes_[i] = boxes_valid_ && i < last_.size() && current_[i] == last_[i] ? last_boxes_[i] : box(current_[i]);
     }
-    if (whole) {
+    boxes_valid_ = boxed;
+    if (direct_) {
+        begin_frame();
+        if (whole && bars_due_) bars();
+        bars_due_ = false;
+        redrawn_ = 0;
+        for (const SDL_Rect& r : whole ? std::vector<SDL_Rect>{screen} : damage) {
+            compose(r);
+            redrawn_ += static_cast<long long>(r.w) * r.h;
+        }
+        pixels::streamed();
+        clip_ = screen;
+    } else if (whole) {
         clear();
         for (const auto& op : current_) draw_op(op);
         letterbox();
@@ -686,6 +813,12 @@ void Renderer::draw_sprite(const engine::DrawOp& op, const engine::View& v) {
             blit(*p, cx - dw / 2, cy - dh / 2, dw, dh, alpha, op.colour);
         else
             blit(*p, cx - p->w / 2.0, cy - p->h / 2.0, p->w, p->h, alpha, op.colour);
+        return;
+    }
+    if (direct_) {
+        // The engine counts angles counter-clockwise, the screen clockwise.
+        pixels::transformed(target_, image(*p), cx, cy, dw, dh, -op.angle, op.xscale < 0, op.yscale < 0,
+                            pixels::Paint{op.colour.r, op.colour.g, op.colour.b, alpha});
         return;
     }
     // Turned or mirrored: the whole picture in one texture, made when first needed.
@@ -756,7 +889,7 @@ void Renderer::draw_text(const engine::DrawOp& op, const engine::View& v) {
         std::size_t nl = op.name.find('\n', start);
         std::string line = op.name.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty()) {
-            const Raster* p = nullptr;
+            Raster* p = nullptr;
             double w = 0, h = 0;
             TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f), colour};
             if (auto it = texts_.find(key); it != texts_.end()) {
@@ -910,6 +1043,16 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
             }
         }
     }
+    if (direct_) {
+        for (const SDL_FRect& span : spans_)
+            pixels::fill(target_, pixels::whole(span), pixels::Paint{c.r, c.g, c.b, 255});
+        for (int level = 1; level < fringe_levels - 1; ++level)
+            pixels::points(
+                target_, fringe_[level].data(), static_cast<int>(fringe_[level].size()),
+                pixels::Paint{c.r, c.g, c.b,
+                              static_cast<Uint8>((level * 255 + (fringe_levels - 1) / 2) / (fringe_levels - 1))});
+        return;
+    }
     if (!spans_.empty()) {
         blend(SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
@@ -926,10 +1069,14 @@ void Renderer::draw_line(double x1, double y1, double x2, double y2, double widt
 }
 
 void Renderer::fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha) {
-    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     SDL_FRect rect{static_cast<float>(px(x)), static_cast<float>(py(y)), static_cast<float>(w * scale_),
                    static_cast<float>(h * scale_)};
+    if (direct_) {
+        pixels::fill(target_, pixels::whole(rect), pixels::Paint{c.r, c.g, c.b, alpha});
+        return;
+    }
+    blend(alpha == 255 && !options_.reference ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, alpha);
     SDL_RenderFillRectF(r_, &rect);
 }
 
@@ -947,6 +1094,11 @@ void Renderer::round_rect(double x, double y, double w, double h, double radius,
         if (dy > 0) inset = rad - std::sqrt(std::max(0.0, rad * rad - dy * dy));
         spans.push_back(SDL_FRect{static_cast<float>(left + inset), static_cast<float>(yy),
                                   static_cast<float>(right - left - 2 * inset), 1});
+    }
+    if (direct_) {
+        for (const SDL_FRect& span : spans)
+            pixels::fill(target_, pixels::whole(span), pixels::Paint{c.r, c.g, c.b, alpha});
+        return;
     }
     SDL_RenderFillRectsF(r_, spans.data(), static_cast<int>(spans.size()));
 }

@@ -18,6 +18,7 @@
 #include "engine/house.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
+#include "platform/sdl/pixels.h"
 
 namespace platform::sdl {
 
@@ -59,23 +60,14 @@ public:
     // What frame() drew again of the last frame, in pixels; the whole screen when it drew everything.
     long long redrawn_pixels() const { return redrawn_; }
 
-    // A frame in parts: clear, then the operations, then the bars.
-    void clear();
-    // The frame's operations, offset by the view. A broken picture is reported through the catalogue and drawn as a
-    // placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster.
-    void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
     // True when the last frame drew stand-ins or rasters are still being made: another frame will draw it sharper.
     bool pending() const { return pending_ || !requested_.empty(); }
     // Ends the settling time of the last resize at once (the next frame rasters what it lacks).
     void settle() { resized_at_ = 0; }
 
-    // Overlay helpers in logical coordinates, not offset by any view.
-    void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
-    void round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha = 255);
-    void text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c);
+    // A text's width and line height in logical pixels, as drawn.
     double text_width(const std::string& s, engine::Font f);
     double line_height(engine::Font f);
-    void letterbox();
 
     SDL_Renderer* sdl() const { return r_; }
 
@@ -86,6 +78,17 @@ public:
     Held held() const;
 
 private:
+    // A frame in parts, through SDL: clear, then the operations (a broken picture is reported through the catalogue
+    // and drawn as a placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster), then
+    // the bars.
+    void clear();
+    void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
+    void letterbox();
+    // Shapes in logical coordinates, not offset by any view.
+    void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
+    void round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha = 255);
+    void text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c);
+
     // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent, at (x, y) in
     // the picture and src in its texture; fully transparent tiles are not kept.
     struct Run {
@@ -98,6 +101,11 @@ private:
         SDL_Texture* opaque = nullptr; // the opaque runs, packed, without alpha
         SDL_Texture* mixed = nullptr;  // the other runs, packed, blended
         SDL_Texture* whole = nullptr;  // the whole picture: for turned or mirrored pictures and the reference
+        // Drawn straight (see direct_), in place of the textures and runs: its spans, and the whole picture once it
+        // is drawn scaled or turned.
+        pixels::Spans spans;
+        std::vector<Uint32> pixels;
+        SDL_Rect cover{0, 0, 0, 0}; // a large opaque rectangle in its middle, where nothing under it shows
         std::vector<Run> runs;
         double scale = 0; // the scale it was made for, once it stands in for another
     };
@@ -118,7 +126,7 @@ private:
     Raster make_raster(SDL_Surface* s, const std::string& what);
     void destroy(Raster& p);
     // A raster with its top-left at (x, y) drawn w x h pixels large: exactly on whole pixels at its own size.
-    void blit(const Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint);
+    void blit(Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint);
     // The size changed a moment ago and may be changing still.
     bool settling() const;
     bool may_use_stand_in();
@@ -137,6 +145,14 @@ private:
     // The logical screen's area in whole window pixels, and the dark bars around it.
     SDL_Rect screen_rect() const;
     void bars();
+    // The window surface the software renderer draws into, when it can be drawn into straight; false otherwise.
+    bool reach_surface();
+    // The area drawn from the paper up, straight, band after band: each band is put together in band_, where it
+    // stays in the cache, and then written to the window.
+    void compose(const SDL_Rect& area);
+    // Where the largest picture that covers the screen's paper does so (nothing when none does).
+    SDL_Rect cover() const;
+    static pixels::Image image(Raster& p);
     void drop(std::map<RasterKey, Raster>& m);
     void drop(std::map<TextKey, Raster>& m);
     double px(double lx) const { return ox_ + lx * scale_; }
@@ -183,6 +199,13 @@ private:
     SDL_Rect clip_{0, 0, 0, 0}; // the area being drawn
     bool bars_due_ = true;
     bool keeps_pixels_ = false; // the target holds its pixels between frames
+    // SDL's software renderer draws into a window surface in memory: there the renderer writes the pixels itself
+    // (faster than SDL's blits and fills, and each pixel written to the window once) and keeps its rasters as pixels.
+    bool direct_ = false;
+    pixels::Target window_, target_; // the window surface; where drawing goes now (the window or a band)
+    std::vector<Uint32> band_;
+    std::set<std::string, std::less<>> covering_; // pictures whose rasters have a cover
+    bool boxes_valid_ = false;                    // last_boxes_ hold at the present size
 };
 
 } // namespace platform::sdl

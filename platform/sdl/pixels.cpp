@@ -1,0 +1,397 @@
+#include "platform/sdl/pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::sdl::pixels {
+
+namespace {
+
+constexpr Uint32 opaque = 0xff000000;
+
+// x / 255 rounded, for x up to 255 * 255, in both 16-bit lanes of v (red and blue, or green alone).
+inline Uint32 div255_lanes(Uint32 v) {
+    Uint32 t = v + 0x00800080;
+    return ((t + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+}
+
+inline Uint32 div255(Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// x / 255 rounded down, in both lanes.
+inline Uint32 floor255_lanes(Uint32 v) { return ((v + 0x00010001 + ((v >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff; }
+
+// A fill's colour c with alpha a over d, as SDL blends a filled shape: both parts rounded down.
+inline Uint32 fill_over(Uint32 d, Uint32 c, Uint32 a) {
+    Uint32 ia = 255 - a;
+    Uint32 rb = floor255_lanes((c & 0x00ff00ff) * a) + floor255_lanes((d & 0x00ff00ff) * ia);
+    Uint32 g = floor255_lanes(((c >> 8) & 0xff) * a) + floor255_lanes(((d >> 8) & 0xff) * ia);
+    return rb | (g << 8) | opaque;
+}
+
+// The colour c (its top byte ignored) with alpha a over d.
+inline Uint32 over(Uint32 d, Uint32 c, Uint32 a) {
+    Uint32 ia = 255 - a;
+    Uint32 rb = (c & 0x00ff00ff) * a + (d & 0x00ff00ff) * ia;
+    Uint32 g = ((c >> 8) & 0xff) * a + ((d >> 8) & 0xff) * ia;
+    return div255_lanes(rb) | (div255_lanes(g) << 8) | opaque;
+}
+
+// A premultiplied colour (pm, alpha a) over d.
+inline Uint32 over_premultiplied(Uint32 d, Uint32 pm_rb, Uint32 pm_g, Uint32 a) {
+    Uint32 ia = 255 - a;
+    Uint32 rb = (pm_rb + div255_lanes((d & 0x00ff00ff) * ia)) & 0x00ff00ff;
+    Uint32 g = (pm_g + div255_lanes(((d >> 8) & 0xff) * ia)) & 0xff;
+    return rb | (g << 8) | opaque;
+}
+
+inline Uint32 rgb(Paint p) { return opaque | (Uint32(p.r) << 16) | (Uint32(p.g) << 8) | p.b; }
+
+bool clipped(const Target& t, SDL_Rect& r) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&r, &t.clip, &out)) return false;
+    r = out;
+    return true;
+}
+
+// The source part and its place clipped together.
+bool clipped(const Target& t, const Image& im, SDL_Rect& src, int& x, int& y) {
+    SDL_Rect s{0, 0, im.w, im.h}, in;
+    if (!SDL_IntersectRect(&src, &s, &in)) return false;
+    x += in.x - src.x, y += in.y - src.y;
+    SDL_Rect dst{x, y, in.w, in.h}, out;
+    if (!SDL_IntersectRect(&dst, &t.clip, &out)) return false;
+    src = SDL_Rect{in.x + out.x - x, in.y + out.y - y, out.w, out.h};
+    x = out.x, y = out.y;
+    return true;
+}
+
+} // namespace
+
+SDL_Rect whole(const SDL_FRect& r) {
+    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+                    std::max(static_cast<int>(r.h), 1)};
+}
+
+void fill(const Target& t, SDL_Rect r, Paint p) {
+    if (p.a == 0 || !clipped(t, r)) return;
+    Uint32 c = rgb(p);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* row = t.at(r.x, y);
+        if (p.a == 255)
+            std::fill_n(row, r.w, c);
+        else
+            for (int x = 0; x < r.w; ++x) row[x] = fill_over(row[x], c, p.a);
+    }
+}
+
+void points(const Target& t, const SDL_Point* p, int n, Paint c) {
+    if (c.a == 0) return;
+    Uint32 colour = rgb(c);
+    const SDL_Rect& k = t.clip;
+    for (int i = 0; i < n; ++i) {
+        if (p[i].x < k.x || p[i].y < k.y || p[i].x >= k.x + k.w || p[i].y >= k.y + k.h) continue;
+        Uint32* d = t.at(p[i].x, p[i].y);
+        *d = c.a == 255 ? colour : fill_over(*d, colour, c.a);
+    }
+}
+
+void copy(const Target& t, const Image& im, SDL_Rect src, int x, int y) {
+    if (!clipped(t, im, src, x, y)) return;
+    for (int row = 0; row < src.h; ++row)
+        std::memcpy(t.at(x, y + row), im.data + static_cast<std::ptrdiff_t>(src.y + row) * im.pitch + src.x,
+                    static_cast<std::size_t>(src.w) * 4);
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// Four pixels of s over d, as over() blends one.
+inline __m128i over4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16)); // each pixel's alpha in all its bytes
+    auto half_of = [&](__m128i sp, __m128i dp, __m128i ap) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(sp, ap), _mm_mullo_epi16(dp, _mm_sub_epi16(full, ap)));
+        t = _mm_add_epi16(t, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    __m128i lo = half_of(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+    __m128i hi = half_of(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(opaque)));
+}
+#endif
+
+void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
+    if (mod.plain()) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+        for (; i + 4 <= n; i += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i a = _mm_and_si128(sv, alpha);
+            int all_clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
+            if (all_clear == 0xffff) continue;
+            int all_opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha));
+            __m128i out =
+                all_opaque == 0xffff ? sv : over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), sv);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        }
+#endif
+        for (; i < n; ++i) {
+            Uint32 a = s[i] >> 24;
+            if (a == 255)
+                d[i] = s[i];
+            else if (a != 0)
+                d[i] = over(d[i], s[i], a);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        Uint32 a = div255((s[i] >> 24) * mod.a);
+        if (a == 0) continue;
+        Uint32 c = (div255(((s[i] >> 16) & 0xff) * mod.r) << 16) | (div255(((s[i] >> 8) & 0xff) * mod.g) << 8) |
+                   div255((s[i] & 0xff) * mod.b);
+        d[i] = a == 255 ? (c | opaque) : over(d[i], c, a);
+    }
+}
+
+} // namespace
+
+void blend(const Target& t, const Image& im, SDL_Rect src, int x, int y, Paint mod) {
+    if (mod.a == 0 || !clipped(t, im, src, x, y)) return;
+    for (int row = 0; row < src.h; ++row)
+        blend_row(t.at(x, y + row), im.data + static_cast<std::ptrdiff_t>(src.y + row) * im.pitch + src.x, src.w, mod);
+}
+
+Spans Spans::of(const Image& im) {
+    // Runs of one opaque colour at least this long are filled; clear or opaque stretches shorter than this between
+    // pixels to blend are blended with them.
+    constexpr int solid_min = 8, gap_max = 4;
+    Spans out;
+    out.w = im.w, out.h = im.h;
+    out.rows.reserve(static_cast<std::size_t>(im.h) + 1);
+    for (int y = 0; y < im.h; ++y) {
+        out.rows.push_back(static_cast<int>(out.spans.size()));
+        const Uint32* row = im.data + static_cast<std::ptrdiff_t>(y) * im.pitch;
+        std::size_t first = out.spans.size();
+        auto add = [&](int x, int w, Kind kind, Uint32 colour) {
+            if (out.spans.size() > first) {
+                Span& last = out.spans.back();
+                bool touching = last.x + last.w == x;
+                // A short clear gap or a short opaque piece between pixels to blend is blended too.
+                if (kind == Kind::blend && last.kind == Kind::blend && x - (last.x + last.w) < gap_max) {
+                    last.w = x + w - last.x;
+                    return;
+                }
+                if (touching && kind == last.kind && kind == Kind::copy) {
+                    last.w += w;
+                    return;
+                }
+                if (touching && kind == Kind::blend && last.kind == Kind::copy && last.w < gap_max) {
+                    last.kind = Kind::blend;
+                    last.w += w;
+                    return;
+                }
+            }
+            out.spans.push_back(Span{x, w, kind, colour});
+        };
+        for (int x = 0; x < im.w;) {
+            Uint32 a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < im.w && (row[end] >> 24) == 0) ++end;
+            } else if (a == 255) {
+                while (end < im.w && row[end] == row[x]) ++end;
+                if (end - x >= solid_min) {
+                    add(x, end - x, Kind::solid, row[x]);
+                    x = end;
+                    continue;
+                }
+                while (
+                    end < im.w && (row[end] >> 24) == 255 &&
+                    !(end + solid_min <= im.w && std::count(row + end, row + end + solid_min, row[end]) == solid_min))
+                    ++end;
+                add(x, end - x, Kind::copy, 0);
+            } else {
+                while (end < im.w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255) ++end;
+                // A short opaque piece before this is blended with it.
+                if (out.spans.size() > first) {
+                    Span& last = out.spans.back();
+                    if (last.kind == Kind::copy && last.x + last.w == x && last.w < gap_max) last.kind = Kind::blend;
+                }
+                add(x, end - x, Kind::blend, 0);
+            }
+            x = end;
+        }
+    }
+    out.rows.push_back(static_cast<int>(out.spans.size()));
+    out.spans.shrink_to_fit();
+    for (int y = 0; y < im.h; ++y) {
+        const Uint32* row = im.data + static_cast<std::ptrdiff_t>(y) * im.pitch;
+        for (int i = out.rows[y]; i < out.rows[y + 1]; ++i) {
+            Span& s = out.spans[i];
+            if (s.kind == Kind::solid) continue;
+            s.colour = static_cast<Uint32>(out.pixels.size());
+            out.pixels.insert(out.pixels.end(), row + s.x, row + s.x + s.w);
+        }
+    }
+    out.pixels.shrink_to_fit();
+    return out;
+}
+
+std::vector<Uint32> Spans::image() const {
+    std::vector<Uint32> out(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int i = rows[y]; i < rows[y + 1]; ++i) {
+            const Span& s = spans[i];
+            Uint32* d = out.data() + static_cast<std::size_t>(y) * w + s.x;
+            if (s.kind == Kind::solid)
+                std::fill_n(d, s.w, s.colour);
+            else
+                std::copy_n(pixels.data() + s.colour, s.w, d);
+        }
+    return out;
+}
+
+void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
+    const SDL_Rect& k = t.clip;
+    int top = std::max(y, k.y), bottom = std::min(y + spans.h, k.y + k.h);
+    int left = k.x, right = k.x + k.w;
+    if (mod.a == 0 || top >= bottom || x >= right || x + spans.w <= left) return;
+    bool plain = mod.plain();
+    const Uint32* kept = spans.pixels.data();
+    for (int dy = top; dy < bottom; ++dy) {
+        int sy = dy - y;
+        Uint32* dst = t.at(x, dy);
+        for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
+            const Spans::Span& s = spans.spans[i];
+            int a = std::max(s.x, left - x), b = std::min(s.x + s.w, right - x);
+            if (a >= b) continue;
+            if (s.kind == Spans::Kind::solid) {
+                if (plain)
+                    std::fill(dst + a, dst + b, s.colour);
+                else
+                    for (int j = a; j < b; ++j) blend_row(dst + j, &s.colour, 1, mod);
+                continue;
+            }
+            const Uint32* src = kept + s.colour + (a - s.x);
+            if (s.kind == Spans::Kind::copy && plain) {
+                // Most are a few pixels: the edges of lines.
+                if (b - a <= 16)
+                    for (int j = 0; j < b - a; ++j) dst[a + j] = src[j];
+                else
+                    std::memcpy(dst + a, src, static_cast<std::size_t>(b - a) * 4);
+            } else {
+                blend_row(dst + a, src, b - a, mod);
+            }
+        }
+    }
+}
+
+void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod) {
+    if (mod.a == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
+    SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), 0, 0};
+    box.w = static_cast<int>(std::ceil(x + w)) - box.x;
+    box.h = static_cast<int>(std::ceil(y + h)) - box.y;
+    if (!clipped(t, box)) return;
+    double kx = spans.w / w, ky = spans.h / h;
+    // The first window column whose centre falls at or after the picture's column c.
+    auto column = [&](int c) { return static_cast<int>(std::ceil(c / kx + x - 0.5)); };
+    bool plain = mod.plain();
+    for (int dy = box.y; dy < box.y + box.h; ++dy) {
+        int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
+        Uint32* row = t.at(0, dy);
+        for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
+            const Spans::Span& s = spans.spans[i];
+            int from = std::max(column(s.x), box.x), to = std::min(column(s.x + s.w), box.x + box.w);
+            if (from >= to) continue;
+            if (s.kind == Spans::Kind::solid && plain) {
+                std::fill(row + from, row + to, s.colour);
+                continue;
+            }
+            for (int dx = from; dx < to; ++dx) {
+                int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
+                Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
+                blend_row(row + dx, &c, 1, mod);
+            }
+        }
+    }
+}
+
+void transformed(const Target& t, const Image& im, double cx, double cy, double w, double h, double angle, bool flip_x,
+                 bool flip_y, Paint mod) {
+    if (mod.a == 0 || im.w <= 0 || im.h <= 0 || w <= 0 || h <= 0) return;
+    double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+    // The turned box's extent around its centre.
+    double ex = (std::abs(w * cs) + std::abs(h * sn)) / 2, ey = (std::abs(w * sn) + std::abs(h * cs)) / 2;
+    SDL_Rect box{static_cast<int>(std::floor(cx - ex)), static_cast<int>(std::floor(cy - ey)), 0, 0};
+    box.w = static_cast<int>(std::ceil(cx + ex)) - box.x;
+    box.h = static_cast<int>(std::ceil(cy + ey)) - box.y;
+    if (!clipped(t, box)) return;
+    // A window pixel's centre, turned back, scaled and mirrored, is a point of the picture: (sx, sy) moves by
+    // (ux, vx) from one pixel to the next in a row and by (uy, vy) from one row to the next.
+    double kx = (flip_x ? -1 : 1) * im.w / w, ky = (flip_y ? -1 : 1) * im.h / h;
+    double ux = cs * kx, vx = -sn * ky, uy = sn * kx, vy = cs * ky;
+    double dx0 = box.x + 0.5 - cx, dy0 = box.y + 0.5 - cy;
+    double sx_row = dx0 * ux + dy0 * uy + im.w / 2.0 - 0.5, sy_row = dx0 * vx + dy0 * vy + im.h / 2.0 - 0.5;
+    auto texel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= im.w || y >= im.h) return 0;
+        return im.data[static_cast<std::ptrdiff_t>(y) * im.pitch + x];
+    };
+    for (int y = box.y; y < box.y + box.h; ++y, sx_row += uy, sy_row += vy) {
+        Uint32* d = t.at(box.x, y);
+        double sx = sx_row, sy = sy_row;
+        for (int x = box.x; x < box.x + box.w; ++x, ++d, sx += ux, sy += vx) {
+            if (sx <= -1 || sy <= -1 || sx >= im.w || sy >= im.h) continue;
+            int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            // Weights in 256ths; the colours premultiplied, so that clear neighbours add no colour.
+            Uint32 fx = static_cast<Uint32>((sx - x0) * 256), fy = static_cast<Uint32>((sy - y0) * 256);
+            const Uint32 quad[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+            const Uint32 weight[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+            Uint32 acc[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                Uint32 a = (quad[k] >> 24) * (weight[k] >> 8); // alpha x 256ths
+                acc[0] += a;
+                acc[1] += ((quad[k] >> 16) & 0xff) * a >> 8;
+                acc[2] += ((quad[k] >> 8) & 0xff) * a >> 8;
+                acc[3] += (quad[k] & 0xff) * a >> 8;
+            }
+            // acc[0] is the alpha in 256ths, the others the premultiplied colour in 255ths of 256ths.
+            Uint32 a = div255((acc[0] >> 8) * mod.a);
+            if (a == 0) continue;
+            auto channel = [&](Uint32 pm, Uint8 m) { return std::min(a, div255(div255((pm >> 8) * m) * mod.a)); };
+            Uint32 r = channel(acc[1], mod.r), g = channel(acc[2], mod.g), b = channel(acc[3], mod.b);
+            *d = over_premultiplied(*d, (r << 16) | b, g, a);
+        }
+    }
+}
+
+void stream(const Target& t, const Uint32* from, int from_pitch, SDL_Rect r) {
+    if (!clipped(t, r)) return;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint32* s = from + static_cast<std::ptrdiff_t>(y - r.y) * from_pitch;
+        Uint32* d = t.at(r.x, y);
+        int n = r.w, i = 0;
+#if defined(__SSE2__)
+        for (; i < n && (reinterpret_cast<std::uintptr_t>(d + i) & 15) != 0; ++i) d[i] = s[i];
+        for (; i + 4 <= n; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+        for (; i < n; ++i) d[i] = s[i];
+    }
+}
+
+void streamed() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+} // namespace platform::sdl::pixels
