@@ -434,6 +434,60 @@ test('each screen matches the desktop rendering', async (browser, url) => {
   await page.close();
 });
 
+// A broken picture costs the learner that picture only: where it would stand, an outlined box with its name, as on
+// the desktop, one console error naming it, and the screen still works.
+test('a missing or unreadable picture is drawn as a placeholder and the page goes on', async (browser, url) => {
+  const INK = [0x22, 0x30, 0x3c], PAPER = [0xff, 0xff, 0xff];
+  const cases = [
+    // [picture, the button it stands on, the screen that button opens, what is done to its file, the box: the
+    // catalogue's size when the file gives none]
+    ['menu_stardelta_sprite', 'menu_stardelta', 'stardelta', 'removed', [128, 128]],
+    ['voltagebutton_sprite', 'voltagebutton', 'spannungsteiler', 'cut in half', [256, 224]],
+  ];
+  for (const [name, kind, target, how, [w, h]] of cases) {
+    const page = await open(browser, url);
+    // menu_other has not been shown yet: neither the core nor the page has read its pictures.
+    await page.evaluate(
+      (file, how) => {
+        const fs = window.eetoolbox.files();
+        if (how === 'removed') fs.unlink(file);
+        else fs.writeFile(file, fs.readFile(file).slice(0, fs.readFile(file).length >> 1));
+      },
+      `/pictures/${name}.svg`, how,
+    );
+    const menu = await locate(page, 'menuother');
+    await page.mouse.click(...onViewport(page, menu));
+    await frames(page, 4);
+    await page.evaluate(() => window.eetoolbox.settled());
+    await frames(page, 2);
+    assert.strictEqual(await screenOf(page), 'menu_other');
+    const [x, y] = await locate(page, kind);
+    const pixels = await page.evaluate(
+      (points) => {
+        const c = document.getElementById('screen').getContext('2d');
+        return points.map(([px, py]) => [...c.getImageData(px, py, 1, 1).data.slice(0, 3)]);
+      },
+      [
+        [x - w / 2 + 1, y], [x + w / 2 - 1, y], [x, y - h / 2 + 1], [x, y + h / 2 - 1], // the outline's four sides
+        [x - w / 2 + 6, y], // the paper inside, left of the name and of the card's label
+      ],
+    );
+    assert.deepStrictEqual(pixels, [INK, INK, INK, INK, PAPER], `${how}: ${name} at ${x},${y}`);
+    // The screen works: its button leads on, and back on menu_other the picture is not reported again.
+    await page.mouse.click(...onViewport(page, [x, y]));
+    await frames(page, 4);
+    assert.strictEqual(await screenOf(page), target);
+    await page.keyboard.press('Escape');
+    await frames(page, 4);
+    assert.strictEqual(await screenOf(page), 'menu_other');
+    const named = page.problems.filter((p) => p.includes(name));
+    assert.strictEqual(named.length, 1, `${how}: ${JSON.stringify(page.problems)}`);
+    assert.match(named[0], /^console error: /);
+    assert.deepStrictEqual(page.problems.filter((p) => !p.includes(name)), []);
+    await page.close();
+  }
+});
+
 test('a page opened once works offline', async (browser, url) => {
   const page = await open(browser, url);
   await page.evaluate(() => navigator.serviceWorker.ready);

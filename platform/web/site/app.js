@@ -417,6 +417,8 @@
     panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
     dialogOpen: () => dialogOpen,
     texts: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 1).map((o) => o.text)),
+    // The core's file system, where the pictures are read from (/pictures/NAME.svg).
+    files: () => core.FS,
     // Resolves once every picture asked for so far is decoded and painted.
     settled: () =>
       new Promise((resolve) => {
