@@ -151,7 +151,7 @@ dump
 // ---- pictures compared in the page: the share of pixels that differ by more than 10 % in any channel
 async function compare(page, a, b) {
   return page.evaluate(
-    async (a, b) => {
+    async (a, b, clip) => {
       const load = async (src) => {
         const img = new Image();
         img.src = src;
@@ -183,6 +183,42 @@ async function compare(page, a, b) {
       return { share: differ / (p.width * p.height), tile: worst / (T * T), tileAt: [(at % tw) * T, Math.floor(at / tw) * T] };
     },
     a, b,
+  );
+}
+
+// The lines of text in a rectangle ([x, y, w, h]) of a picture: each run of rows with dark pixels, as its top,
+// bottom and the middle between its leftmost and rightmost dark pixel. Hinting moves glyphs a pixel or two, not
+// lines.
+async function textLines(page, src, [x0, y0, w, h]) {
+  return page.evaluate(
+    async (src, x0, y0, w, h) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const x = c.getContext('2d');
+      x.drawImage(img, 0, 0);
+      const d = x.getImageData(x0, y0, w, h).data;
+      const lines = [];
+      let open = null;
+      for (let y = 0; y < h; y++) {
+        let left = -1, right = -1;
+        for (let i = 0; i < w; i++) {
+          const k = (y * w + i) * 4;
+          if (Math.max(d[k], d[k + 1], d[k + 2]) < 128) {
+            if (left < 0) left = i;
+            right = i;
+          }
+        }
+        if (left < 0) open = null;
+        else if (!open) lines.push((open = { top: y, bottom: y, left, right }));
+        else Object.assign(open, { bottom: y, left: Math.min(open.left, left), right: Math.max(open.right, right) });
+      }
+      return lines.map((l) => [l.top, l.bottom, (l.left + l.right) / 2]);
+    },
+    src, x0, y0, w, h,
   );
 }
 
@@ -444,23 +480,47 @@ test('a missing or unreadable picture is drawn as a placeholder and the page goe
     ['menu_stardelta_sprite', 'menu_stardelta', 'stardelta', 'removed', [128, 128]],
     ['voltagebutton_sprite', 'voltagebutton', 'spannungsteiler', 'cut in half', [256, 224]],
   ];
-  for (const [name, kind, target, how, [w, h]] of cases) {
-    const page = await open(browser, url);
-    // menu_other has not been shown yet: neither the core nor the page has read its pictures.
-    await page.evaluate(
-      (file, how) => {
-        const fs = window.eetoolbox.files();
+
+  // The desktop with the same files broken, for its rendering of menu_other.
+  const desk = path.join(shotDir, 'broken-pictures');
+  fs.rmSync(desk, { recursive: true, force: true });
+  fs.mkdirSync(path.join(desk, 'assets'), { recursive: true });
+  fs.cpSync(path.join(nativeDir, 'assets'), path.join(desk, 'assets'), { recursive: true });
+  fs.copyFileSync(path.join(nativeDir, 'eetoolbox'), path.join(desk, 'eetoolbox'));
+  for (const [name, , , how] of cases) {
+    const file = path.join(desk, 'assets', 'pictures', name + '.svg');
+    const text = fs.readFileSync(file);
+    if (how === 'removed') fs.unlinkSync(file);
+    else fs.writeFileSync(file, text.subarray(0, text.length >> 1));
+  }
+  const native = path.join(shotDir, 'broken-pictures-desktop.png');
+  execFileSync(path.join(desk, 'eetoolbox'), ['--screen', 'menu_other', '--screenshot', native], {
+    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software' },
+    stdio: 'ignore',
+  });
+
+  const page = await open(browser, url);
+  await page.addStyleTag({ content: '#fullscreen { display: none }' });
+  // menu_other has not been shown yet: neither the core nor the page has read its pictures.
+  await page.evaluate(
+    (cases) => {
+      const fs = window.eetoolbox.files();
+      for (const [name, , , how] of cases) {
+        const file = `/pictures/${name}.svg`;
+        const text = fs.readFile(file);
         if (how === 'removed') fs.unlink(file);
-        else fs.writeFile(file, fs.readFile(file).slice(0, fs.readFile(file).length >> 1));
-      },
-      `/pictures/${name}.svg`, how,
-    );
-    const menu = await locate(page, 'menuother');
-    await page.mouse.click(...onViewport(page, menu));
-    await frames(page, 4);
-    await page.evaluate(() => window.eetoolbox.settled());
-    await frames(page, 2);
-    assert.strictEqual(await screenOf(page), 'menu_other');
+        else fs.writeFile(file, text.subarray(0, text.length >> 1));
+      }
+    },
+    cases,
+  );
+  await page.mouse.click(...onViewport(page, await locate(page, 'menuother')));
+  await frames(page, 4);
+  await page.evaluate(() => window.eetoolbox.settled());
+  await frames(page, 2);
+  assert.strictEqual(await screenOf(page), 'menu_other');
+
+  for (const [name, kind, , how, [w, h]] of cases) {
     const [x, y] = await locate(page, kind);
     const pixels = await page.evaluate(
       (points) => {
@@ -473,19 +533,37 @@ test('a missing or unreadable picture is drawn as a placeholder and the page goe
       ],
     );
     assert.deepStrictEqual(pixels, [INK, INK, INK, INK, PAPER], `${how}: ${name} at ${x},${y}`);
-    // The screen works: its button leads on, and back on menu_other the picture is not reported again.
-    await page.mouse.click(...onViewport(page, [x, y]));
+  }
+  // Each box with its name's lines in their place as on the desktop.
+  const web = path.join(shotDir, 'broken-pictures-web.png');
+  await page.screenshot({ path: web, clip: { x: 0, y: 0, width: 1280, height: 768 } });
+  const dataUrl = (f) => 'data:image/png;base64,' + fs.readFileSync(f).toString('base64');
+  for (const [name, kind, , , [w, h]] of cases) {
+    const [x, y] = await locate(page, kind);
+    const inside = [x - w / 2 + 3, y - h / 2 + 3, w - 6, h - 6];
+    const [want, got] = [await textLines(page, dataUrl(native), inside), await textLines(page, dataUrl(web), inside)];
+    const near = got.length === want.length &&
+      got.every((l, i) => Math.abs(l[0] - want[i][0]) <= 2 && Math.abs(l[1] - want[i][1]) <= 2 &&
+        Math.abs(l[2] - want[i][2]) <= 3);
+    assert.ok(near, `${name}: lines ${JSON.stringify(got)} in the page, ${JSON.stringify(want)} on the desktop (${web})`);
+  }
+
+  // The screen works: each button leads on, and back on menu_other its picture is not reported again.
+  for (const [name, kind, target] of cases) {
+    await page.mouse.click(...onViewport(page, await locate(page, kind)));
     await frames(page, 4);
-    assert.strictEqual(await screenOf(page), target);
+    assert.strictEqual(await screenOf(page), target, `pressing ${kind}`);
     await page.keyboard.press('Escape');
     await frames(page, 4);
     assert.strictEqual(await screenOf(page), 'menu_other');
-    const named = page.problems.filter((p) => p.includes(name));
-    assert.strictEqual(named.length, 1, `${how}: ${JSON.stringify(page.problems)}`);
-    assert.match(named[0], /^console error: /);
-    assert.deepStrictEqual(page.problems.filter((p) => !p.includes(name)), []);
-    await page.close();
   }
+  for (const [name] of cases) {
+    const named = page.problems.filter((p) => p.includes(name));
+    assert.strictEqual(named.length, 1, `${name}: ${JSON.stringify(page.problems)}`);
+    assert.match(named[0], /^console error: /);
+  }
+  assert.deepStrictEqual(page.problems.filter((p) => !cases.some(([name]) => p.includes(name))), []);
+  await page.close();
 });
 
 test('a page opened once works offline', async (browser, url) => {

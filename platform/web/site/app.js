@@ -14,9 +14,13 @@
     { weight: 400, size: 18 },
     { weight: 700, size: 34 },
   ];
+  const LABEL = 2; // engine::Font::label, the font of the labels under the pictures
   const FAMILY = 'EE DejaVu Sans';
   // DejaVu Sans: ascender 1901 and line height 2384 in 2048 units, as the desktop's font library rounds them.
   const ASCENT = 1901 / 2048, LINE = 2384 / 2048;
+  // A broken picture's placeholder, as the desktop draws it: engine::paper outlined in engine::ink, and the size
+  // the catalogue gives a picture whose file has none (engine::PictureCatalog::placeholder_size).
+  const PLACEHOLDER = { w: 128, h: 128, paper: '#ffffff', ink: 0x22303c, outline: 2 };
 
   const canvas = document.getElementById('screen');
   const ctx = canvas.getContext('2d', { alpha: false });
@@ -55,6 +59,12 @@
       };
       p.w = num('width');
       p.h = num('height');
+      if (!(p.w > 0 && p.h > 0)) {
+        // The desktop's catalogue takes such a picture for broken as well.
+        broken(p);
+        console.error('picture without width and height ' + name);
+        return p;
+      }
       const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
       p.img = new Image();
       pending++;
@@ -67,13 +77,20 @@
         p.failed = true;
         pending--;
         console.error('cannot decode picture ' + name);
+        paint(); // its placeholder
       };
       p.img.src = url;
     } catch (e) {
-      p.failed = true;
+      broken(p);
       console.error('missing picture ' + name);
     }
     return p;
+  }
+
+  function broken(p) {
+    p.failed = true;
+    p.w = PLACEHOLDER.w;
+    p.h = PLACEHOLDER.h;
   }
 
   function raster(name, w, h, tint) {
@@ -134,11 +151,14 @@
 
   function drawSprite(op, vx, vy) {
     const p = picture(op.name);
-    if (p.failed) return;
     const lw = p.w * Math.abs(op.xs), lh = p.h * Math.abs(op.ys);
     const w = Math.max(1, Math.round(lw * scale)), h = Math.max(1, Math.round(lh * scale));
     const cx = px(op.x - vx), cy = py(op.y - vy);
     if (cx + w < 0 || cy + h < 0 || cx - w > canvas.width || cy - h > canvas.height) return;
+    if (p.failed) {
+      drawPlaceholder(op, vx, vy, lw, lh);
+      return;
+    }
     const r = raster(op.name, w, h, op.c);
     if (!r) return;
     ctx.save();
@@ -148,6 +168,37 @@
     ctx.scale(op.xs < 0 ? -1 : 1, op.ys < 0 ? -1 : 1);
     ctx.drawImage(r, (-lw * scale) / 2, (-lh * scale) / 2, lw * scale, lh * scale);
     ctx.restore();
+  }
+
+  // Where a broken picture would stand: its box, outlined, with its name, so that the learner sees what is missing
+  // and the screen stays usable. Not turned, mirrored or faded, as on the desktop.
+  function drawPlaceholder(op, vx, vy, lw, lh) {
+    if (op.alpha <= 0) return;
+    const t = PLACEHOLDER.outline;
+    const x = op.x - lw / 2, y = op.y - lh / 2;
+    // On whole device pixels, so that the outline is as sharp as the desktop's.
+    const x0 = Math.round(px(x - vx)), y0 = Math.round(py(y - vy));
+    const x1 = Math.round(px(x + lw - vx)), y1 = Math.round(py(y + lh - vy));
+    const s = Math.max(1, Math.round(t * scale));
+    ctx.fillStyle = PLACEHOLDER.paper;
+    ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+    ctx.fillStyle = hex(PLACEHOLDER.ink);
+    ctx.fillRect(x0, y0, x1 - x0, s);
+    ctx.fillRect(x0, y1 - s, x1 - x0, s);
+    ctx.fillRect(x0, y0, s, y1 - y0);
+    ctx.fillRect(x1 - s, y0, s, y1 - y0);
+    // The name, broken after its underscores where the box is too narrow for it.
+    let lines = '', line = '';
+    for (const piece of op.name.match(/[^_]*_|[^_]+$/g) || []) {
+      if (line && view.textWidth(line + piece, LABEL) > lw - 2 * t - 4) {
+        lines += line + '\n';
+        line = '';
+      }
+      line += piece;
+    }
+    lines += line;
+    // At the top of the box: the labels elements draw over their pictures mostly stand lower.
+    drawText({ x: op.x, y: y + t + 4, text: lines, font: LABEL, align: 1, c: PLACEHOLDER.ink }, vx, vy);
   }
 
   function drawText(op, vx, vy) {
