@@ -479,7 +479,15 @@ test('a missing or unreadable picture is drawn as a placeholder and the page goe
     // catalogue's size when the file gives none]
     ['menu_stardelta_sprite', 'menu_stardelta', 'stardelta', 'removed', [128, 128]],
     ['voltagebutton_sprite', 'voltagebutton', 'spannungsteiler', 'cut in half', [256, 224]],
+    ['currentbutton_sprite', 'currentbutton', 'stromteiler', 'without width and height', [128, 128]],
   ];
+  // What stands in each file then; null: no file.
+  const contents = cases.map(([name, , , how]) => {
+    const text = fs.readFileSync(path.join(nativeDir, 'assets', 'pictures', name + '.svg'), 'utf8');
+    if (how === 'removed') return null;
+    if (how === 'cut in half') return text.slice(0, text.length >> 1);
+    return text.replace(/<svg\b[^>]*>/, (tag) => tag.replace(/\s(width|height)="[^"]*"/g, ''));
+  });
 
   // The desktop with the same files broken, for its rendering of menu_other.
   const desk = path.join(shotDir, 'broken-pictures');
@@ -487,12 +495,11 @@ test('a missing or unreadable picture is drawn as a placeholder and the page goe
   fs.mkdirSync(path.join(desk, 'assets'), { recursive: true });
   fs.cpSync(path.join(nativeDir, 'assets'), path.join(desk, 'assets'), { recursive: true });
   fs.copyFileSync(path.join(nativeDir, 'eetoolbox'), path.join(desk, 'eetoolbox'));
-  for (const [name, , , how] of cases) {
+  cases.forEach(([name], i) => {
     const file = path.join(desk, 'assets', 'pictures', name + '.svg');
-    const text = fs.readFileSync(file);
-    if (how === 'removed') fs.unlinkSync(file);
-    else fs.writeFileSync(file, text.subarray(0, text.length >> 1));
-  }
+    if (contents[i] === null) fs.unlinkSync(file);
+    else fs.writeFileSync(file, contents[i]);
+  });
   const native = path.join(shotDir, 'broken-pictures-desktop.png');
   execFileSync(path.join(desk, 'eetoolbox'), ['--screen', 'menu_other', '--screenshot', native], {
     env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_RENDER_DRIVER: 'software' },
@@ -503,16 +510,15 @@ test('a missing or unreadable picture is drawn as a placeholder and the page goe
   await page.addStyleTag({ content: '#fullscreen { display: none }' });
   // menu_other has not been shown yet: neither the core nor the page has read its pictures.
   await page.evaluate(
-    (cases) => {
+    (names, contents) => {
       const fs = window.eetoolbox.files();
-      for (const [name, , , how] of cases) {
+      names.forEach((name, i) => {
         const file = `/pictures/${name}.svg`;
-        const text = fs.readFile(file);
-        if (how === 'removed') fs.unlink(file);
-        else fs.writeFile(file, text.subarray(0, text.length >> 1));
-      }
+        if (contents[i] === null) fs.unlink(file);
+        else fs.writeFile(file, contents[i]);
+      });
     },
-    cases,
+    cases.map(([name]) => name), contents,
   );
   await page.mouse.click(...onViewport(page, await locate(page, 'menuother')));
   await frames(page, 4);
