@@ -274,27 +274,28 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
     const Uint32* kept = spans.pixels.data();
     for (int dy = top; dy < bottom; ++dy) {
         int sy = dy - y;
-        Uint32* dst = t.at(x, dy);
+        Uint32* row = t.at(left, dy); // from the clip's left edge
         for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
             const Spans::Span& s = spans.spans[i];
             int a = std::max(s.x, left - x), b = std::min(s.x + s.w, right - x);
             if (a >= b) continue;
             if (s.kind == Spans::Kind::solid) {
                 if (plain)
-                    std::fill(dst + a, dst + b, s.colour);
+                    std::fill(row + (x + a - left), row + (x + b - left), s.colour);
                 else
-                    for (int j = a; j < b; ++j) blend_row(dst + j, &s.colour, 1, mod);
+                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, mod);
                 continue;
             }
             const Uint32* src = kept + s.colour + (a - s.x);
+            Uint32* dst = row + (x + a - left);
             if (s.kind == Spans::Kind::copy && plain) {
                 // Most are a few pixels: the edges of lines.
                 if (b - a <= 16)
-                    for (int j = 0; j < b - a; ++j) dst[a + j] = src[j];
+                    for (int j = 0; j < b - a; ++j) dst[j] = src[j];
                 else
-                    std::memcpy(dst + a, src, static_cast<std::size_t>(b - a) * 4);
+                    std::memcpy(dst, src, static_cast<std::size_t>(b - a) * 4);
             } else {
-                blend_row(dst + a, src, b - a, mod);
+                blend_row(dst, src, b - a, mod);
             }
         }
     }
@@ -312,19 +313,19 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
     bool plain = mod.plain();
     for (int dy = box.y; dy < box.y + box.h; ++dy) {
         int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
-        Uint32* row = t.at(0, dy);
+        Uint32* row = t.at(box.x, dy); // from the box's left edge
         for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
             const Spans::Span& s = spans.spans[i];
             int from = std::max(column(s.x), box.x), to = std::min(column(s.x + s.w), box.x + box.w);
             if (from >= to) continue;
             if (s.kind == Spans::Kind::solid && plain) {
-                std::fill(row + from, row + to, s.colour);
+                std::fill(row + (from - box.x), row + (to - box.x), s.colour);
                 continue;
             }
             for (int dx = from; dx < to; ++dx) {
                 int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
                 Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
-                blend_row(row + dx, &c, 1, mod);
+                blend_row(row + (dx - box.x), &c, 1, mod);
             }
         }
     }
