@@ -245,16 +245,22 @@ Spans Spans::of(const Image& im) {
     return out;
 }
 
-std::vector<Uint32> Spans::image() const {
+std::vector<Uint32> Spans::premultiplied() const {
     std::vector<Uint32> out(static_cast<std::size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int i = rows[y]; i < rows[y + 1]; ++i) {
             const Span& s = spans[i];
             Uint32* d = out.data() + static_cast<std::size_t>(y) * w + s.x;
-            if (s.kind == Kind::solid)
+            if (s.kind == Kind::solid) {
                 std::fill_n(d, s.w, s.colour);
-            else
-                std::copy_n(pixels.data() + s.colour, s.w, d);
+                continue;
+            }
+            for (int j = 0; j < s.w; ++j) {
+                Uint32 c = pixels[s.colour + j], a = c >> 24;
+                d[j] = a == 255 ? c
+                                : (a << 24) | (div255(((c >> 16) & 0xff) * a) << 16) |
+                                      (div255(((c >> 8) & 0xff) * a) << 8) | div255((c & 0xff) * a);
+            }
         }
     return out;
 }
@@ -268,27 +274,28 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
     const Uint32* kept = spans.pixels.data();
     for (int dy = top; dy < bottom; ++dy) {
         int sy = dy - y;
-        Uint32* dst = t.at(x, dy);
+        Uint32* row = t.at(left, dy); // from the clip's left edge
         for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
             const Spans::Span& s = spans.spans[i];
             int a = std::max(s.x, left - x), b = std::min(s.x + s.w, right - x);
             if (a >= b) continue;
             if (s.kind == Spans::Kind::solid) {
                 if (plain)
-                    std::fill(dst + a, dst + b, s.colour);
+                    std::fill(row + (x + a - left), row + (x + b - left), s.colour);
                 else
-                    for (int j = a; j < b; ++j) blend_row(dst + j, &s.colour, 1, mod);
+                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, mod);
                 continue;
             }
             const Uint32* src = kept + s.colour + (a - s.x);
+            Uint32* dst = row + (x + a - left);
             if (s.kind == Spans::Kind::copy && plain) {
                 // Most are a few pixels: the edges of lines.
                 if (b - a <= 16)
-                    for (int j = 0; j < b - a; ++j) dst[a + j] = src[j];
+                    for (int j = 0; j < b - a; ++j) dst[j] = src[j];
                 else
-                    std::memcpy(dst + a, src, static_cast<std::size_t>(b - a) * 4);
+                    std::memcpy(dst, src, static_cast<std::size_t>(b - a) * 4);
             } else {
-                blend_row(dst + a, src, b - a, mod);
+                blend_row(dst, src, b - a, mod);
             }
         }
     }
@@ -306,19 +313,19 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
     bool plain = mod.plain();
     for (int dy = box.y; dy < box.y + box.h; ++dy) {
         int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
-        Uint32* row = t.at(0, dy);
+        Uint32* row = t.at(box.x, dy); // from the box's left edge
         for (int i = spans.rows[sy]; i < spans.rows[sy + 1]; ++i) {
             const Spans::Span& s = spans.spans[i];
             int from = std::max(column(s.x), box.x), to = std::min(column(s.x + s.w), box.x + box.w);
             if (from >= to) continue;
             if (s.kind == Spans::Kind::solid && plain) {
-                std::fill(row + from, row + to, s.colour);
+                std::fill(row + (from - box.x), row + (to - box.x), s.colour);
                 continue;
             }
             for (int dx = from; dx < to; ++dx) {
                 int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
                 Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
-                blend_row(row + dx, &c, 1, mod);
+                blend_row(row + (dx - box.x), &c, 1, mod);
             }
         }
     }
@@ -334,40 +341,58 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
     box.w = static_cast<int>(std::ceil(cx + ex)) - box.x;
     box.h = static_cast<int>(std::ceil(cy + ey)) - box.y;
     if (!clipped(t, box)) return;
-    // A window pixel's centre, turned back, scaled and mirrored, is a point of the picture: (sx, sy) moves by
-    // (ux, vx) from one pixel to the next in a row and by (uy, vy) from one row to the next.
+    // A window pixel's centre, turned back, scaled and mirrored, is a point (sx, sy) of the picture, in 65536ths of
+    // a pixel: it moves by (ux, vx) from one pixel to the next in a row and by (uy, vy) from one row to the next.
+    constexpr double one = 65536;
     double kx = (flip_x ? -1 : 1) * im.w / w, ky = (flip_y ? -1 : 1) * im.h / h;
-    double ux = cs * kx, vx = -sn * ky, uy = sn * kx, vy = cs * ky;
     double dx0 = box.x + 0.5 - cx, dy0 = box.y + 0.5 - cy;
-    double sx_row = dx0 * ux + dy0 * uy + im.w / 2.0 - 0.5, sy_row = dx0 * vx + dy0 * vy + im.h / 2.0 - 0.5;
-    auto texel = [&](int x, int y) -> Uint32 {
+    auto fixed = [&](double v) { return static_cast<std::int64_t>(std::llround(v * one)); };
+    std::int64_t ux = fixed(cs * kx), vx = fixed(-sn * ky), uy = fixed(sn * kx), vy = fixed(cs * ky);
+    std::int64_t sx_row = fixed(dx0 * cs * kx + dy0 * sn * kx + im.w / 2.0 - 0.5);
+    std::int64_t sy_row = fixed(-dx0 * sn * ky + dy0 * cs * ky + im.h / 2.0 - 0.5);
+    const std::int64_t right = static_cast<std::int64_t>(im.w) << 16, bottom = static_cast<std::int64_t>(im.h) << 16;
+    auto texel = [&](std::int64_t x, std::int64_t y) -> Uint32 {
         if (x < 0 || y < 0 || x >= im.w || y >= im.h) return 0;
-        return im.data[static_cast<std::ptrdiff_t>(y) * im.pitch + x];
+        return im.data[y * im.pitch + x];
     };
+    bool tinted = (mod.r & mod.g & mod.b) != 255;
+    Uint32 ma = mod.a + (mod.a >> 7); // 0..256
     for (int y = box.y; y < box.y + box.h; ++y, sx_row += uy, sy_row += vy) {
         Uint32* d = t.at(box.x, y);
-        double sx = sx_row, sy = sy_row;
-        for (int x = box.x; x < box.x + box.w; ++x, ++d, sx += ux, sy += vx) {
-            if (sx <= -1 || sy <= -1 || sx >= im.w || sy >= im.h) continue;
-            int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-            // Weights in 256ths; the colours premultiplied, so that clear neighbours add no colour.
-            Uint32 fx = static_cast<Uint32>((sx - x0) * 256), fy = static_cast<Uint32>((sy - y0) * 256);
-            const Uint32 quad[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
-            const Uint32 weight[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
-            Uint32 acc[4] = {0, 0, 0, 0};
-            for (int k = 0; k < 4; ++k) {
-                Uint32 a = (quad[k] >> 24) * (weight[k] >> 8); // alpha x 256ths
-                acc[0] += a;
-                acc[1] += ((quad[k] >> 16) & 0xff) * a >> 8;
-                acc[2] += ((quad[k] >> 8) & 0xff) * a >> 8;
-                acc[3] += (quad[k] & 0xff) * a >> 8;
+        std::int64_t sx = sx_row, sy = sy_row;
+        for (int x = 0; x < box.w; ++x, sx += ux, sy += vx) {
+            if (sx <= -65536 || sy <= -65536 || sx >= right || sy >= bottom) continue;
+            std::int64_t x0 = sx >> 16, y0 = sy >> 16;
+            Uint32 t00, t10, t01, t11;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < im.w && y0 + 1 < im.h) {
+                const Uint32* p = im.data + y0 * im.pitch + x0;
+                t00 = p[0], t10 = p[1], t01 = p[im.pitch], t11 = p[im.pitch + 1];
+            } else {
+                t00 = texel(x0, y0), t10 = texel(x0 + 1, y0), t01 = texel(x0, y0 + 1), t11 = texel(x0 + 1, y0 + 1);
             }
-            // acc[0] is the alpha in 256ths, the others the premultiplied colour in 255ths of 256ths.
-            Uint32 a = div255((acc[0] >> 8) * mod.a);
+            if ((t00 | t10 | t01 | t11) == 0) continue;
+            // The picture is premultiplied: the four neighbours mixed by weights in 256ths, two channels at a time.
+            Uint32 fx = static_cast<Uint32>(sx >> 8) & 255, fy = static_cast<Uint32>(sy >> 8) & 255;
+            Uint32 w00 = (256 - fx) * (256 - fy) >> 8, w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8,
+                   w11 = fx * fy >> 8;
+            Uint32 rb = (((t00 & 0x00ff00ff) * w00 + (t10 & 0x00ff00ff) * w10 + (t01 & 0x00ff00ff) * w01 +
+                          (t11 & 0x00ff00ff) * w11) >>
+                         8) &
+                        0x00ff00ff;
+            Uint32 ag = ((((t00 >> 8) & 0x00ff00ff) * w00 + ((t10 >> 8) & 0x00ff00ff) * w10 +
+                          ((t01 >> 8) & 0x00ff00ff) * w01 + ((t11 >> 8) & 0x00ff00ff) * w11) >>
+                         8) &
+                        0x00ff00ff;
+            if (ma != 256) {
+                rb = ((rb * ma) >> 8) & 0x00ff00ff;
+                ag = ((ag * ma) >> 8) & 0x00ff00ff;
+            }
+            Uint32 a = ag >> 16;
             if (a == 0) continue;
-            auto channel = [&](Uint32 pm, Uint8 m) { return std::min(a, div255(div255((pm >> 8) * m) * mod.a)); };
-            Uint32 r = channel(acc[1], mod.r), g = channel(acc[2], mod.g), b = channel(acc[3], mod.b);
-            *d = over_premultiplied(*d, (r << 16) | b, g, a);
+            if (tinted)
+                rb = (div255((rb >> 16) * mod.r) << 16) | div255((rb & 0xff) * mod.b),
+                ag = (ag & 0x00ff0000) | div255((ag & 0xff) * mod.g);
+            d[x] = over_premultiplied(d[x], rb, ag & 0xff, a);
         }
     }
 }

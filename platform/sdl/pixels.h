@@ -47,8 +47,8 @@ struct Spans {
     std::vector<Uint32> pixels;
 
     static Spans of(const Image& im);
-    // The picture again, its clear pixels 0: w * h pixels.
-    std::vector<Uint32> image() const;
+    // The picture again, w * h pixels premultiplied by their alpha, the clear ones 0.
+    std::vector<Uint32> premultiplied() const;
 };
 
 // A float rectangle in whole pixels as SDL's software renderer takes it: corner and size truncated, at least 1 x 1.
@@ -67,8 +67,8 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod);
 // The picture of the spans drawn w x h large with its top-left at (x, y), each pixel the nearest of the
 // picture's: for a picture of another scale standing in for a moment.
 void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod);
-// The whole image drawn w x h large with its centre at (cx, cy), turned by angle degrees clockwise and mirrored,
-// sampled between pixels: for turned and mirrored pictures.
+// The whole image, premultiplied, drawn w x h large with its centre at (cx, cy), turned by angle degrees clockwise
+// and mirrored, sampled between pixels: for turned and mirrored pictures.
 void transformed(const Target& t, const Image& im, double cx, double cy, double w, double h, double angle, bool flip_x,
                  bool flip_y, Paint mod);
 // The rectangle r of from (which holds r's top-left at its start) written to t, past the cache: the band is done

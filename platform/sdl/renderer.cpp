@@ -375,7 +375,7 @@ Renderer::Raster Renderer::make_raster(SDL_Surface* loaded, const std::string& w
 }
 
 pixels::Image Renderer::image(Raster& p) {
-    if (p.pixels.empty()) p.pixels = p.spans.image();
+    if (p.pixels.empty()) p.pixels = p.spans.premultiplied();
     return pixels::Image{p.pixels.data(), p.w, p.h, p.w};
 }
 

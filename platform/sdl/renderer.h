@@ -101,8 +101,8 @@ private:
         SDL_Texture* opaque = nullptr; // the opaque runs, packed, without alpha
         SDL_Texture* mixed = nullptr;  // the other runs, packed, blended
         SDL_Texture* whole = nullptr;  // the whole picture: for turned or mirrored pictures and the reference
-        // Drawn straight (see direct_), in place of the textures and runs: its spans, and the whole picture once it
-        // is drawn scaled or turned.
+        // Drawn straight (see direct_), in place of the textures and runs: its spans, and the whole picture,
+        // premultiplied, once it is drawn turned or mirrored.
         pixels::Spans spans;
         std::vector<Uint32> pixels;
         SDL_Rect cover{0, 0, 0, 0}; // a large opaque rectangle in its middle, where nothing under it shows
