@@ -141,4 +141,21 @@ TEST(Pixels, ScaledAndTurnedPicturesLandWhereTheyShould) {
     }
 }
 
+// A band is written to the window pixel for pixel, also where the window's clip cuts it on the left and at the top.
+TEST(Pixels, ABandLandsInTheWindowPixelForPixelWhereverItIsCut) {
+    Picture band = distinct(6, 4);
+    for (SDL_Rect clip : {SDL_Rect{0, 0, Canvas::w, Canvas::h}, SDL_Rect{4, 3, 2, 2}}) {
+        Canvas c;
+        pixels::stream(c.target(clip), band.px.data(), band.w, SDL_Rect{2, 1, band.w, band.h});
+        pixels::streamed();
+        for (int y = 0; y < Canvas::h; ++y)
+            for (int x = 0; x < Canvas::w; ++x) {
+                bool inside = x >= 2 && y >= 1 && x < 2 + band.w && y < 1 + band.h && x >= clip.x && y >= clip.y &&
+                              x < clip.x + clip.w && y < clip.y + clip.h;
+                ASSERT_EQ(c.at(x, y), inside ? band.at(x - 2, y - 1) : background)
+                    << x << ", " << y << " with clip at " << clip.x;
+            }
+    }
+}
+
 } // namespace

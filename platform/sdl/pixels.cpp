@@ -398,9 +398,10 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
 }
 
 void stream(const Target& t, const Uint32* from, int from_pitch, SDL_Rect r) {
+    SDL_Rect whole = r;
     if (!clipped(t, r)) return;
     for (int y = r.y; y < r.y + r.h; ++y) {
-        const Uint32* s = from + static_cast<std::ptrdiff_t>(y - r.y) * from_pitch;
+        const Uint32* s = from + static_cast<std::ptrdiff_t>(y - whole.y) * from_pitch + (r.x - whole.x);
         Uint32* d = t.at(r.x, y);
         int n = r.w, i = 0;
 #if defined(__SSE2__)
