@@ -24,6 +24,7 @@
 #include "shell/strip.h"
 #include "soak/soak.h"
 #include "stardelta/globals.h"
+#include "support/screens_png.h"
 
 namespace {
 
@@ -54,13 +55,29 @@ INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
 // Whether two frames are the same picture: no channel of any pixel more than 2 apart. After a thousand frames and
 // many sizes the drawn frame can differ from one drawn afresh by a level on a picture's anti-aliased edge; a stale
 // raster, a missed place or a raster of another size differs by far more.
-bool same_picture(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+void save(std::vector<std::uint32_t> pixels, int w, int h, const std::string& name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) IMG_SavePNG(s, (support::screens_dir() / name).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// Empty when the two frames of width w are the same picture (within 2 levels a channel); otherwise how they differ.
+std::string picture_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
+    if (a.size() != b.size()) return "of other sizes";
+    long long pixels = 0;
+    int largest = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int most = 0;
         for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)) > 2)
-                return false;
-    return true;
+            most = std::max(
+                most, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+        if (most > 2) ++pixels;
+        if (most > largest) largest = most, at = i;
+    }
+    if (pixels == 0) return {};
+    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest) + " at (" +
+           std::to_string(at % w) + ", " + std::to_string(at / w) + ")";
 }
 
 // A window size as a learner gives it: mostly anything from the smallest window to a 4K screen, often a few pixels
@@ -134,16 +151,22 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
                 Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false}, error);
             if (!fresh || !fresh->draw(w, error)) return fail("draw-open", error);
             std::vector<std::uint32_t> a, b;
-            if (!window->read(a) || !fresh->read(b) || !same_picture(a, b))
-                return fail("draw-settled", "the settled frame is not a fresh renderer's");
+            if (!window->read(a) || !fresh->read(b)) return fail("draw-read", SDL_GetError());
+            if (auto d = picture_difference(a, b, size.first); !d.empty())
+                return fail("draw-settled", "the settled frame is not a fresh renderer's: " + d);
         }
         // Drawn again only where something changed, the frame is the one drawn whole.
         if (!window->renderer().pending() && w.frame_count() % 5 == 0) {
             if (whole->width() != size.first || whole->height() != size.second) whole->resize(size.first, size.second);
             std::vector<std::uint32_t> a, b;
             if (!whole->draw(w, error)) return fail("draw", error);
-            if (!window->read(a) || !whole->read(b) || !same_picture(a, b))
-                return fail("draw-damage", "the frame drawn where it changed is not the one drawn whole");
+            if (!window->read(a) || !whole->read(b)) return fail("draw-read", SDL_GetError());
+            if (auto d = picture_difference(a, b, size.first); !d.empty()) {
+                save(a, size.first, size.second, o.screen + std::string("_soak_damage.png"));
+                save(b, size.first, size.second, o.screen + std::string("_soak_whole.png"));
+                return fail("draw-damage", "the frame drawn where it changed is not the one drawn whole: " + d +
+                                               " (both in " + support::screens_dir().string() + ")");
+            }
         }
         window->present();
         if (window->renderer().held().fonts > 4)

@@ -640,9 +640,10 @@ SDL_Rect Renderer::cover() const {
         int h = std::max(1, static_cast<int>(std::lround(size.h * scale_)));
         auto it = rasters_.find(RasterKey{op.name, w, h});
         if (it == rasters_.end() || it->second.cover.w == 0) continue;
-        const SDL_Rect& c = it->second.cover;
-        SDL_Rect r{static_cast<int>(std::floor(px(op.x1) - w / 2.0)) + c.x,
-                   static_cast<int>(std::floor(py(op.y1) - h / 2.0)) + c.y, c.w, c.h};
+        // SDL_image keeps the picture's aspect: the raster may be a pixel narrower or lower than asked for.
+        const Raster& p = it->second;
+        SDL_Rect r{static_cast<int>(std::floor(px(op.x1) - p.w / 2.0)) + p.cover.x,
+                   static_cast<int>(std::floor(py(op.y1) - p.h / 2.0)) + p.cover.y, p.cover.w, p.cover.h};
         if (static_cast<long long>(r.w) * r.h > static_cast<long long>(best.w) * best.h) best = r;
     }
     return best;
