@@ -58,18 +58,6 @@ bool clipped(const Target& t, SDL_Rect& r) {
     return true;
 }
 
-// The source part and its place clipped together.
-bool clipped(const Target& t, const Image& im, SDL_Rect& src, int& x, int& y) {
-    SDL_Rect s{0, 0, im.w, im.h}, in;
-    if (!SDL_IntersectRect(&src, &s, &in)) return false;
-    x += in.x - src.x, y += in.y - src.y;
-    SDL_Rect dst{x, y, in.w, in.h}, out;
-    if (!SDL_IntersectRect(&dst, &t.clip, &out)) return false;
-    src = SDL_Rect{in.x + out.x - x, in.y + out.y - y, out.w, out.h};
-    x = out.x, y = out.y;
-    return true;
-}
-
 } // namespace
 
 SDL_Rect whole(const SDL_FRect& r) {
@@ -98,13 +86,6 @@ void points(const Target& t, const SDL_Point* p, int n, Paint c) {
         Uint32* d = t.at(p[i].x, p[i].y);
         *d = c.a == 255 ? colour : fill_over(*d, colour, c.a);
     }
-}
-
-void copy(const Target& t, const Image& im, SDL_Rect src, int x, int y) {
-    if (!clipped(t, im, src, x, y)) return;
-    for (int row = 0; row < src.h; ++row)
-        std::memcpy(t.at(x, y + row), im.data + static_cast<std::ptrdiff_t>(src.y + row) * im.pitch + src.x,
-                    static_cast<std::size_t>(src.w) * 4);
 }
 
 namespace {
@@ -162,12 +143,6 @@ void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
 }
 
 } // namespace
-
-void blend(const Target& t, const Image& im, SDL_Rect src, int x, int y, Paint mod) {
-    if (mod.a == 0 || !clipped(t, im, src, x, y)) return;
-    for (int row = 0; row < src.h; ++row)
-        blend_row(t.at(x, y + row), im.data + static_cast<std::ptrdiff_t>(src.y + row) * im.pitch + src.x, src.w, mod);
-}
 
 Spans Spans::of(const Image& im) {
     // Runs of one opaque colour at least this long are filled; clear or opaque stretches shorter than this between

@@ -58,10 +58,6 @@ SDL_Rect whole(const SDL_FRect& r);
 void fill(const Target& t, SDL_Rect r, Paint p);
 // Single pixels, blended as fill blends.
 void points(const Target& t, const SDL_Point* p, int n, Paint c);
-// The part src of the image with its top-left at (x, y), copied as it is: for opaque parts.
-void copy(const Target& t, const Image& im, SDL_Rect src, int x, int y);
-// The same blended, its colour multiplied by the paint's and its alpha by the paint's alpha.
-void blend(const Target& t, const Image& im, SDL_Rect src, int x, int y, Paint mod);
 // The image with its top-left at (x, y), drawn by its spans.
 void draw(const Target& t, const Spans& spans, int x, int y, Paint mod);
 // The picture of the spans drawn w x h large with its top-left at (x, y), each pixel the nearest of the
