@@ -101,30 +101,6 @@ TEST(Render, ScreensInUseToPng) {
     }
 }
 
-struct Difference {
-    int pixels = 0, largest = 0; // pixels that differ by more than the tolerance; the largest channel difference
-    std::size_t at = 0;          // where the largest is, as an index into the pixels
-};
-
-Difference compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
-    Difference d;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        int most = 0;
-        for (int shift : {0, 8, 16})
-            most = std::max(most, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
-        if (most > d.largest) d.largest = most, d.at = i;
-        d.pixels += most > tolerance;
-    }
-    return d;
-}
-
-void save(const std::vector<std::uint32_t>& pixels, int w, int h, const std::string& name) {
-    std::vector<std::uint32_t> copy = pixels;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    IMG_SavePNG(s, (support::screens_dir() / name).string().c_str());
-    SDL_FreeSurface(s);
-}
-
 // The unblended fills, the tiled pictures and the line rasteriser draw what SDL draws plainly.
 TEST(Render, FastPathsDrawTheReferencePicture) {
     using platform::sdl::Offscreen;
@@ -153,10 +129,10 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
             ASSERT_TRUE(fast->draw(h.world, error)) << error;
             ASSERT_TRUE(reference->draw(h.world, error)) << error;
             ASSERT_TRUE(fast->read(a) && reference->read(b));
-            auto d = compare(a, b, 8);
+            auto d = support::difference(a, b, 8);
             std::string name = std::string(scene.name) + "_" + std::to_string(w) + "x" + std::to_string(h_);
-            save(a, w, h_, name + ".png");
-            if (d.pixels) save(b, w, h_, name + "_reference.png");
+            support::save_frame(a, w, h_, name + ".png");
+            if (d.pixels) support::save_frame(b, w, h_, name + "_reference.png");
             EXPECT_EQ(d.pixels, 0) << name << ": largest difference " << d.largest << " at (" << d.at % w << ", "
                                    << d.at / w << "): " << std::hex << a[d.at] << " against " << b[d.at];
         }
@@ -222,7 +198,7 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
             ASSERT_TRUE(off->draw(world, error)) << error;
         }
         ASSERT_TRUE(off->read(px));
-        save(px, 1280, 768, std::string("broken_") + c.name + ".png");
+        support::save_frame(px, 1280, 768, std::string("broken_") + c.name + ".png");
         ASSERT_EQ(reported.size(), 1u) << c.name;
         EXPECT_NE(reported[0].find(c.says), std::string::npos) << reported[0];
         EXPECT_NE(reported[0].find((dir / (std::string(c.name) + ".svg")).string()), std::string::npos) << reported[0];
@@ -355,8 +331,8 @@ TEST(Render, GlRendererDrawsTheSoftwarePicture) {
     ASSERT_TRUE(gl->draw(h.world, error)) << error;
     ASSERT_TRUE(software->draw(h.world, error)) << error;
     ASSERT_TRUE(gl->read(a) && software->read(b));
-    save(a, 1280, 768, "easylogic_full_gl.png");
-    auto d = compare(a, b, 8);
+    support::save_frame(a, 1280, 768, "easylogic_full_gl.png");
+    auto d = support::difference(a, b, 8);
     EXPECT_EQ(d.pixels, 0) << "largest difference " << d.largest;
 }
 

@@ -52,32 +52,15 @@ TEST_P(Soak, KeepsEveryInvariant) {
 INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
                          [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
-// Whether two frames are the same picture: no channel of any pixel more than 2 apart. After a thousand frames and
-// many sizes the drawn frame can differ from one drawn afresh by a level on a picture's anti-aliased edge; a stale
-// raster, a missed place or a raster of another size differs by far more.
-void save(std::vector<std::uint32_t> pixels, int w, int h, const std::string& name) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (s) IMG_SavePNG(s, (support::screens_dir() / name).string().c_str());
-    SDL_FreeSurface(s);
-}
-
-// Empty when the two frames of width w are the same picture (within 2 levels a channel); otherwise how they differ.
+// Empty when two frames of width w are the same picture, no channel of any pixel more than 2 apart; otherwise how
+// they differ. After a thousand frames and many sizes the drawn frame can differ from one drawn afresh by a level on
+// a picture's anti-aliased edge; a stale raster, a missed place or a raster of another size differs by far more.
 std::string picture_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
     if (a.size() != b.size()) return "of other sizes";
-    long long pixels = 0;
-    int largest = 0;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        int most = 0;
-        for (int shift : {0, 8, 16})
-            most = std::max(
-                most, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
-        if (most > 2) ++pixels;
-        if (most > largest) largest = most, at = i;
-    }
-    if (pixels == 0) return {};
-    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest) + " at (" +
-           std::to_string(at % w) + ", " + std::to_string(at / w) + ")";
+    support::Difference d = support::difference(a, b, 2);
+    if (d.pixels == 0) return {};
+    return std::to_string(d.pixels) + " pixels differ, by up to " + std::to_string(d.largest) + " at (" +
+           std::to_string(d.at % w) + ", " + std::to_string(d.at / w) + ")";
 }
 
 // A window size as a learner gives it: mostly anything from the smallest window to a 4K screen, often a few pixels
@@ -162,8 +145,8 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
             if (!whole->draw(w, error)) return fail("draw", error);
             if (!window->read(a) || !whole->read(b)) return fail("draw-read", SDL_GetError());
             if (auto d = picture_difference(a, b, size.first); !d.empty()) {
-                save(a, size.first, size.second, o.screen + std::string("_soak_damage.png"));
-                save(b, size.first, size.second, o.screen + std::string("_soak_whole.png"));
+                support::save_frame(a, size.first, size.second, o.screen + std::string("_soak_damage.png"));
+                support::save_frame(b, size.first, size.second, o.screen + std::string("_soak_whole.png"));
                 return fail("draw-damage", "the frame drawn where it changed is not the one drawn whole: " + d +
                                                " (both in " + support::screens_dir().string() + ")");
             }

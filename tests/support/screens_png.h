@@ -4,9 +4,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -14,6 +18,33 @@ namespace support {
 inline std::filesystem::path screens_dir() {
     auto d = std::filesystem::path(EE_BUILD_DIR) / "screens";
     std::filesystem::create_directories(d);
+    return d;
+}
+
+// A frame as ARGB8888 pixels, row after row, saved as NAME in the screens folder.
+inline void save_frame(std::vector<std::uint32_t> pixels, int w, int h, const std::string& name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) IMG_SavePNG(s, (screens_dir() / name).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// How two frames of the same size differ.
+struct Difference {
+    long long pixels = 0; // pixels with a channel more than the tolerance apart
+    int largest = 0;      // the largest channel difference
+    std::size_t at = 0;   // where the largest is, as an index into the pixels
+};
+
+inline Difference difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance) {
+    Difference d;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(
+                most, std::abs(static_cast<int>((a[i] >> shift) & 255) - static_cast<int>((b[i] >> shift) & 255)));
+        if (most > d.largest) d.largest = most, d.at = i;
+        d.pixels += most > tolerance;
+    }
     return d;
 }
 
