@@ -158,18 +158,12 @@ Spans Spans::of(const Image& im) {
         auto add = [&](int x, int w, Kind kind, Uint32 colour) {
             if (out.spans.size() > first) {
                 Span& last = out.spans.back();
-                bool touching = last.x + last.w == x;
-                // A short clear gap or a short opaque piece between pixels to blend is blended too.
+                // A short clear gap between pixels to blend is blended too.
                 if (kind == Kind::blend && last.kind == Kind::blend && x - (last.x + last.w) < gap_max) {
                     last.w = x + w - last.x;
                     return;
                 }
-                if (touching && kind == last.kind && kind == Kind::copy) {
-                    last.w += w;
-                    return;
-                }
-                if (touching && kind == Kind::blend && last.kind == Kind::copy && last.w < gap_max) {
-                    last.kind = Kind::blend;
+                if (kind == Kind::copy && last.kind == Kind::copy && last.x + last.w == x) {
                     last.w += w;
                     return;
                 }

@@ -758,7 +758,8 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
         if (whole && bars_due_) bars();
         bars_due_ = false;
         redrawn_ = 0;
-        for (const SDL_Rect& r : whole ? std::vector<SDL_Rect>{screen} : damage) {
+        if (whole) damage.assign(1, screen);
+        for (const SDL_Rect& r : damage) {
             compose(r);
             redrawn_ += static_cast<long long>(r.w) * r.h;
         }
