@@ -411,6 +411,40 @@ test('a hidden tab runs no frames', async (browser, url) => {
   await page.close();
 });
 
+// A touchpad sends wheel deltas of any size: each 100 px is one step of the strip (40 px), counted from the nearest
+// whole step, the rest kept for the next event, and the page answers after every one of them.
+test('wheel deltas of any size scroll the strip by whole steps and the page keeps answering', async (browser, url) => {
+  const page = await open(browser, url);
+  await page.mouse.click(...onViewport(page, await locate(page, 'menu_logic')));
+  await frames(page, 4);
+  assert.strictEqual(await screenOf(page), 'easylogic');
+  const knob = async () => (await locate(page, 'slider_slider'))[0];
+  const home = await knob();
+  const wheel = (deltas) =>
+    Promise.race([
+      page.evaluate(async (deltas) => {
+        const canvas = document.getElementById('screen');
+        for (const deltaY of deltas)
+          canvas.dispatchEvent(new WheelEvent('wheel', { deltaY, deltaMode: 0, bubbles: true, cancelable: true }));
+        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+      }, deltas),
+      new Promise((_, reject) => setTimeout(() => reject(new Error(`no answer after wheel ${deltas}`)), 10000)),
+    ]);
+  // [deltas, steps down so far]: 50 is half a step and rounds to one, the next 50 completes it; 250 from a whole
+  // step gives three; 7 x 6 + 8 reaches the next half step only with its last delta; the way back counts the same.
+  const cases = [
+    [[50], 1], [[50], 1], [[250], 4], [[50], 4], [[7, 7, 7, 7, 7, 7], 4], [[8], 5],
+    [[-250], 2], [[-150], 1], [[-50], 0],
+  ];
+  for (const [deltas, steps] of cases) {
+    await wheel(deltas);
+    const moved = (await knob()) - home;
+    assert.ok(Math.abs(moved - 40 * 0.395 * steps) < 1e-6, `after ${JSON.stringify(deltas)}: knob moved ${moved}`);
+  }
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test("the maker's page opens in a new tab", async (browser, url) => {
   const page = await open(browser, url);
   const at = await locate(page, 'menu_facebook');

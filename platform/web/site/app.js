@@ -353,7 +353,8 @@
   canvas.addEventListener('pointercancel', up);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('selectstart', (e) => e.preventDefault());
-  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  // A touchmove the browser has already begun to scroll with cannot be cancelled, and saying so is an error there.
+  document.addEventListener('touchmove', (e) => e.cancelable && e.preventDefault(), { passive: false });
 
   let wheelRest = 0;
   canvas.addEventListener(
@@ -362,12 +363,11 @@
       e.preventDefault();
       const unit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 800 : 1;
       wheelRest += e.deltaY * unit;
-      // One step per notch of a mouse wheel; a touchpad's small deltas add up to steps.
-      while (Math.abs(wheelRest) >= 50) {
-        core._ee_wheel(wheelRest < 0 ? 1 : -1);
-        wheelRest -= Math.sign(wheelRest) * 100;
-        if (Math.abs(wheelRest) < 50) wheelRest = 0;
-      }
+      // One step per 100 px, counted from the nearest whole step, so that a mouse notch (53 px in Chromium on
+      // Linux) is a step and a touchpad's small deltas add up; the remainder, always in [-50, 50), is kept.
+      const steps = Math.floor((wheelRest + 50) / 100);
+      wheelRest -= steps * 100;
+      if (steps) core._ee_wheel(-steps);
     },
     { passive: false },
   );
