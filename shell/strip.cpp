@@ -1,5 +1,7 @@
 #include "shell/strip.h"
 
+#include <algorithm>
+
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/shared.h"
@@ -56,6 +58,14 @@ void Knob::step() { x = knob_start - shared(world()).slidebar_pos * factor_; }
 
 void ArrowButton::on_create() { set_picture(kind_.picture); }
 
+void ArrowButton::draw(engine::Canvas& c) const {
+    // from the strip's edge outward: a card's overhang is at most a card's width less a pixel
+    double from = x < strip_x ? strip_left - card_size : strip_right;
+    c.rect(std::max(0.0, from), strip_row_y - card_size / 2, card_size - std::max(0.0, -from), card_size,
+           engine::background);
+    draw_self(c);
+}
+
 void ArrowButton::on_hold() {
     if (pressed == 1) shared(world()).slidebar_pos += kind_.per_frame;
 }
@@ -67,6 +77,12 @@ void place_on_strip(engine::Element& item, double strip_position) {
     } else {
         item.y = hidden_y;
     }
+}
+
+std::optional<double> card_y(const engine::Element& item) {
+    if (item.y != hidden_y) return item.y;
+    if (item.x + card_size / 2 > strip_left && item.x - card_size / 2 < strip_right) return strip_row_y;
+    return std::nullopt;
 }
 
 } // namespace shell
