@@ -49,6 +49,13 @@ TEST(UnitDisplay, EveryCaseOfTheTable) {
         {1e-12, "1p", 1},
         {1e-13, "100f", 100},
         {1e-15, "1f", 1},
+        {1e-17, "0.01f", 0.01},
+        // what even the f prefix would show as 0.00 is written with its power of ten, never as 0
+        {4e-18, "4e-18", 4e-18},
+        {1e-45, "1e-45", 1e-45},
+        {1.4e-45, "1.40e-45", 1.4e-45},
+        {9.999e-46, "1e-45", 9.999e-46},
+        {std::numeric_limits<double>::denorm_min(), "4.94e-324", std::numeric_limits<double>::denorm_min()},
     };
     for (auto& c : cases) {
         auto u = shell::unit_display(c.v);
@@ -77,6 +84,7 @@ TEST(ResultNumberText, NoResultThatIsNotZeroReadsAsZero) {
         {0.0005, "500mikro"},
         {2e-6, "2mikro"},
         {22e-12, "22p"},
+        {1e-45, "1e-45"},
     };
     for (auto& c : cases) EXPECT_EQ(shell::result_number_text(c.v), c.text) << c.v;
 }
