@@ -111,7 +111,7 @@ TEST(ReadNumber, PlainCommaExponentAndPrefixes) {
     }
     EXPECT_EQ(shell::unit_display(*shell::read_number("470m")).text, "470m");
     EXPECT_EQ(shell::unit_display(*shell::read_number("4k7")).text, "4.70k");
-    for (const char* bad : {"", "abc", "k", "1.2.3", "4k7k", "--5", "1e", "nan", "inf", "5 Ohm", "1x"})
+    for (const char* bad : {"", "abc", "k", "1.2.3", "4k7k", "1.5k2", "--5", "1e", "nan", "inf", "5 Ohm", "1x"})
         EXPECT_FALSE(shell::read_number(bad).has_value()) << bad;
 }
 
