@@ -154,6 +154,22 @@ TEST(ValuePrompt, FloorsRangeAndBadAnswersKeepTheValue) {
     EXPECT_EQ(h.prompts().front(), std::make_pair(std::string("Resistance/Widerstandswert"), std::string("10")));
 }
 
+// OK on the default answer keeps the value, also one whose default number text would read 0.00.
+TEST(ValuePrompt, TheDefaultAnswerKeepsTheValue) {
+    struct Case {
+        double current;
+        const char* shown;
+    } cases[] = {{470, "470"}, {4.7, "4.70"}, {0.5, "0.50"}, {4.7e-9, "4.70n"}, {0.0012, "1.20m"}, {1e-15, "1f"}};
+    for (auto& c : cases) {
+        test::Harness h;
+        h.dialogs.answers.push_back(c.shown); // the learner presses OK on what the prompt offers
+        double v = shell::ask_value(h.world, "Resistance/Widerstandswert", c.current);
+        ASSERT_FALSE(h.prompts().empty());
+        EXPECT_EQ(h.prompts().back().second, c.shown) << c.current;
+        EXPECT_DOUBLE_EQ(v, c.current) << c.current;
+    }
+}
+
 TEST(ValuePrompt, ClampKeepsEveryValueFinite) {
     const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()};
