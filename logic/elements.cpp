@@ -323,7 +323,9 @@ void LogicObject::draw_name(engine::Canvas& c) const {
         if (o && !o->removed() && name_letter(o->kind_) == letter) ++n;
         if (o == this) break;
     }
-    c.text(x, y - 68, letter + std::to_string(n), {engine::accent, engine::Font::label, engine::Align::centre});
+    // a flip-flop's body is taller than a switch's or a lamp's
+    c.text(x, y - (letter == 'Q' ? 76 : 68), letter + std::to_string(n),
+           {engine::accent, engine::Font::label, engine::Align::centre});
 }
 
 void LogicObject::draw(engine::Canvas& c) const {

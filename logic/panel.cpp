@@ -793,11 +793,12 @@ void TruthTablePanel::build() {
         body = timing_tab(s.signals, s.pauses, s.clock, min_w);
         break;
     }
-    s.full_w = std::max(title_w, body.w + 2 * pad);
-    s.full_h = title_h + pad + body.h + pad;
+    // whole pixels, so that the border stays sharp wherever the panel goes
+    s.full_w = std::ceil(std::max(title_w, body.w + 2 * pad));
+    s.full_h = std::ceil(title_h + pad + body.h + pad);
     // folded: the fold button and the open tab's name
     const std::string& open = tab_names[static_cast<std::size_t>(s.tab)];
-    s.folded_w = 6 + width_of(open) + 2 * tab_pad + 2 + fold_w;
+    s.folded_w = std::ceil(6 + width_of(open) + 2 * tab_pad + 2 + fold_w);
     s.title = std::move(title);
     s.body = std::move(body);
 }
@@ -814,7 +815,7 @@ void TruthTablePanel::arrange(bool content) {
     for (auto& e : w.elements()) {
         if (e->removed()) continue;
         if (auto* o = dynamic_cast<const LogicObject*>(e.get())) {
-            parts.push_back({o->x - 68, o->y - 74, 136, 140});
+            parts.push_back({o->x - 68, o->y - 80, 136, 146});
             if (o->press.status == 1) held = true;
             int self = static_cast<int>(o->selfindex);
             for (double src : {g.logicobjectinput1[self], g.logicobjectinput2[self]})

@@ -6,9 +6,11 @@
 #include <bit>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/runner.h"
 #include "harness.h"
 #include "logic/elements.h"
 #include "logic/expression.h"
@@ -214,7 +216,7 @@ struct Logic : test::Harness {
         auto r = at();
         for (auto& e : world.elements())
             if (auto* o = dynamic_cast<const logic::LogicObject*>(e.get()); o && !o->removed()) {
-                logic::Rect box{o->x - 64, o->y - 70, 128, 134};
+                logic::Rect box{o->x - 64, o->y - 78, 128, 142};
                 EXPECT_FALSE(box.overlaps(r)) << o->kind() << " at " << o->x << " " << o->y;
             }
     }
@@ -595,6 +597,66 @@ TEST(LogicPanel, TextsKeepClearOfTheBorderAtBothSizes) {
             ASSERT_TRUE(platform::sdl::render_to_png(k.world, file, error, w, h)) << error;
         }
     }
+}
+
+// What a script sees: the panel's place in its fields and as its rectangles, the table, the expression and the
+// map's cells as texts, the diagram's rows as lines.
+TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
+    const std::string build = "click @menu_logic\nframes 1\n" +
+                              [] {
+                                  std::string wheel;
+                                  for (int i = 0; i < 16; ++i)
+                                      wheel += "wheel down\n"; // the switch and the lamp into view on the strip
+                                  return wheel;
+                              }() +
+                              "drag @eingang_menu 200 300\ndrag @eingang_menu 200 520\ndrag @ausgang_menu 520 400\n"
+                              "drag 250 297 520 380\nclick @workingbutton\nframes 2\n";
+    auto first = driver::run_script(build + "dump\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    auto has = [](const std::string& dump, const std::string& piece) { return dump.find(piece) != std::string::npos; };
+    EXPECT_TRUE(has(first.out, " \"S1 S2 | L1\"\n")) << first.out;
+    // the panel's place, as a field and as the rectangle drawn
+    std::istringstream lines(first.out);
+    std::string l, panel;
+    double left = -1, top = -1, width = -1, height = -1, tab_x = 0, tab_y = 0;
+    while (std::getline(lines, l)) {
+        if (l.rfind("element truthtable", 0) == 0) panel = l;
+        if (l.find("\"Terms/Terme\"") != std::string::npos && l.rfind("text ", 0) == 0) {
+            std::istringstream t(l.substr(5));
+            t >> tab_x >> tab_y;
+        }
+    }
+    ASSERT_FALSE(panel.empty()) << first.out;
+    auto field = [&](const std::string& name) {
+        auto at = panel.find(" " + name + "=");
+        return at == std::string::npos ? -1.0 : std::stod(panel.substr(at + name.size() + 2));
+    };
+    left = field("left");
+    top = field("top");
+    width = field("width");
+    height = field("height");
+    EXPECT_TRUE(has(panel, "tab=\"Table/Tafel\"") && has(panel, "folded=0")) << panel;
+    EXPECT_GT(width, 0);
+    std::ostringstream paper;
+    paper << "rect " << left << ' ' << top << ' ' << width << ' ' << height << " #ffffff";
+    EXPECT_TRUE(has(first.out, paper.str())) << paper.str();
+
+    // the terms tab: the expression, and the map's four cells; then the timing tab with a row a signal
+    ASSERT_GT(tab_x, 0);
+    std::ostringstream tabs;
+    tabs << "tap " << tab_x << ' ' << tab_y + 8 << "\ndump\n";
+    auto second = driver::run_script(build + tabs.str());
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(has(second.out, " \"L1 = S1\"\n")) << second.out;
+    EXPECT_TRUE(has(second.out, " \"KV map of L1/KV-Diagramm von L1\"\n"));
+    int cells = 0;
+    std::istringstream out(second.out);
+    while (std::getline(out, l))
+        if (l.rfind("text ", 0) == 0 && l.find(" centre ") != std::string::npos &&
+            l.find("#4a5a6a") == std::string::npos && // not the column codes above the cells
+            (l.ends_with(" \"0\"") || l.ends_with(" \"1\"")))
+            ++cells;
+    EXPECT_EQ(cells, 4);
 }
 
 } // namespace
