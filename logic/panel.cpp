@@ -189,6 +189,7 @@ struct TruthTablePanel::State {
     bool pressing = false, dragging = false, on_title = false;
     double press_x = 0, press_y = 0, grab_dx = 0, grab_dy = 0;
     bool snap = false; // dropped by the learner: find the nearest free place from there
+    std::vector<Rect> tried_among; // the parts when room to open was last looked for
 
     // the timing diagram
     bool recording = false;
@@ -880,8 +881,10 @@ void TruthTablePanel::arrange(bool content) {
                 top = s.top;
                 if (!find(s.folded_w, title_h, right, top, true)) find(s.folded_w, title_h, right, top, false);
             }
-        } else if (s.auto_folded && !held) {
-            // folded for want of room: open again once there is room, as near as can be
+        } else if (s.auto_folded && !held && parts != s.tried_among) {
+            // folded for want of room: open again once there is room, as near as can be; looked for again only
+            // when the parts have moved
+            s.tried_among = parts;
             if (find(s.full_w, s.full_h, right, top, true)) s.auto_folded = false;
         }
         s.right = right;
