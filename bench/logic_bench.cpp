@@ -29,8 +29,8 @@ BENCHMARK(BM_LogicFrameFull);
 
 namespace {
 
-// The working at its costliest: six switches, so 64 rows; 24 XOR gates in a chain over them, so the last one is
-// the parity of all six, whose minimal expression has 32 terms; five lamps on the chain; and a NOT fed by itself,
+// The working at its costliest: six switches, so 64 rows; 24 XOR gates in a chain over them; five lamps on the
+// chain, the first on the parity of all six, whose minimal expression has 32 terms; and a NOT fed by itself,
 // which flips every frame, so that no row of the copy settles before 64 frames and the values on the screen never
 // rest.
 void costliest_working(engine::World& world) {
@@ -38,7 +38,8 @@ void costliest_working(engine::World& world) {
     world.goto_screen("easylogic");
     auto& g = logic::globals(world);
     auto place = [&](const char* kind, int k) {
-        double x = 90 + 130 * ((k - 1) % 9), y = 300 + 130 * ((k - 1) / 9);
+        // close together at the left, so that the panel opens beside them with the table's 32 rows of 11 columns
+        double x = 70 + 70 * ((k - 1) % 9), y = 300 + 110 * ((k - 1) / 9);
         return static_cast<int>(world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
     };
     int k = 1;
@@ -50,7 +51,8 @@ void costliest_working(engine::World& world) {
     }
     int loop = place("not_object", k++);
     g.logicobjectinput1[loop] = loop;
-    for (int lamp = 0; lamp < 5; ++lamp) g.logicobjectinput1[place("ausgang_object", k++)] = 30 - 5 * lamp;
+    for (int lamp = 0; lamp < 5; ++lamp)
+        g.logicobjectinput1[place("ausgang_object", k++)] = 11 + lamp; // L1 the parity of all six
     world.state<shell::Working>().working = 1;
     world.frame();
 }

@@ -30,7 +30,8 @@ constexpr double text_h = 22; // an 18 px line from its top to below its descend
 constexpr double tab_pad = 8; // either side of a tab's label
 constexpr double fold_w = 40;
 constexpr double drag_slop = 8; // a press that moves further drags the panel; less is a tap
-constexpr int rows_per_column = 16, columns_per_page = 2;
+constexpr int rows_per_column = 16;
+constexpr double max_table_w = 560;
 constexpr std::size_t max_timing_rows = 12;
 constexpr int max_expression_lines = 3;
 
@@ -189,7 +190,8 @@ struct TruthTablePanel::State {
     bool pressing = false, dragging = false, on_title = false;
     double press_x = 0, press_y = 0, grab_dx = 0, grab_dy = 0;
     bool snap = false; // dropped by the learner: find the nearest free place from there
-    std::vector<Rect> tried_among; // the parts when room to open was last looked for
+    std::vector<Rect> tried_among;  // the parts when room to open was last looked for
+    std::vector<Rect> placed_among; // the parts when the place was last chosen
 
     // the timing diagram
     bool recording = false;
@@ -443,7 +445,13 @@ void TruthTablePanel::record_signals() {
 namespace {
 
 // The truth table: the header as the parts are named, a column per switch and lamp, 32 rows a page.
-Picture table_tab(const Analysis& a, int& page, double min_w) {
+// The table's notes, English and German.
+const std::string memory_note[2] = {"Memory: each row starts from the present state",
+                                    "Speicher: jede Zeile beginnt beim jetzigen Zustand"};
+const std::string more_note[2] = {"Switches after S6 stay as they are", "Schalter nach S6 bleiben, wie sie sind"};
+const std::string unsettled_note[2] = {"~: still changing after 64 frames", "~: nach 64 Bildern noch in Bewegung"};
+
+Picture table_tab(const Analysis& a, int& page, double min_w, double max_h) {
     Picture p;
     auto& t = a.table;
     double y = 0;
@@ -470,20 +478,33 @@ Picture table_tab(const Analysis& a, int& page, double min_w) {
     const double block = width_of(header) + (t.unsettled ? width_of(" ~") : 0);
     const double gap = 32;
     const int rows = static_cast<int>(t.rows.size());
-    const int per_page = rows_per_column * columns_per_page;
+    // two columns of rows side by side where they are narrow enough, else one, so that the panel stays beside the
+    // circuit
+    // As many rows a column as the room's height leaves beside the notes, at most 16.
+    double notes_h = 0;
+    auto note_lines = [&](const std::string& e, const std::string& d) {
+        notes_h += line_step * static_cast<double>(shell::pack({e + "/", d}, Font::label, min_w).size());
+    };
+    if (a.stateful) note_lines(memory_note[0], memory_note[1]);
+    if (t.more_switches) note_lines(more_note[0], more_note[1]);
+    if (t.unsettled) note_lines(unsettled_note[0], unsettled_note[1]);
+    const double pager_h = rows > rows_per_column ? 42 : 0;
+    const int per_column = std::clamp(
+        static_cast<int>((max_h - (text_h + 4) - 8 - pager_h - notes_h) / line_step), 4, rows_per_column);
+    const int per_page = per_column * (2 * block + gap <= max_table_w ? 2 : 1);
     const int pages = (rows + per_page - 1) / per_page;
     page = std::clamp(page, 0, pages - 1);
     const int first = page * per_page, last = std::min(rows, first + per_page);
-    const int columns = (last - first + rows_per_column - 1) / rows_per_column;
-    const int shown_rows = std::min(rows_per_column, last - first);
+    const int columns = (last - first + per_column - 1) / per_column;
+    const int shown_rows = std::min(per_column, last - first);
     const std::size_t n = t.switches.size();
     for (int col = 0; col < columns; ++col) {
         double x = col * (block + gap);
         p.text(x, y, header, engine::accent);
         p.line(x, y + text_h + 1, x + block, y + text_h + 1, 1, engine::faint_ink);
         p.line(x + bar, y + text_h + 3, x + bar, y + text_h + 4 + line_step * shown_rows, 1, engine::faint_ink);
-        for (int r = first + col * rows_per_column; r < std::min(last, first + (col + 1) * rows_per_column); ++r) {
-            double ry = y + text_h + 4 + line_step * (r - first - col * rows_per_column);
+        for (int r = first + col * per_column; r < std::min(last, first + (col + 1) * per_column); ++r) {
+            double ry = y + text_h + 4 + line_step * (r - first - col * per_column);
             for (std::size_t k = 0; k < centres.size(); ++k) {
                 bool one = k < n ? (r >> (n - 1 - k)) & 1 : (t.lamp_ones[k - n] >> r) & 1;
                 p.text(x + centres[k], ry, one ? "1" : "0", k < n ? engine::ink : engine::accent,
@@ -499,7 +520,7 @@ Picture table_tab(const Analysis& a, int& page, double min_w) {
         std::string what = "Rows " + std::to_string(first + 1) + "–" + std::to_string(last) + " of " +
                            std::to_string(rows) + "/Zeilen " + std::to_string(first + 1) + "–" + std::to_string(last) +
                            " von " + std::to_string(rows);
-        const double bw = 52, bh = 34;
+        const double bw = 52, bh = 34; // as pager_h
         p.text(0, y + 6, what, engine::soft_ink);
         double bx = std::max(width - 2 * bw - 8, width_of(what) + 12);
         for (int k = 0; k < 2; ++k) {
@@ -514,12 +535,11 @@ Picture table_tab(const Analysis& a, int& page, double min_w) {
         y += bh + 8;
     }
     if (a.stateful)
-        y = p.note(0, y, "Memory: each row starts from the present state",
-                   "Speicher: jede Zeile beginnt beim jetzigen Zustand", width);
+        y = p.note(0, y, memory_note[0], memory_note[1], width);
     if (t.more_switches)
-        y = p.note(0, y, "Switches after S6 stay as they are", "Schalter nach S6 bleiben, wie sie sind", width);
+        y = p.note(0, y, more_note[0], more_note[1], width);
     if (t.unsettled)
-        y = p.note(0, y, "~: still changing after 64 frames", "~: nach 64 Bildern noch in Bewegung", width);
+        y = p.note(0, y, unsettled_note[0], unsettled_note[1], width);
     p.w = std::max(p.w, width);
     p.h = std::max(p.h, y - 8);
     return p;
@@ -785,7 +805,7 @@ void TruthTablePanel::build() {
     Picture body;
     switch (s.tab) {
     case Tab::table:
-        body = table_tab(s.analysis, s.page, min_w);
+        body = table_tab(s.analysis, s.page, min_w, room.h - title_h - 2 * pad);
         break;
     case Tab::terms:
         body = terms_tab(s.analysis, s.lamp, min_w, room.h - title_h - 2 * pad);
@@ -868,11 +888,13 @@ void TruthTablePanel::arrange(bool content) {
 
     if (!s.dragging) { // while dragged it follows the pointer; where it lands is settled on the release
         Rect now = s.rect();
-        bool clear = s.placed && !covered(now) && inside_room(now);
+        // A place that covers parts stays only when it was chosen among these same parts for want of a better one.
+        bool clear = s.placed && (!covered(now) || parts == s.placed_among) && inside_room(now);
         double right = s.right, top = s.top;
         if (!clear || s.snap) {
             s.snap = false;
             s.placed = true;
+            s.placed_among = parts;
             if (!s.folded && find(s.full_w, s.full_h, right, top, true)) {
                 s.auto_folded = false;
             } else {

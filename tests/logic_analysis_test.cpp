@@ -568,6 +568,19 @@ TEST(LogicPanel, TextsKeepClearOfTheBorderAtBothSizes) {
              k.place("ausgang_object", 460, 580, z);
          }},
     };
+    // the costliest circuit, packed at the left: six switches, a chain of XOR gates, a NOT fed by itself, five lamps
+    scenes.push_back({"crowded", "Terms/Terme", [](Logic& k) {
+                          auto at = [&](const char* kind, int n, int in1 = 0, int in2 = 0) {
+                              return k.place(kind, 70 + 70 * ((n - 1) % 9), 300 + 110 * ((n - 1) / 9), in1, in2);
+                          };
+                          int n = 1;
+                          for (; n <= 6; ++n) at("eingang_object", n);
+                          for (; n <= 30; ++n) at("xor_object", n, n - 1, (n - 1) % 6 + 1);
+                          int loop = at("not_object", n++);
+                          k.g().logicobjectinput1[loop] = loop;
+                          for (int lamp = 0; lamp < 5; ++lamp)
+                              at("ausgang_object", n++, 11 + lamp); // L1 the parity of all six
+                      }});
     for (auto& sc : scenes) {
         SCOPED_TRACE(sc.name);
         Logic k;
