@@ -555,7 +555,26 @@ TEST(LogicPanel, TextsKeepClearOfTheBorderAtBothSizes) {
     std::vector<Scene> scenes = {
         {"table", "Table/Tafel", gates},
         {"terms", "Terms/Terme", gates},
-        {"timing", "Timing/Zeitverlauf", gates},
+        {"timing", "Timing/Zeitverlauf",
+         [](Logic& k) {
+             // an edge detector setting a flip-flop, a second switch resetting it; switched now and then
+             int s1 = k.place("eingang_object", 120, 330), s2 = k.place("eingang_object", 120, 560);
+             int edge = k.place("posflanke_object", 300, 330, s1);
+             int ff = k.place("rs_object", 460, 450, s2, edge);
+             k.place("ausgang_object", 460, 300, edge);
+             k.place("ausgang_object", 620, 450, ff);
+             for (int v : {1, 0, 1}) {
+                 k.g().logicobjectvalue[s1] = v;
+                 k.frames(50);
+             }
+             k.g().logicobjectvalue[s2] = 1;
+             k.frames(40);
+             k.g().logicobjectvalue[s2] = 0;
+             k.frames(200); // a pause
+             k.g().logicobjectvalue[s1] = 0;
+             k.frames(30);
+             k.g().logicobjectvalue[s1] = 1;
+         }},
         {"six", "Table/Tafel",
          [](Logic& k) {
              std::vector<int> s;
@@ -587,7 +606,6 @@ TEST(LogicPanel, TextsKeepClearOfTheBorderAtBothSizes) {
         sc.build(k);
         k.frames(3);
         k.tap_text(sc.tab);
-        k.g().logicobjectvalue[1] = 0;
         k.frames(30);
         auto r = k.at();
         for (auto& op : k.world.canvas().ops()) {
@@ -631,12 +649,16 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     // the panel's place, as a field and as the rectangle drawn
     std::istringstream lines(first.out);
     std::string l, panel;
-    double left = -1, top = -1, width = -1, height = -1, tab_x = 0, tab_y = 0;
+    double left = -1, top = -1, width = -1, height = -1, tab_x = 0, tab_y = 0, timing_x = 0, timing_y = 0;
     while (std::getline(lines, l)) {
         if (l.rfind("element truthtable", 0) == 0) panel = l;
         if (l.find("\"Terms/Terme\"") != std::string::npos && l.rfind("text ", 0) == 0) {
             std::istringstream t(l.substr(5));
             t >> tab_x >> tab_y;
+        }
+        if (l.find("\"Timing/Zeitverlauf\"") != std::string::npos && l.rfind("text ", 0) == 0) {
+            std::istringstream t(l.substr(5));
+            t >> timing_x >> timing_y;
         }
     }
     ASSERT_FALSE(panel.empty()) << first.out;
@@ -670,6 +692,23 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
             (l.ends_with(" \"0\"") || l.ends_with(" \"1\"")))
             ++cells;
     EXPECT_EQ(cells, 4);
+
+    // the timing tab after S1 is switched on by a long press: its row is line pieces, low (ink) then high (red)
+    std::ostringstream timing;
+    timing << "tap " << timing_x << ' ' << timing_y + 8
+           << "\npress @eingang_object\nhold 60\nrelease\nframes 10\ndump\n";
+    auto third = driver::run_script(build + timing.str());
+    ASSERT_EQ(third.code, 0) << third.err;
+    EXPECT_TRUE(has(third.out, "global logicobjectvalue 0 1 ")) << "S1 is on";
+    int low = 0, high = 0;
+    std::istringstream rows(third.out);
+    while (std::getline(rows, l))
+        if (l.rfind("line ", 0) == 0 && l.find(" 2 #") != std::string::npos) {
+            low += l.ends_with(" 2 #22303c");
+            high += l.ends_with(" 2 #d01010");
+        }
+    EXPECT_GE(low, 2) << third.out; // S2 and L1 are 0, S1 was
+    EXPECT_GE(high, 1);
 }
 
 } // namespace
