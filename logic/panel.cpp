@@ -189,7 +189,7 @@ struct TruthTablePanel::State {
     // a press on the panel
     bool pressing = false, dragging = false, on_title = false;
     double press_x = 0, press_y = 0, grab_dx = 0, grab_dy = 0;
-    bool snap = false; // dropped by the learner: find the nearest free place from there
+    bool snap = false;              // dropped by the learner: find the nearest free place from there
     std::vector<Rect> tried_among;  // the parts when room to open was last looked for
     std::vector<Rect> placed_among; // the parts when the place was last chosen
 
@@ -266,7 +266,9 @@ void TruthTablePanel::on_release_anywhere() {
         s.snap = true;
         return;
     }
-    tap(s.press_x, s.press_y);
+    // a press that slid away is no tap
+    auto& in = input();
+    if (std::hypot(in.x() - s.press_x, in.y() - s.press_y) <= drag_slop) tap(s.press_x, s.press_y);
 }
 
 void TruthTablePanel::tap(double px, double py) {
@@ -489,8 +491,8 @@ Picture table_tab(const Analysis& a, int& page, double min_w, double max_h) {
     if (t.more_switches) note_lines(more_note[0], more_note[1]);
     if (t.unsettled) note_lines(unsettled_note[0], unsettled_note[1]);
     const double pager_h = rows > rows_per_column ? 42 : 0;
-    const int per_column = std::clamp(
-        static_cast<int>((max_h - (text_h + 4) - 8 - pager_h - notes_h) / line_step), 4, rows_per_column);
+    const int per_column =
+        std::clamp(static_cast<int>((max_h - (text_h + 4) - 8 - pager_h - notes_h) / line_step), 4, rows_per_column);
     const int per_page = per_column * (2 * block + gap <= max_table_w ? 2 : 1);
     const int pages = (rows + per_page - 1) / per_page;
     page = std::clamp(page, 0, pages - 1);
@@ -534,12 +536,9 @@ Picture table_tab(const Analysis& a, int& page, double min_w, double max_h) {
         p.w = std::max(p.w, bx + 2 * bw + 8);
         y += bh + 8;
     }
-    if (a.stateful)
-        y = p.note(0, y, memory_note[0], memory_note[1], width);
-    if (t.more_switches)
-        y = p.note(0, y, more_note[0], more_note[1], width);
-    if (t.unsettled)
-        y = p.note(0, y, unsettled_note[0], unsettled_note[1], width);
+    if (a.stateful) y = p.note(0, y, memory_note[0], memory_note[1], width);
+    if (t.more_switches) y = p.note(0, y, more_note[0], more_note[1], width);
+    if (t.unsettled) y = p.note(0, y, unsettled_note[0], unsettled_note[1], width);
     p.w = std::max(p.w, width);
     p.h = std::max(p.h, y - 8);
     return p;
