@@ -845,6 +845,8 @@ void TruthTablePanel::arrange(bool content) {
             if (item->status == 1) held = true;
         } else if (auto* cut = dynamic_cast<const CutTool*>(e.get())) {
             if (cut->status == 1) held = true;
+        } else if (auto* note = dynamic_cast<const LimitNote*>(e.get()); note && note->frames_left > 0) {
+            parts.push_back({note->x - 360, note->y - 20, 720, 40}); // the note on the limit of 36, while it shows
         }
     }
     if (held && in.y() > room.y - 64) parts.push_back({in.x() - 68, in.y() - 68, 136, 136});
