@@ -845,6 +845,10 @@ void TruthTablePanel::arrange(bool content) {
             if (item->status == 1) held = true;
         } else if (auto* cut = dynamic_cast<const CutTool*>(e.get())) {
             if (cut->status == 1) held = true;
+        } else if (e->takes_focus() && e->visible && e.get() != this) {
+            // a button of the screen, wherever a layout puts it
+            auto size = e->picture_size();
+            if (size.w > 0) parts.push_back({e->x - size.w / 2 - 4, e->y - size.h / 2 - 4, size.w + 8, size.h + 8});
         } else if (auto* note = dynamic_cast<const LimitNote*>(e.get()); note && note->frames_left > 0) {
             parts.push_back({note->x - 360, note->y - 20, 720, 40}); // the note on the limit of 36, while it shows
         }
