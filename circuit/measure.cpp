@@ -175,7 +175,7 @@ void MeasureView::step() {
     std::vector<double> before;
     for (auto& p : net_.parts) before.push_back(p.state);
     double dt = dynamic ? frame_seconds : 0;
-    sol_ = solve(net_, dt);
+    sol_ = dynamic ? advance(net_, dt) : solve(net_, 0);
     ++solves_;
     moving_ = false;
     if (dynamic) {

@@ -29,7 +29,7 @@ inline constexpr double r_on = 1e-6;
 // a voltage.
 inline constexpr double g_shunt = 1e-12;
 // A silicon diode: saturation current, thermal voltage at 27 degrees Celsius, and a conductance across it.
-inline constexpr double diode_is = 1e-14, diode_vt = 0.025864186, diode_gmin = 1e-12;
+inline constexpr double diode_is = 1e-14, diode_vt = 0.0258649258, diode_gmin = 1e-12;
 // The circuit runs in real time, one step a frame.
 inline constexpr double frame_seconds = 1.0 / 60;
 

@@ -4,14 +4,24 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 
 namespace circuit {
 
 namespace {
 
-// Shockley's diode with the conductance across it.
-double diode_current(double v) { return diode_is * (std::exp(v / diode_vt) - 1) + diode_gmin * v; }
-double diode_conductance(double v) { return diode_is / diode_vt * std::exp(v / diode_vt) + diode_gmin; }
+// Shockley's diode with the conductance across it. Below -3 UT the reverse current goes smoothly to -Is (the usual
+// circuit simulators' form, equal in value and slope at -3 UT), where the exponential has nothing left to say.
+double diode_current(double v) {
+    if (v >= -3 * diode_vt) return diode_is * (std::exp(v / diode_vt) - 1) + diode_gmin * v;
+    double arg = 3 * diode_vt / (v * std::exp(1.0));
+    return -diode_is * (1 + arg * arg * arg) + diode_gmin * v;
+}
+double diode_conductance(double v) {
+    if (v >= -3 * diode_vt) return diode_is / diode_vt * std::exp(v / diode_vt) + diode_gmin;
+    double arg = 3 * diode_vt / (v * std::exp(1.0));
+    return diode_is * 3 * arg * arg * arg / v + diode_gmin;
+}
 
 // The junction voltage of the next Newton step, kept from running away where the exponential is steep.
 double limit_junction(double v_new, double v_old) {
@@ -40,6 +50,24 @@ bool conducts_ideally(const Part& p) {
     }
 }
 
+// A part the solver takes for an ideal conductor: its leads become one node, and its current follows from the
+// currents around it. Millions of Siemens in the matrix beside the shunts' millionths would leave the voltages of
+// weakly held nodes to rounding.
+bool conductor(const Part& p, double dt) {
+    switch (p.row->model) {
+    case Model::fuse:
+    case Model::switch_part:
+        return p.closed;
+    case Model::coil:
+        return dt == 0 || p.value <= 0;
+    case Model::resistor:
+    case Model::lamp:
+        return p.value <= r_on;
+    default:
+        return false;
+    }
+}
+
 struct Layout {
     std::vector<int> index;  // of each node's voltage among the unknowns, -1 for a reference node
     std::vector<int> branch; // of each supply's current, -1 for other parts
@@ -48,27 +76,17 @@ struct Layout {
 
 Layout layout_of(const Network& n) {
     Layout l;
-    l.index.assign(n.nodes, -2);
-    std::vector<bool> has_reference(n.groups, false);
-    for (auto& p : n.parts)
-        for (int node : {p.a, p.b}) {
-            if (l.index[node] != -2) continue;
-            if (!has_reference[p.group]) {
-                has_reference[p.group] = true;
-                l.index[node] = -1;
-            } else {
-                l.index[node] = l.size++;
-            }
-        }
-    for (auto& i : l.index)
-        if (i == -2) i = -1; // a node no part touches
+    auto reference = reference_nodes(n);
+    l.index.assign(n.nodes, -1);
+    for (int node = 0; node < n.nodes; ++node)
+        if (!reference[node]) l.index[node] = l.size++;
     for (auto& p : n.parts) l.branch.push_back(p.row->model == Model::supply ? l.size++ : -1);
     return l;
 }
 
 // One solve of the network as it stands, with the states left as they are; false when Newton did not settle.
-bool solve_once(const Network& n, const Layout& l, double dt, double source_scale, std::vector<double>& junction,
-                Eigen::VectorXd& x, int& iterations) {
+bool solve_once(const Network& n, const Layout& l, const std::vector<bool>& live, double dt, double source_scale,
+                std::vector<double>& junction, Eigen::VectorXd& x, int& iterations) {
     Eigen::MatrixXd a(l.size, l.size);
     Eigen::VectorXd z(l.size);
     const int max_iterations = 200;
@@ -97,6 +115,7 @@ bool solve_once(const Network& n, const Layout& l, double dt, double source_scal
         int d = 0;
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
             auto& p = n.parts[i];
+            if (conductor(p, dt)) continue;
             switch (p.row->model) {
             case Model::supply: {
                 int m = l.branch[i], ia = l.index[p.a], ib = l.index[p.b];
@@ -115,9 +134,11 @@ bool solve_once(const Network& n, const Layout& l, double dt, double source_scal
                 if (p.closed) stamp(p, 1 / r_on, 0);
                 break;
             case Model::diode: {
+                // on no closed path it carries nothing but leakage: its conductance alone keeps the system linear
+                // where only leakage would decide the voltages
                 double v = junction[d++];
-                double g = diode_conductance(v);
-                stamp(p, g, diode_current(v) - g * v);
+                double g = live[i] ? diode_conductance(v) : diode_gmin;
+                stamp(p, g, live[i] ? diode_current(v) - g * v : 0);
                 break;
             }
             case Model::capacitor:
@@ -135,19 +156,35 @@ bool solve_once(const Network& n, const Layout& l, double dt, double source_scal
         if (!x.allFinite()) return false;
         if (junction.empty()) return true;
 
-        bool settled = it > 0;
+        bool settled = it > 0, close_enough = it > 0;
         d = 0;
-        for (auto& p : n.parts) {
+        for (std::size_t i = 0; i < n.parts.size(); ++i) {
+            auto& p = n.parts[i];
             if (p.row->model != Model::diode) continue;
+            if (!live[i]) {
+                ++d;
+                continue;
+            }
             double va = l.index[p.a] >= 0 ? x(l.index[p.a]) : 0, vb = l.index[p.b] >= 0 ? x(l.index[p.b]) : 0;
             double v = va - vb, old = junction[d];
-            if (std::abs(v - old) > 1e-12 + 1e-10 * std::abs(v)) settled = false;
+            // settled when the linear model the step used gives the diode's own current at the new voltage (the
+            // current test of circuit simulators): a node held by nothing but leakage may still move by rounding,
+            // but no current that shows moves with it
+            double linear = diode_current(old) + diode_conductance(old) * (v - old), own = diode_current(v);
+            double miss = std::abs(own - linear), size = std::max(std::abs(own), std::abs(linear));
+            if (miss > 1e-9 * size + 1e-15) settled = false;
+            if (miss > 1e-6 * size + 1e-12) close_enough = false;
             junction[d++] = limit_junction(v, old);
         }
         if (settled) return true;
+        // a network whose voltages rounding keeps moving (a node held by leakage alone, against conductors a
+        // billion billion times stronger) is taken as it stands once no current that shows still moves
+        if (close_enough && it + 1 == max_iterations) return true;
     }
     return false;
 }
+
+} // namespace
 
 // Which parts lie on a closed path of parts that conduct: a part reached only through a lead that ends (an open end,
 // an open switch, a blown fuse, a capacitor in the steady state) carries no current.
@@ -174,62 +211,143 @@ std::vector<bool> on_closed_path(const Network& n, double dt) {
     return in;
 }
 
+namespace {
+
+// The currents of the conductors, from what the other parts carry into each lead: within one joined node they
+// share it as equal small resistances would (a tree of them by Kirchhoff's current law alone).
+void conductor_currents(const Network& n, double dt, const std::vector<int>& of, int joined,
+                        std::vector<double>& current) {
+    std::vector<double> leaving(n.nodes, 0); // through the other parts
+    for (std::size_t i = 0; i < n.parts.size(); ++i) {
+        auto& p = n.parts[i];
+        if (conductor(p, dt)) continue;
+        leaving[p.a] += current[i];
+        leaving[p.b] -= current[i];
+    }
+    for (int set = 0; set < joined; ++set) {
+        std::vector<int> nodes, index(n.nodes, -1);
+        for (int node = 0; node < n.nodes; ++node)
+            if (of[node] == set) index[node] = static_cast<int>(nodes.size()), nodes.push_back(node);
+        std::vector<std::size_t> edges;
+        for (std::size_t i = 0; i < n.parts.size(); ++i)
+            if (conductor(n.parts[i], dt) && of[n.parts[i].a] == set && n.parts[i].a != n.parts[i].b)
+                edges.push_back(i);
+        if (edges.empty()) continue;
+        // potentials of the set's nodes with each conductor as a unit conductance, the first node held at 0
+        const int k = static_cast<int>(nodes.size());
+        Eigen::MatrixXd lap = Eigen::MatrixXd::Zero(k, k);
+        Eigen::VectorXd in(k);
+        for (int j = 0; j < k; ++j) in(j) = -leaving[nodes[j]];
+        for (auto i : edges) {
+            int a = index[n.parts[i].a], b = index[n.parts[i].b];
+            lap(a, a) += 1, lap(b, b) += 1, lap(a, b) -= 1, lap(b, a) -= 1;
+        }
+        lap.row(0).setZero();
+        lap(0, 0) = 1;
+        in(0) = 0;
+        Eigen::VectorXd phi = lap.partialPivLu().solve(in);
+        for (auto i : edges) current[i] = phi(index[n.parts[i].a]) - phi(index[n.parts[i].b]);
+    }
+}
+
 } // namespace
+
+// The first node of each group in the order of the parts; a node no part touches counts as one too.
+std::vector<bool> reference_nodes(const Network& n) {
+    std::vector<bool> reference(n.nodes, false), seen(n.nodes, false), has(n.groups, false);
+    for (auto& p : n.parts)
+        for (int node : {p.a, p.b}) {
+            if (seen[node]) continue;
+            seen[node] = true;
+            if (!has[p.group]) reference[node] = has[p.group] = true;
+        }
+    for (int node = 0; node < n.nodes; ++node)
+        if (!seen[node]) reference[node] = true;
+    return reference;
+}
 
 Solution solve(Network& n, double dt) {
     Solution s;
-    Layout l = layout_of(n);
     for (;;) {
+        // the conductors' leads joined: the network the matrix sees
+        std::vector<int> root(n.nodes);
+        std::iota(root.begin(), root.end(), 0);
+        auto find = [&](int i) {
+            while (root[i] != i) i = root[i] = root[root[i]];
+            return i;
+        };
+        for (auto& p : n.parts)
+            if (conductor(p, dt)) root[find(p.a)] = find(p.b);
+        Network r = n;
+        std::vector<int> joined(n.nodes, -1), of(n.nodes);
+        r.nodes = 0;
+        for (int node = 0; node < n.nodes; ++node) {
+            int top = find(node);
+            if (joined[top] < 0) joined[top] = r.nodes++;
+            of[node] = joined[top];
+        }
+        for (auto& p : r.parts) p.a = of[p.a], p.b = of[p.b];
+        Layout l = layout_of(r);
+
         std::vector<double> junction;
         for (auto& p : n.parts)
             if (p.row->model == Model::diode) junction.push_back(std::clamp(p.state, -1e3, 0.9));
         std::vector<double> start = junction;
         Eigen::VectorXd x;
-        bool ok = solve_once(n, l, dt, 1, junction, x, s.iterations);
+        auto live = on_closed_path(n, dt);
+        bool ok = solve_once(r, l, live, dt, 1, junction, x, s.iterations);
         // Raise the sources in steps when Newton does not settle at once, each step starting where the last ended.
         for (int k = 1; !ok && k <= 20; ++k) {
             junction = start;
             ok = true;
             for (int step = 1; step <= 10 * k && ok; ++step)
-                ok = solve_once(n, l, dt, static_cast<double>(step) / (10 * k), junction, x, s.iterations);
+                ok = solve_once(r, l, live, dt, static_cast<double>(step) / (10 * k), junction, x, s.iterations);
         }
         s.converged = ok;
         if (!ok) x = Eigen::VectorXd::Zero(l.size);
 
         s.v.assign(n.nodes, 0);
         for (int node = 0; node < n.nodes; ++node)
-            if (l.index[node] >= 0) s.v[node] = x(l.index[node]);
+            if (l.index[of[node]] >= 0) s.v[node] = x(l.index[of[node]]);
         s.current.assign(n.parts.size(), 0);
         s.voltage.assign(n.parts.size(), 0);
-        int worst = -1;
-        double worst_ratio = 1;
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
             auto& p = n.parts[i];
             double u = s.v[p.a] - s.v[p.b], c = 0;
+            if (conductor(p, dt)) continue;
             switch (p.row->model) {
             case Model::supply:
                 c = x(l.branch[i]);
                 break;
             case Model::resistor:
             case Model::lamp:
-                c = u / std::max(p.value, r_on);
+                c = u / p.value;
                 break;
             case Model::fuse:
             case Model::switch_part:
-                c = p.closed ? u / r_on : 0;
-                break;
+                c = 0;
+                break; // open
             case Model::diode:
-                c = diode_current(u);
+                c = live[i] ? diode_current(u) : diode_gmin * u;
                 break;
             case Model::capacitor:
                 c = dt > 0 && p.value > 0 ? p.value / dt * (u - p.state) : 0;
                 break;
             case Model::coil:
-                c = dt > 0 && p.value > 0 ? p.state + dt / p.value * u : u / r_on;
+                c = p.state + dt / p.value * u;
                 break;
             }
             s.voltage[i] = u;
             s.current[i] = c;
+        }
+        conductor_currents(n, dt, of, r.nodes, s.current);
+
+        int worst = -1;
+        double worst_ratio = 1;
+        for (std::size_t i = 0; i < n.parts.size(); ++i) {
+            auto& p = n.parts[i];
+            double c = s.current[i];
+            if (conductor(p, dt)) s.voltage[i] = 0;
             if (p.row->model == Model::fuse && p.closed && std::abs(c) > 1e-9 && std::abs(c) > p.value * worst_ratio) {
                 worst = static_cast<int>(i);
                 worst_ratio = p.value > 0 ? std::abs(c) / p.value : 1e300;
@@ -237,14 +355,11 @@ Solution solve(Network& n, double dt) {
         }
         if (worst < 0) {
             // what stands on no closed path carries nothing: the shunts' leakage is left out
-            auto in = on_closed_path(n, dt);
             for (std::size_t i = 0; i < n.parts.size(); ++i) {
-                if (in[i]) continue;
+                if (live[i]) continue;
                 s.current[i] = 0;
                 auto m = n.parts[i].row->model;
-                if (m == Model::resistor || m == Model::lamp || m == Model::coil ||
-                    (n.parts[i].closed && (m == Model::fuse || m == Model::switch_part)))
-                    s.voltage[i] = 0;
+                if (m == Model::resistor || m == Model::lamp || m == Model::coil) s.voltage[i] = 0;
             }
             break;
         }
@@ -259,6 +374,17 @@ Solution solve(Network& n, double dt) {
         if (p.row->model == Model::coil) p.state = s.current[i];
     }
     return s;
+}
+
+Solution advance(Network& n, double seconds) {
+    Solution last;
+    std::vector<int> blown;
+    for (int k = 0; k < transient_substeps; ++k) {
+        last = solve(n, seconds / transient_substeps);
+        blown.insert(blown.end(), last.blown.begin(), last.blown.end());
+    }
+    last.blown = blown;
+    return last;
 }
 
 namespace {

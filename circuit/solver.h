@@ -24,6 +24,19 @@ struct Solution {
 // part is no longer closed) and the network is solved again without it, the one furthest over first.
 Solution solve(Network& n, double dt);
 
+// Which parts lie on a closed path of parts that conduct (capacitors only in time, dt > 0): the others carry no
+// current.
+std::vector<bool> on_closed_path(const Network& n, double dt);
+
+// The node of each group that all its voltages are taken against (0 Volt).
+std::vector<bool> reference_nodes(const Network& n);
+
+// Backward Euler's error shrinks with its step: a frame is stepped in this many steps.
+inline constexpr int transient_substeps = 4;
+
+// One stretch of time: transient_substeps steps of solve(); the fuses that blew in any of them are listed.
+Solution advance(Network& n, double seconds);
+
 struct Fault {
     enum class Type { short_circuit, parallel_supplies, open_end, no_supply_loop, floating_island };
     Type type;
