@@ -450,13 +450,13 @@ std::vector<Fault> find_faults(const Network& n, std::vector<bool>& hidden) {
         }
         double across = reach(i, p.a, p.b, true, met);
         if (!std::isnan(across) && met >= 0 && std::abs(-across - p.value) > 1e-9 * std::max(1.0, p.value)) {
-            int other = n.parts[met].cell;
+            const int other = n.parts[met].cell;
             if (other < p.cell) continue; // said once, for the first of the two
+            const std::string one = std::to_string(p.cell), two = std::to_string(other);
             faults.push_back({Fault::Type::parallel_supplies,
-                              {other, p.cell},
-                              "supplies of different values in parallel: cells " + std::to_string(other) + " and " +
-                                  std::to_string(p.cell) + "/verschiedene Spannungen parallel: Felder " +
-                                  std::to_string(other) + " und " + std::to_string(p.cell)});
+                              {p.cell, other},
+                              "supplies of different values in parallel: cells " + one + " and " + two +
+                                  "/verschiedene Spannungen parallel: Felder " + one + " und " + two});
             bad_group[p.group] = true;
         }
     }
