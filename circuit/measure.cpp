@@ -286,9 +286,16 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
                                  shell::estimated_text_width(p.row().unit, engine::Font::label));
             above_free = at.dx + w0 + 8 < 62 - wv;
         }
-        plate_block(c, p.x - 62, p.y + 30, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
-                    engine::Align::left, engine::accent);
-        plate_block(c, p.x + 62, above_free ? p.y - 62 : p.y + 30, number, "Volt", engine::Align::right, volt_colour);
+        auto amps = shell::unit_display(std::abs(shown(p.current))).text;
+        double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
+                             shell::estimated_text_width("Ampere", engine::Font::label));
+        plate_block(c, p.x - 62, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
+        if (above_free)
+            plate_block(c, p.x + 62, p.y - 62, number, "Volt", engine::Align::right, volt_colour);
+        else if (wi + wv + 10 <= 124)
+            plate_block(c, p.x + 62, p.y + 30, number, "Volt", engine::Align::right, volt_colour);
+        else // long numbers: right after the current, into the cell beside
+            plate_block(c, p.x - 62 + wi + 10, p.y + 30, number, "Volt", engine::Align::left, volt_colour);
     } else {
         // upper right, above the value; upper left (clear of a supply's + sign) where a corner lead leaves the top
         // end to the right
@@ -313,6 +320,10 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
         } else if (corner) {
             plate_text(c, p.x - 12, p.y - 64, current, engine::Align::right, engine::accent);
             plate_text(c, p.x - 12, p.y - 45, voltage, engine::Align::right, volt_colour);
+        } else if (p.x + 18 + wide > engine::logical_width) {
+            // at the screen's right edge: upper left
+            plate_text(c, p.x - 12, p.y - 42, current, engine::Align::right, engine::accent);
+            plate_text(c, p.x - 12, p.y - 23, voltage, engine::Align::right, volt_colour);
         } else {
             plate_text(c, p.x + 18, p.y - 42, current, engine::Align::left, engine::accent);
             plate_text(c, p.x + 18, p.y - 23, voltage, engine::Align::left, volt_colour);
