@@ -229,15 +229,19 @@ TEST(Measure, FaultsAreNamedFramedAndHideNoNumberAsNaN) {
             if (op.type == engine::DrawOp::Type::line && op.colour == engine::signal_red) ++red;
             if (op.type == engine::DrawOp::Type::text && op.colour == engine::signal_red && op.y1 >= 704)
                 line_drawn = true;
-            if (op.type == engine::DrawOp::Type::text) EXPECT_EQ(op.name.find("nan"), std::string::npos) << op.name;
-            if (op.type == engine::DrawOp::Type::text) EXPECT_EQ(op.name.find("inf"), std::string::npos) << op.name;
+            if (op.type == engine::DrawOp::Type::text) {
+                EXPECT_EQ(op.name.find("nan"), std::string::npos) << op.name;
+                EXPECT_EQ(op.name.find("inf"), std::string::npos) << op.name;
+            }
         }
         EXPECT_GE(red, 4 * static_cast<int>(c.cells.size()));
         EXPECT_TRUE(line_drawn);
         for (auto& e : h.world.elements())
             if (auto* p = dynamic_cast<circuit::Component*>(e.get())) {
                 EXPECT_TRUE(std::isfinite(p->strom) && std::isfinite(p->spannung));
-                if (c.cells.count(p->selffeld)) EXPECT_EQ(p->strom, 0) << p->selffeld; // no number, or 0
+                if (c.cells.count(p->selffeld)) {
+                    EXPECT_EQ(p->strom, 0) << p->selffeld; // no number, or 0
+                }
             }
     }
 }
