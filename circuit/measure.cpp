@@ -113,6 +113,12 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         p->strom = p->spannung = p->hell = p->current = p->voltage = 0;
         p->shown = false;
     }
+    std::vector<double> largest_current(net_.groups, 0), largest_voltage(net_.groups, 0); // of each group
+    for (std::size_t i = 0; i < net_.parts.size(); ++i) {
+        int g = net_.parts[i].group;
+        largest_current[g] = std::max(largest_current[g], std::abs(sol_.current[i]));
+        largest_voltage[g] = std::max(largest_voltage[g], std::abs(sol_.voltage[i]));
+    }
     for (std::size_t i = 0; i < net_.parts.size(); ++i) {
         auto& part = net_.parts[i];
         auto* p = by_cell[part.cell];
@@ -123,8 +129,11 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         p->b_side = part.b_side;
         if (hidden_[i]) continue;
         p->shown = true;
-        p->current = part.open_end ? 0 : reading(sol_.current[i]);
-        p->voltage = reading(sol_.voltage[i]);
+        // a meter's resolution: a billionth of the largest reading is rounding (a femtoampere beside milliamperes)
+        p->current = part.open_end || std::abs(sol_.current[i]) < 1e-9 * largest_current[part.group]
+                         ? 0
+                         : reading(sol_.current[i]);
+        p->voltage = std::abs(sol_.voltage[i]) < 1e-9 * largest_voltage[part.group] ? 0 : reading(sol_.voltage[i]);
         // a conductor has no voltage across it: what its small inside resistance gives is left out
         bool conductor = (part.closed && (part.row->model == Model::fuse || part.row->model == Model::switch_part)) ||
                          (part.row->model == Model::coil && !(dynamic_ && part.value > 0));

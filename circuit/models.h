@@ -25,9 +25,6 @@ inline constexpr double lamp_nominal_power = 2;
 // What a conductor has inside: the supplies (in series with their voltage), whole fuses, closed switches and, in the
 // steady state, coils. Small enough never to show in a reading, large enough to keep every matrix regular.
 inline constexpr double r_on = 1e-6;
-// From every node to its island's reference, so that a node joined only through capacitors or open parts still has
-// a voltage.
-inline constexpr double g_shunt = 1e-12;
 // A silicon diode: saturation current, thermal voltage at 27 degrees Celsius, and a conductance across it.
 inline constexpr double diode_is = 1e-14, diode_vt = 0.0258649258, diode_gmin = 1e-12;
 // The circuit runs in real time, one step a frame.

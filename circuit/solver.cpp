@@ -51,7 +51,7 @@ bool conducts_ideally(const Part& p) {
 }
 
 // A part the solver takes for an ideal conductor: its leads become one node, and its current follows from the
-// currents around it. Millions of Siemens in the matrix beside the shunts' millionths would leave the voltages of
+// currents around it. Millions of Siemens in the matrix beside a diode's millionths would leave the voltages of
 // weakly held nodes to rounding.
 bool conductor(const Part& p, double dt) {
     switch (p.row->model) {
@@ -74,9 +74,9 @@ struct Layout {
     int size = 0;
 };
 
-Layout layout_of(const Network& n) {
+Layout layout_of(const Network& n, double dt) {
     Layout l;
-    auto reference = reference_nodes(n);
+    auto reference = reference_nodes(n, dt);
     l.index.assign(n.nodes, -1);
     for (int node = 0; node < n.nodes; ++node)
         if (!reference[node]) l.index[node] = l.size++;
@@ -94,8 +94,6 @@ bool solve_once(const Network& n, const Layout& l, const std::vector<bool>& live
         ++iterations;
         a.setZero();
         z.setZero();
-        for (int node = 0; node < n.nodes; ++node)
-            if (l.index[node] >= 0) a(l.index[node], l.index[node]) += g_shunt;
         // a conductance g from a to b with a current source s beside it: i(a to b) = g (Va - Vb) + s
         auto stamp = [&](const Part& p, double g, double s) {
             int ia = l.index[p.a], ib = l.index[p.b];
@@ -252,14 +250,26 @@ void conductor_currents(const Network& n, double dt, const std::vector<int>& of,
 
 } // namespace
 
-// The first node of each group in the order of the parts; a node no part touches counts as one too.
-std::vector<bool> reference_nodes(const Network& n) {
-    std::vector<bool> reference(n.nodes, false), seen(n.nodes, false), has(n.groups, false);
+// One node of each set of nodes joined through parts that conduct (at rest a capacitor does not, nor an open switch
+// or a blown fuse), the first in the order of the parts; a node no part touches counts as one too. Each set's
+// voltages are taken against its own node, so none floats and none needs a path to a common ground.
+std::vector<bool> reference_nodes(const Network& n, double dt) {
+    std::vector<int> root(n.nodes);
+    std::iota(root.begin(), root.end(), 0);
+    auto find = [&](int i) {
+        while (root[i] != i) i = root[i] = root[root[i]];
+        return i;
+    };
+    for (auto& p : n.parts) {
+        bool conducts = p.closed && (p.row->model != Model::capacitor || (dt > 0 && p.value > 0));
+        if (conducts) root[find(p.a)] = find(p.b);
+    }
+    std::vector<bool> reference(n.nodes, false), seen(n.nodes, false), has(n.nodes, false);
     for (auto& p : n.parts)
         for (int node : {p.a, p.b}) {
             if (seen[node]) continue;
             seen[node] = true;
-            if (!has[p.group]) reference[node] = has[p.group] = true;
+            if (!has[find(node)]) reference[node] = has[find(node)] = true;
         }
     for (int node = 0; node < n.nodes; ++node)
         if (!seen[node]) reference[node] = true;
@@ -287,7 +297,7 @@ Solution solve(Network& n, double dt) {
             of[node] = joined[top];
         }
         for (auto& p : r.parts) p.a = of[p.a], p.b = of[p.b];
-        Layout l = layout_of(r);
+        Layout l = layout_of(r, dt);
 
         std::vector<double> junction;
         for (auto& p : n.parts)
@@ -354,7 +364,7 @@ Solution solve(Network& n, double dt) {
             }
         }
         if (worst < 0) {
-            // what stands on no closed path carries nothing: the shunts' leakage is left out
+            // what stands on no closed path carries nothing: the leakage of diodes is left out
             for (std::size_t i = 0; i < n.parts.size(); ++i) {
                 if (live[i]) continue;
                 s.current[i] = 0;

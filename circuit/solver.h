@@ -11,7 +11,7 @@
 namespace circuit {
 
 struct Solution {
-    std::vector<double> v;       // node voltages against their group's reference node
+    std::vector<double> v;       // node voltages against their set's reference node
     std::vector<double> current; // per part, from lead a to lead b through the part
     std::vector<double> voltage; // per part, V(a) - V(b)
     std::vector<int> blown;      // the parts (indexes) of the fuses that blew in this solve, in that order
@@ -28,8 +28,9 @@ Solution solve(Network& n, double dt);
 // current.
 std::vector<bool> on_closed_path(const Network& n, double dt);
 
-// The node of each group that all its voltages are taken against (0 Volt).
-std::vector<bool> reference_nodes(const Network& n);
+// The nodes that the voltages are taken against (0 Volt): one of each set of nodes joined through parts that
+// conduct.
+std::vector<bool> reference_nodes(const Network& n, double dt);
 
 // Backward Euler's error shrinks with its step: a frame is stepped in this many steps.
 inline constexpr int transient_substeps = 4;

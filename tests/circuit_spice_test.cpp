@@ -62,20 +62,17 @@ bool ideal_loop(const circuit::Network& n) {
     return false;
 }
 
-// The network in ngspice's words: the same models part for part, the shunts included, but supplies and conductors
+// The network in ngspice's words: the same models part for part, but supplies and conductors
 // ideal (ngspice does not settle on some networks with a micro-ohm in them; the comparison allows for the
 // difference). The currents of conductors are those of their 0 V sources. dt > 0 writes capacitors and
 // coils for a transient from rest; else the steady state, coils as the solver's conductors.
 Netlist netlist(const circuit::Network& n, bool transient) {
     Netlist out;
-    auto reference = circuit::reference_nodes(n);
+    auto reference = circuit::reference_nodes(n, 0);
     for (int node = 0; node < n.nodes; ++node)
         out.node_names.push_back(reference[node] ? "0" : "n" + std::to_string(node));
     std::ostringstream o;
     o << "grid\n.model dsi D(IS=" << number(circuit::diode_is) << ")\n";
-    for (int node = 0; node < n.nodes; ++node)
-        if (!reference[node])
-            o << "rshunt" << node << ' ' << out.node_names[node] << " 0 " << number(1 / circuit::g_shunt) << '\n';
     for (std::size_t i = 0; i < n.parts.size(); ++i) {
         auto& p = n.parts[i];
         const std::string a = out.node_names[p.a], b = out.node_names[p.b], id = std::to_string(i);
@@ -173,9 +170,9 @@ double spice_current(const circuit::Network& n, std::size_t i, const Netlist& nl
 
 // The steady state of the grid's network by the solver and by ngspice; every node voltage and part current agree
 // within 1e-6 of the larger, with a floor of 1e-7 of the circuit's largest voltage or current for what only
-// leakages decide, and allowing for what the solver's micro-ohm conductors drop and the shunts leak.
+// leakages decide, and allowing for what the solver's micro-ohm supplies drop and the diodes' gmin leaks.
 // The nodes tied to their reference through conductances of at least 1 nS (supplies and conductors count as
-// ties, a diode by its conductance where it stands). A node held by nothing but the shunts and the leakage of
+// ties, a diode by its conductance where it stands). A node held by nothing but the leakage of
 // diodes has a voltage that rounding decides, in both programs.
 std::vector<bool> held_nodes(const circuit::Network& n, const circuit::Solution& s) {
     std::vector<int> parent(n.nodes);
@@ -211,7 +208,7 @@ std::vector<bool> held_nodes(const circuit::Network& n, const circuit::Solution&
         }
         if (tie) parent[find(p.a)] = find(p.b);
     }
-    auto reference = circuit::reference_nodes(n);
+    auto reference = circuit::reference_nodes(n, 0);
     std::vector<bool> held(n.nodes, false);
     for (int node = 0; node < n.nodes; ++node)
         for (int r = 0; r < n.nodes && !held[node]; ++r) held[node] = reference[r] && find(r) == find(node);
@@ -257,7 +254,7 @@ bool expect_same_steady_state(circuit::Network n, const std::string& what) {
     for (double x : s.v) vmax = std::max(vmax, std::abs(x));
     double imax = 0;
     for (double x : s.current) imax = std::max(imax, std::abs(x));
-    const double leakage = 2 * n.nodes * circuit::g_shunt * vmax;
+    const double leakage = 2 * n.nodes * circuit::diode_gmin * vmax;
     // and what it changes in a current, against the smallest resistance it drives
     double rmin = 1e300;
     for (auto& p : n.parts)
@@ -281,7 +278,7 @@ bool expect_same_steady_state(circuit::Network n, const std::string& what) {
     }
     for (std::size_t i = 0; i < n.parts.size(); ++i) {
         double theirs = spice_current(n, i, nl, v);
-        // what stands on no closed path the solver gives as 0; the shunts let ngspice find a leakage there
+        // what stands on no closed path the solver gives as 0; ngspice finds the diodes' leakage there
         EXPECT_TRUE(close(s.current[i], theirs, 1e-12 + 1e-7 * imax + leakage))
             << "part in cell " << n.parts[i].cell << ": " << s.current[i] << " against " << theirs << "\n"
             << deck.str();
