@@ -2,6 +2,7 @@
 // diodes, a capacitor, a coil, lamps, a fuse and resistors; the steady state from scratch, and one frame in time.
 #include <benchmark/benchmark.h>
 
+#include "circuit/measure.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
 
@@ -55,5 +56,18 @@ void BM_TransientFrameFullGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TransientFrameFullGrid)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the editor on that grid with the Measure view on: the capacitor and the coil still moving.
+void BM_CircuitFrameMeasuring(benchmark::State& state) {
+    Grid g;
+    g.h.world.state<circuit::Measure>().messen = 1;
+    g.h.frames(2);
+    for (auto _ : state) {
+        g.h.world.frame();
+        benchmark::DoNotOptimize(g.h.world.canvas().ops().data());
+    }
+    state.counters["ops"] = static_cast<double>(g.h.world.canvas().ops().size());
+}
+BENCHMARK(BM_CircuitFrameMeasuring)->Unit(benchmark::kMicrosecond);
 
 } // namespace
