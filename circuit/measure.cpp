@@ -279,7 +279,20 @@ void side_vector(int side, double& dx, double& dy) {
 
 void draw_measurement(engine::Canvas& c, const Component& p) {
     auto& w = p.world();
-    if (!measure_on(w) || !p.shown || !p.selffeld) return;
+    if (!measure_on(w) || !p.selffeld) return;
+    // a cell a fault names, framed in red over the part and its texts
+    if (auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"))) {
+        bool named = false;
+        for (auto& f : v->faults())
+            for (int cell : f.cells) named = named || cell == p.selffeld;
+        if (named) {
+            double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
+            double r = l + cell_size - 6, b = t + cell_size - 6;
+            for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+                c.line(x1, y1, x2, y2, 3, engine::signal_red);
+        }
+    }
+    if (!p.shown) return;
     bool h = p.picture() == p.row().horizontal;
     auto current = amperes(p.current), voltage = volts(p.voltage);
     if (h) {
@@ -352,21 +365,21 @@ void MeasureView::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!measure_on(w)) return;
 
-    // the cells a fault names, framed in red
-    for (auto& f : faults_)
-        for (int cell : f.cells) {
-            double l = centre_x(cell) - cell_size / 2 + 3, t = centre_y(cell) - cell_size / 2 + 3;
-            double r = l + cell_size - 6, b = t + cell_size - 6;
-            for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
-                c.line(x1, y1, x2, y2, 3, engine::signal_red);
-        }
-
     bool working = shell::working_on(w);
     double width = working ? working_w : lines_w;
     std::size_t room = working ? 3 : 2;
     std::vector<std::string> lines;
-    for (auto& f : faults_)
-        for (auto& l : shell::wrap_to_width(f.line, engine::Font::label, width)) lines.push_back(l);
+    // the first fault in English and German, one line each, and how many more there are
+    if (!faults_.empty()) {
+        const std::string& line = faults_.front().line;
+        auto slash = line.find('/');
+        std::vector<std::string> halves{line.substr(0, slash + 1),
+                                        slash == std::string::npos ? "" : line.substr(slash + 1)};
+        if (faults_.size() > 1) halves.back() += " (+" + std::to_string(faults_.size() - 1) + " more/weitere)";
+        for (auto& half : halves)
+            for (auto& l : shell::wrap_to_width(half, engine::Font::label, width))
+                if (!l.empty()) lines.push_back(l);
+    }
     if (working && lines.size() < room) {
         for (std::size_t i = 0; i < net_.parts.size(); ++i)
             if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i])

@@ -230,13 +230,12 @@ void Component::draw(engine::Canvas& c) const {
     if (!draw_measured_picture(c, *this)) draw_self(c);
     auto& g = globals(world());
     if (selffeld && g.feld[selffeld] == k_.vertical_code) draw_corner_leads(c, g, selffeld, x, y);
-    draw_measurement(c, *this);
-    if (!k_.caption || !selffeld) return;
-    const TextPlace* at = g.feld[selffeld] == k_.vertical_code     ? &k_.vertical_text
+    const TextPlace* at = !k_.caption || !selffeld                 ? nullptr
+                          : g.feld[selffeld] == k_.vertical_code   ? &k_.vertical_text
                           : g.feld[selffeld] == k_.horizontal_code ? &k_.horizontal_text
                                                                    : nullptr;
-    if (!at) return;
-    shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
+    if (at) shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
+    draw_measurement(c, *this); // over the value's plate
 }
 
 void Component::fields(engine::FieldWriter& out) const {
