@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -157,11 +162,19 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
     ASSERT_GT(good.size(), 400u);
     struct Case {
         const char* name;
-        std::optional<std::string> bytes; // nullopt: no file
+        std::optional<std::string> bytes; // nullopt: no file, or what special makes
         engine::Size size;
         const char* says;
+        void (*special)(const fs::path&) = nullptr;
     } cases[] = {
         {"missing", std::nullopt, {128, 128}, "missing picture"},
+        // neither blocks the program: a FIFO nobody writes to, a device read without end
+        {"fifo", std::nullopt, {128, 128}, "not a regular file", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }},
+        {"device",
+         std::nullopt,
+         {128, 128},
+         "not a regular file",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
         {"empty", "", {128, 128}, "picture without width and height"},
         {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {128, 128}, "picture without width and height"},
         {"truncated", good.substr(0, 400), {128, 160}, "truncated picture"},
@@ -171,7 +184,10 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& c : cases)
-        if (c.bytes) std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+        if (c.bytes)
+            std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+        else if (c.special)
+            c.special(dir / (std::string(c.name) + ".svg"));
     for (auto& c : cases) {
 #ifdef __SANITIZE_ADDRESS__
         // SDL_image 2.6 does not free the parsed image of an SVG it cannot size (16 bytes, once per picture).
@@ -221,6 +237,74 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
         for (int x = 600; x < 680; ++x)
             for (int y = static_cast<int>(top) + 6; y < static_cast<int>(top) + 24; ++y) ink += dark(at(x, y));
         EXPECT_GT(ink, 20) << c.name;
+    }
+}
+
+// Only regular files are read, and only up to a size; what cannot be read says why, and one that is there but may not
+// be read is not called missing.
+TEST(Render, OnlyRegularFilesAreReadAndEachRefusalSaysWhy) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(EE_BUILD_DIR) / "refused_files";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    std::ofstream(dir / "small") << "twelve bytes";
+    std::ofstream(dir / "locked") << "secret";
+    fs::permissions(dir / "locked", fs::perms::none);
+    mkfifo((dir / "fifo").c_str(), 0644);
+    struct Case {
+        fs::path file;
+        std::size_t cap;
+        engine::FileRead want;
+        const char* says; // in the line file_problem makes
+    } cases[] = {
+        {dir / "small", 100, engine::FileRead::ok, ""},
+        {dir / "small", 11, engine::FileRead::too_large, "picture not read, larger than"},
+        {dir / "none", 100, engine::FileRead::missing, "missing picture"},
+        {dir / "fifo", 100, engine::FileRead::not_a_file, "not a regular file"},
+        {"/dev/zero", 100, engine::FileRead::not_a_file, "not a regular file"},
+        {dir, 100, engine::FileRead::not_a_file, "a folder"},
+        {dir / "locked", 100, engine::FileRead::unreadable, "unreadable picture"},
+    };
+    for (auto& c : cases) {
+        // The superuser reads any file: a locked one is tried as nobody.
+        bool as_nobody = c.want == engine::FileRead::unreadable && geteuid() == 0;
+        pid_t child = as_nobody ? fork() : -1;
+        if (child == 0) {
+            std::string bytes, why;
+            bool ok = setuid(65534) == 0;
+            engine::FileRead r = engine::read_regular_file(c.file, c.cap, bytes, why);
+            bool says = engine::file_problem(r, "picture", c.file, why).find(c.says) != std::string::npos;
+            _exit(ok && r == c.want && says && why == std::strerror(EACCES) ? 0 : 1);
+        }
+        if (as_nobody) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file;
+            continue;
+        }
+        std::string bytes = "left over", why;
+        EXPECT_EQ(engine::read_regular_file(c.file, c.cap, bytes, why), c.want) << c.file;
+        EXPECT_EQ(bytes, c.want == engine::FileRead::ok ? "twelve bytes" : "") << c.file;
+        std::string line = engine::file_problem(c.want, "picture", c.file, why);
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        if (c.want != engine::FileRead::ok) {
+            EXPECT_NE(line.find(c.file.string()), std::string::npos) << line;
+        }
+    }
+    // A font that is no regular file is a clean error that names it.
+    std::string error;
+    test::Harness h;
+    auto off = platform::sdl::Offscreen::open(h.pictures, 64, 64, {}, error);
+    ASSERT_TRUE(off) << error;
+    fs::create_symlink("/dev/zero", dir / "DejaVuSans.ttf");
+    engine::PictureCatalog pictures(dir);
+    try {
+        platform::sdl::Renderer r(off->renderer().sdl(), pictures, dir);
+        FAIL() << "a device was taken for a font";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot open font " + (dir / "DejaVuSans.ttf").string() + ": not a regular file");
     }
 }
 

@@ -10,9 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -41,15 +39,6 @@ constexpr Uint64 settle_ms = 150;
 // frame makes at least one, so that even a huge window gets sharp.
 constexpr double raster_budget_ms = 6;
 constexpr int tile = 16;
-
-bool read_file(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
 
 } // namespace
 
@@ -158,7 +147,9 @@ Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::files
     keeps_pixels_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     direct_ = keeps_pixels_ && !options_.reference && reach_surface();
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
-        if (!font(f)) throw std::runtime_error("cannot open font " + (font_dir_ / face(f).file).string());
+        if (!font(f))
+            throw std::runtime_error(
+                !font_problem_.empty() ? font_problem_ : "cannot open font " + (font_dir_ / face(f).file).string());
 }
 
 Renderer::~Renderer() {
@@ -238,8 +229,13 @@ Renderer::Held Renderer::held() const {
 const std::string& Renderer::font_file(const char* file) {
     auto it = font_files_.find(file);
     if (it == font_files_.end()) {
-        std::string bytes;
-        if (!read_file(font_dir_ / file, bytes)) bytes.clear();
+        std::string bytes, why;
+        engine::FileRead r = engine::read_regular_file(font_dir_ / file, engine::max_asset_bytes, bytes, why);
+        // Missing is said as before; the rest says what is wrong with the file that is there.
+        if (r == engine::FileRead::unreadable)
+            font_problem_ = "cannot open font " + (font_dir_ / file).string() + ": unreadable, " + why;
+        else if (r != engine::FileRead::ok && r != engine::FileRead::missing)
+            font_problem_ = "cannot open font " + (font_dir_ / file).string() + ": " + why;
         it = font_files_.emplace(file, std::move(bytes)).first;
     }
     return it->second;
@@ -261,9 +257,10 @@ TTF_Font* Renderer::font(engine::Font f) {
 const std::string& Renderer::svg(const std::string& name) {
     auto it = svgs_.find(name);
     if (it != svgs_.end()) return it->second;
-    std::string text;
-    std::string file = pictures_.path(name).string();
-    if (!read_file(file, text)) pictures_.report_broken(name, "missing picture " + file);
+    std::string text, why;
+    std::filesystem::path file = pictures_.path(name);
+    engine::FileRead r = engine::read_regular_file(file, engine::max_asset_bytes, text, why);
+    if (r != engine::FileRead::ok) pictures_.report_broken(name, engine::file_problem(r, "picture", file, why));
     return svgs_.emplace(name, std::move(text)).first->second;
 }
 

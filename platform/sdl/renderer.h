@@ -168,6 +168,7 @@ private:
 
     std::map<std::string, std::string, std::less<>> svgs_;       // each file read once
     std::map<std::string, std::string, std::less<>> font_files_; // the font files' bytes, opened at each size
+    std::string font_problem_;                                   // why a font file could not be read
     // rasters_ by picture and pixel size; stand_ins_ by picture and logical size in thousandths of the picture's
     std::map<RasterKey, Raster> rasters_, stand_ins_;
     std::map<TextKey, Raster> texts_, text_stand_ins_;
