@@ -65,13 +65,32 @@ SDL_Rect whole(const SDL_FRect& r) {
                     std::max(static_cast<int>(r.h), 1)};
 }
 
+namespace {
+
+// n pixels of colour c. The compiler leaves std::fill_n a loop of one pixel at a time at -O2; the paper, the solid
+// spans of pictures and the cores of lines are most of a frame's pixels.
+inline void fill_row(Uint32* d, int n, Uint32 c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), four);
+    }
+    if (i + 4 <= n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four), i += 4;
+#endif
+    for (; i < n; ++i) d[i] = c;
+}
+
+} // namespace
+
 void fill(const Target& t, SDL_Rect r, Paint p) {
     if (p.a == 0 || !clipped(t, r)) return;
     Uint32 c = rgb(p);
     for (int y = r.y; y < r.y + r.h; ++y) {
         Uint32* row = t.at(r.x, y);
         if (p.a == 255)
-            std::fill_n(row, r.w, c);
+            fill_row(row, r.w, c);
         else
             for (int x = 0; x < r.w; ++x) row[x] = fill_over(row[x], c, p.a);
     }
@@ -221,7 +240,7 @@ std::vector<Uint32> Spans::premultiplied() const {
             const Span& s = spans[i];
             Uint32* d = out.data() + static_cast<std::size_t>(y) * w + s.x;
             if (s.kind == Kind::solid) {
-                std::fill_n(d, s.w, s.colour);
+                fill_row(d, s.w, s.colour);
                 continue;
             }
             for (int j = 0; j < s.w; ++j) {
@@ -250,7 +269,7 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
             if (a >= b) continue;
             if (s.kind == Spans::Kind::solid) {
                 if (plain)
-                    std::fill(row + (x + a - left), row + (x + b - left), s.colour);
+                    fill_row(row + (x + a - left), b - a, s.colour);
                 else
                     for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, mod);
                 continue;
@@ -272,9 +291,10 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
 
 void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod) {
     if (mod.a == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
-    SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), 0, 0};
+    // The rows whose centres it covers; the columns are found span by span, the same way.
+    SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::ceil(y - 0.5)), 0, 0};
     box.w = static_cast<int>(std::ceil(x + w)) - box.x;
-    box.h = static_cast<int>(std::ceil(y + h)) - box.y;
+    box.h = static_cast<int>(std::ceil(y + h - 0.5)) - box.y;
     if (!clipped(t, box)) return;
     double kx = spans.w / w, ky = spans.h / h;
     // The first window column whose centre falls at or after the picture's column c.
@@ -288,7 +308,7 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
             int from = std::max(column(s.x), box.x), to = std::min(column(s.x + s.w), box.x + box.w);
             if (from >= to) continue;
             if (s.kind == Spans::Kind::solid && plain) {
-                std::fill(row + (from - box.x), row + (to - box.x), s.colour);
+                fill_row(row + (from - box.x), to - from, s.colour);
                 continue;
             }
             for (int dx = from; dx < to; ++dx) {
@@ -342,8 +362,9 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
             if ((t00 | t10 | t01 | t11) == 0) continue;
             // The picture is premultiplied: the four neighbours mixed by weights in 256ths, two channels at a time.
             Uint32 fx = static_cast<Uint32>(sx >> 8) & 255, fy = static_cast<Uint32>(sy >> 8) & 255;
-            Uint32 w00 = (256 - fx) * (256 - fy) >> 8, w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8,
-                   w11 = fx * fy >> 8;
+            // Three rounded down and the fourth the rest, so that they make 256: an opaque picture stays opaque.
+            Uint32 w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8, w11 = fx * fy >> 8,
+                   w00 = 256 - w10 - w01 - w11;
             Uint32 rb = (((t00 & 0x00ff00ff) * w00 + (t10 & 0x00ff00ff) * w10 + (t01 & 0x00ff00ff) * w01 +
                           (t11 & 0x00ff00ff) * w11) >>
                          8) &
