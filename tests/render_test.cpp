@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,73 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
                                    << d.at / w << "): " << std::hex << a[d.at] << " against " << b[d.at];
         }
     }
+}
+
+// A rounded corner is a quarter circle: on the arc of one corner, each pixel well inside the circle is filled and
+// each well outside it is paper, on the fast path and on the plain one (they share the corner).
+TEST(Render, ARoundedCornerIsAQuarterCircle) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h("blank");
+    const double x0 = 200, y0 = 150, r = 60;
+    h.world.canvas().rect(x0, y0, 400, 300, engine::black, 1, r);
+    for (bool reference : {false, true}) {
+        std::string error;
+        auto o = Offscreen::open(h.pictures, 1280, 768,
+                                 {.rasters = Renderer::Rasters::complete, .reference = reference}, error);
+        ASSERT_TRUE(o) << error;
+        std::vector<std::uint32_t> px;
+        ASSERT_TRUE(o->draw(h.world, error)) << error;
+        ASSERT_TRUE(o->read(px));
+        int checked = 0;
+        for (int y = static_cast<int>(y0); y < y0 + r; ++y)
+            for (int x = static_cast<int>(x0); x < x0 + r; ++x) {
+                double d = std::hypot(x + 0.5 - (x0 + r), y + 0.5 - (y0 + r));
+                if (std::abs(d - r) < 1.5) continue; // the arc's own pixels may go either way
+                ++checked;
+                std::uint32_t want = d < r ? 0x000000u : 0xf4f6f8u;
+                ASSERT_EQ(px[static_cast<std::size_t>(y) * 1280 + x] & 0xffffff, want)
+                    << (reference ? "plain" : "fast") << " at " << x << ", " << y;
+            }
+        EXPECT_GT(checked, 3000);
+    }
+}
+
+// While the window's size still moves, a picture of the last size stands in, drawn at the new size: where the sharp
+// one will be, and as large.
+TEST(Render, AStandInIsDrawnAtTheNewSize) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h("blank");
+    h.world.canvas().sprite("menu_eplan_sprite", 640, 384);
+    auto ink = [](const std::vector<std::uint32_t>& px, int w, int hh) {
+        SDL_Rect box{w, hh, 0, 0};
+        int right = 0, bottom = 0;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((px[static_cast<std::size_t>(y) * w + x] & 0xffffff) != 0xf4f6f8u) {
+                    box.x = std::min(box.x, x), box.y = std::min(box.y, y);
+                    right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                }
+        box.w = right - box.x, box.h = bottom - box.y;
+        return box;
+    };
+    std::string error;
+    auto moving = Offscreen::open(h.pictures, 1280, 768, {}, error);
+    auto sharp = Offscreen::open(h.pictures, 1920, 1152, {.rasters = Renderer::Rasters::complete}, error);
+    ASSERT_TRUE(moving && sharp) << error;
+    ASSERT_TRUE(moving->draw(h.world, error)) << error;
+    moving->resize(1920, 1152);
+    ASSERT_TRUE(moving->draw(h.world, error) && sharp->draw(h.world, error)) << error;
+    ASSERT_TRUE(moving->renderer().pending()) << "no stand-in was drawn";
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(moving->read(a) && sharp->read(b));
+    SDL_Rect got = ink(a, 1920, 1152), want = ink(b, 1920, 1152);
+    ASSERT_GT(want.w, 200);
+    EXPECT_LE(std::abs(got.x - want.x), 1);
+    EXPECT_LE(std::abs(got.y - want.y), 1);
+    EXPECT_LE(std::abs(got.w - want.w), 2);
+    EXPECT_LE(std::abs(got.h - want.h), 2);
 }
 
 class Pictured : public engine::Element {
