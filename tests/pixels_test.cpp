@@ -76,7 +76,7 @@ TEST(Pixels, APictureDrawnByItsSpansIsThePictureOverWhatWasThere) {
     // Drawn whole, and with a clip that cuts it on every side: inside the clip the picture, outside it nothing.
     for (SDL_Rect clip : {SDL_Rect{0, 0, Canvas::w, Canvas::h}, SDL_Rect{7, 4, 8, 3}}) {
         Canvas c;
-        pixels::draw(c.target(clip), spans, 5, 3, pixels::Paint{});
+        pixels::draw(c.target(clip), spans, 5, 3);
         for (int y = 0; y < Canvas::h; ++y)
             for (int x = 0; x < Canvas::w; ++x) {
                 bool inside = x >= 5 && y >= 3 && x < 5 + p.w && y < 3 + p.h && x >= clip.x && y >= clip.y &&
@@ -115,24 +115,23 @@ TEST(Pixels, ScaledAndTurnedPicturesLandWhereTheyShould) {
         int w, h; // the drawn box at (ox, oy)
         std::function<Uint32(int, int)> want;
     } cases[] = {
-        {"at its own size",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, false, {}); }, 7, 4,
-         [&](int x, int y) { return wide.at(x, y); }},
+        {"at its own size", [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, false); },
+         7, 4, [&](int x, int y) { return wide.at(x, y); }},
         {"mirrored left to right",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, true, false, {}); }, 7, 4,
+         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, true, false); }, 7, 4,
          [&](int x, int y) { return wide.at(6 - x, y); }},
         {"mirrored top to bottom",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, true, {}); }, 7, 4,
+         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, true); }, 7, 4,
          [&](int x, int y) { return wide.at(x, 3 - y); }},
         {"turned a quarter clockwise",
-         [&](auto& t) { pixels::transformed(t, sq_im, ox + 3, oy + 3, 6, 6, 90, false, false, {}); }, 6, 6,
+         [&](auto& t) { pixels::transformed(t, sq_im, ox + 3, oy + 3, 6, 6, 90, false, false); }, 6, 6,
          [&](int x, int y) { return sq.at(y, 5 - x); }},
         {"twice as large, nearest pixel",
-         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox, oy, 14, 8, {}); }, 14, 8,
+         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox, oy, 14, 8); }, 14, 8,
          [&](int x, int y) { return wide.at(x / 2, y / 2); }},
         // the pixels whose centres it covers, and no row more
         {"twice as large, half a pixel lower and to the right",
-         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox + 0.5, oy + 0.5, 14, 8, {}); }, 14, 8,
+         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox + 0.5, oy + 0.5, 14, 8); }, 14, 8,
          [&](int x, int y) { return wide.at(x / 2, y / 2); }},
     };
     for (auto& c : cases) {
@@ -155,7 +154,7 @@ TEST(Pixels, ATurnedOpaquePictureHidesWhatIsUnderIt) {
     pixels::Image im{pm.data(), 12, 12, 12};
     for (double angle : {30.0, 45.0, 100.0}) {
         Canvas c;
-        pixels::transformed(c.target(), im, 20, 15, 12, 12, angle, false, false, {});
+        pixels::transformed(c.target(), im, 20, 15, 12, 12, angle, false, false);
         // the disc well inside the turned square
         for (int y = 11; y < 19; ++y)
             for (int x = 16; x < 24; ++x) ASSERT_EQ(c.at(x, y), 0xff2080c0u) << angle << " at " << x << ", " << y;

@@ -127,17 +127,18 @@ inline __m128i over4(__m128i d, __m128i s) {
 }
 #endif
 
-void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
-    if (mod.plain()) {
+// s over d, its alpha taken by alpha / 255.
+void blend_row(Uint32* d, const Uint32* s, int n, Uint8 alpha) {
+    if (alpha == 255) {
         int i = 0;
 #if defined(__SSE2__)
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+        const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
         for (; i + 4 <= n; i += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            __m128i a = _mm_and_si128(sv, alpha);
+            __m128i a = _mm_and_si128(sv, top);
             int all_clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
             if (all_clear == 0xffff) continue;
-            int all_opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha));
+            int all_opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, top));
             __m128i out =
                 all_opaque == 0xffff ? sv : over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), sv);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -153,11 +154,9 @@ void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
         return;
     }
     for (int i = 0; i < n; ++i) {
-        Uint32 a = div255((s[i] >> 24) * mod.a);
+        Uint32 a = div255((s[i] >> 24) * alpha);
         if (a == 0) continue;
-        Uint32 c = (div255(((s[i] >> 16) & 0xff) * mod.r) << 16) | (div255(((s[i] >> 8) & 0xff) * mod.g) << 8) |
-                   div255((s[i] & 0xff) * mod.b);
-        d[i] = a == 255 ? (c | opaque) : over(d[i], c, a);
+        d[i] = a == 255 ? (s[i] | opaque) : over(d[i], s[i], a);
     }
 }
 
@@ -253,12 +252,12 @@ std::vector<Uint32> Spans::premultiplied() const {
     return out;
 }
 
-void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
+void draw(const Target& t, const Spans& spans, int x, int y, Uint8 alpha) {
     const SDL_Rect& k = t.clip;
     int top = std::max(y, k.y), bottom = std::min(y + spans.h, k.y + k.h);
     int left = k.x, right = k.x + k.w;
-    if (mod.a == 0 || top >= bottom || x >= right || x + spans.w <= left) return;
-    bool plain = mod.plain();
+    if (alpha == 0 || top >= bottom || x >= right || x + spans.w <= left) return;
+    bool plain = alpha == 255;
     const Uint32* kept = spans.pixels.data();
     for (int dy = top; dy < bottom; ++dy) {
         int sy = dy - y;
@@ -271,7 +270,7 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
                 if (plain)
                     fill_row(row + (x + a - left), b - a, s.colour);
                 else
-                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, mod);
+                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, alpha);
                 continue;
             }
             const Uint32* src = kept + s.colour + (a - s.x);
@@ -283,14 +282,14 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
                 else
                     std::memcpy(dst, src, static_cast<std::size_t>(b - a) * 4);
             } else {
-                blend_row(dst, src, b - a, mod);
+                blend_row(dst, src, b - a, alpha);
             }
         }
     }
 }
 
-void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod) {
-    if (mod.a == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
+void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Uint8 alpha) {
+    if (alpha == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
     // The rows whose centres it covers; the columns are found span by span, the same way.
     SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::ceil(y - 0.5)), 0, 0};
     box.w = static_cast<int>(std::ceil(x + w)) - box.x;
@@ -299,7 +298,7 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
     double kx = spans.w / w, ky = spans.h / h;
     // The first window column whose centre falls at or after the picture's column c.
     auto column = [&](int c) { return static_cast<int>(std::ceil(c / kx + x - 0.5)); };
-    bool plain = mod.plain();
+    bool plain = alpha == 255;
     for (int dy = box.y; dy < box.y + box.h; ++dy) {
         int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
         Uint32* row = t.at(box.x, dy); // from the box's left edge
@@ -314,15 +313,15 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
             for (int dx = from; dx < to; ++dx) {
                 int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
                 Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
-                blend_row(row + (dx - box.x), &c, 1, mod);
+                blend_row(row + (dx - box.x), &c, 1, alpha);
             }
         }
     }
 }
 
 void transformed(const Target& t, const Image& im, double cx, double cy, double w, double h, double angle, bool flip_x,
-                 bool flip_y, Paint mod) {
-    if (mod.a == 0 || im.w <= 0 || im.h <= 0 || w <= 0 || h <= 0) return;
+                 bool flip_y, Uint8 alpha) {
+    if (alpha == 0 || im.w <= 0 || im.h <= 0 || w <= 0 || h <= 0) return;
     double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
     // The turned box's extent around its centre.
     double ex = (std::abs(w * cs) + std::abs(h * sn)) / 2, ey = (std::abs(w * sn) + std::abs(h * cs)) / 2;
@@ -344,8 +343,7 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
         if (x < 0 || y < 0 || x >= im.w || y >= im.h) return 0;
         return im.data[y * im.pitch + x];
     };
-    bool tinted = (mod.r & mod.g & mod.b) != 255;
-    Uint32 ma = mod.a + (mod.a >> 7); // 0..256
+    Uint32 ma = alpha + (alpha >> 7); // 0..256
     for (int y = box.y; y < box.y + box.h; ++y, sx_row += uy, sy_row += vy) {
         Uint32* d = t.at(box.x, y);
         std::int64_t sx = sx_row, sy = sy_row;
@@ -379,9 +377,6 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
             }
             Uint32 a = ag >> 16;
             if (a == 0) continue;
-            if (tinted)
-                rb = (div255((rb >> 16) * mod.r) << 16) | div255((rb & 0xff) * mod.b),
-                ag = (ag & 0x00ff0000) | div255((ag & 0xff) * mod.g);
             d[x] = over_premultiplied(d[x], rb, ag & 0xff, a);
         }
     }
