@@ -212,6 +212,32 @@ TEST(Render, AStandInIsDrawnAtTheNewSize) {
     EXPECT_LE(std::abs(got.h - want.h), 2);
 }
 
+// In the program a frame waits only a little for a new screen's pictures: those not made by then come in the next
+// frames, which follow as long as the renderer is pending, and in the end the screen is the one drawn complete, with
+// nothing taken for broken on the way.
+TEST(Render, PicturesMadeOnTheRasterThreadsArriveInLaterFrames) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h;
+    support::fill_circuit(h.world);
+    std::string error;
+    auto later = Offscreen::open(h.pictures, 3840, 2160, {}, error);
+    auto complete = Offscreen::open(h.pictures, 3840, 2160, {.rasters = Renderer::Rasters::complete}, error);
+    ASSERT_TRUE(later && complete) << error;
+    later->renderer().settle();
+    int frames = 0;
+    do {
+        ASSERT_TRUE(later->draw(h.world, error)) << error;
+        SDL_Delay(5);
+    } while (later->renderer().pending() && ++frames < 400);
+    EXPECT_FALSE(later->renderer().pending());
+    ASSERT_TRUE(complete->draw(h.world, error)) << error;
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(later->read(a) && complete->read(b));
+    EXPECT_EQ(support::difference(a, b, 0).pixels, 0);
+    EXPECT_TRUE(h.pictures.reports().empty()) << h.pictures.reports().front();
+}
+
 class Pictured : public engine::Element {
 public:
     explicit Pictured(std::string picture) : Element("pictured"), picture_(std::move(picture)) {}

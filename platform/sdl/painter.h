@@ -23,6 +23,7 @@ struct Raster {
     SDL_Rect cover{0, 0, 0, 0};        // a large opaque rectangle in its middle, where nothing under it shows
     SDL_Texture* texture = nullptr;    // the SDL painter's
     double scale = 0;                  // the scale it was made for, once it stands in for another
+    SDL_Point logical{0, 0};           // a picture's drawn size in thousandths of its own, for stand-ins
 
     Raster() = default;
     Raster(Raster&& o) noexcept { *this = std::move(o); }
@@ -30,7 +31,7 @@ struct Raster {
         if (this != &o) {
             release();
             w = o.w, h = o.h, spans = std::move(o.spans), premultiplied = std::move(o.premultiplied);
-            cover = o.cover, texture = std::exchange(o.texture, nullptr), scale = o.scale;
+            cover = o.cover, texture = std::exchange(o.texture, nullptr), scale = o.scale, logical = o.logical;
         }
         return *this;
     }

@@ -299,6 +299,10 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
     // The first window column whose centre falls at or after the picture's column c.
     auto column = [&](int c) { return static_cast<int>(std::ceil(c / kx + x - 0.5)); };
     bool plain = alpha == 255;
+    // The picture's column under each window column, the same in every row.
+    static thread_local std::vector<int> under;
+    under.resize(static_cast<std::size_t>(box.w));
+    for (int dx = 0; dx < box.w; ++dx) under[dx] = static_cast<int>((box.x + dx + 0.5 - x) * kx);
     for (int dy = box.y; dy < box.y + box.h; ++dy) {
         int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
         Uint32* row = t.at(box.x, dy); // from the box's left edge
@@ -311,9 +315,16 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
                 continue;
             }
             for (int dx = from; dx < to; ++dx) {
-                int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
+                int sx = std::clamp(under[dx - box.x], s.x, s.x + s.w - 1);
                 Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
-                blend_row(row + (dx - box.x), &c, 1, alpha);
+                Uint32* d = row + (dx - box.x);
+                // Most of a stand-in's pixels are opaque: no call to blend them.
+                if (plain && (c >> 24) == 255)
+                    *d = c;
+                else if (plain && (c >> 24) != 0)
+                    *d = over(*d, c, c >> 24);
+                else if (!plain)
+                    blend_row(d, &c, 1, alpha);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -38,6 +39,11 @@ constexpr Uint64 settle_ms = 150;
 // Once a frame has spent this long making rasters, what it still lacks is drawn from the last scale's rasters. Each
 // frame makes at least one, so that even a huge window gets sharp.
 constexpr double raster_budget_ms = 6;
+// How long a frame waits for the pictures it lacks (a new screen's), made side by side on the raster threads; what is
+// not made by then is drawn a frame or two later.
+constexpr double ahead_wait_ms = 12;
+// A frame that has spent this long making rasters leaves the texts it still lacks to the next.
+constexpr double text_budget_ms = 10;
 
 pixels::Paint paint(engine::Colour c, Uint8 alpha = 255) { return pixels::Paint{c.r, c.g, c.b, alpha}; }
 
@@ -49,6 +55,9 @@ public:
         RasterKey key;
         const std::string* svg; // an entry of svgs_, which are never removed
         int generation;
+        SDL_Point logical; // the drawn size it is for, in thousandths of the picture's own
+        double scale;
+        bool keep; // made even once its scale has passed: nothing stands in for it
     };
     struct Done {
         RasterKey key;
@@ -58,18 +67,28 @@ public:
         bool made;
         std::string error;
         bool skipped; // asked for at a scale that has passed
+        SDL_Point logical;
+        double scale;
     };
 
-    // make: the painter's raster of a surface, where it may be made on this thread; else empty.
-    explicit Worker(std::function<Raster(SDL_Surface*)> make) : make_(std::move(make)), thread_([this] { loop(); }) {}
+    // make: the painter's raster of a surface, where it may be made on these threads; else empty.
+    Worker(std::function<Raster(SDL_Surface*)> make, int threads) : make_(std::move(make)) {
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { loop(); });
+    }
     ~Worker() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
-        wake_.notify_one();
-        thread_.join();
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
         for (auto& d : done_) SDL_FreeSurface(d.surface);
+    }
+    // Until something is done, or ms have passed.
+    void wait(double ms) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait_for(lock, std::chrono::microseconds(static_cast<long long>(ms * 1000)),
+                           [this] { return !done_.empty(); });
     }
     void ask(Job job) {
         {
@@ -97,7 +116,8 @@ private:
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            Done done{job.key, job.generation, nullptr, {}, false, {}, job.generation != generation_};
+            Done done{job.key,     job.generation, nullptr, {}, false, {}, job.generation != generation_ && !job.keep,
+                      job.logical, job.scale};
             // A job of an old scale is not worth its time.
             if (!done.skipped) {
                 SDL_RWops* rw = SDL_RWFromConstMem(job.svg->data(), static_cast<int>(job.svg->size()));
@@ -118,33 +138,44 @@ private:
                     done.surface = nullptr;
                 }
             }
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.push_back(std::move(done));
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                done_.push_back(std::move(done));
+            }
+            finished_.notify_all();
         }
     }
 
     std::function<Raster(SDL_Surface*)> make_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, finished_;
     std::deque<Job> jobs_;
     std::vector<Done> done_;
     std::atomic<int> generation_{0};
     bool stop_ = false;
-    std::thread thread_; // last: it starts once the rest is made
+    std::vector<std::thread> threads_; // last: they start once the rest is made
 };
 
 void Renderer::take_finished() {
     if (!worker_) return;
     for (auto& d : worker_->take()) {
-        requested_.erase(d.key);
         const std::string& name = std::get<0>(d.key);
-        if (d.skipped || d.generation != generation_) {
+        if (d.generation == generation_) requested_.erase(d.key);
+        RasterKey logical{name, d.logical.x, d.logical.y};
+        if (!d.skipped && d.generation != generation_ && (d.surface || d.made) && !stand_ins_.count(logical)) {
+            // Of a size that has passed, and the only one there is of it: it stands in until the present size's.
+            Raster& p = stand_ins_[logical] =
+                d.made ? std::move(d.raster) : make_raster(d.surface, pictures_.path(name).string());
+            p.logical = d.logical;
+            p.scale = d.scale;
+        } else if (d.skipped || d.generation != generation_) {
             SDL_FreeSurface(d.surface);
         } else if (!d.surface && !d.made) {
             pictures_.report_broken(name, "cannot render picture " + pictures_.path(name).string() + ": " + d.error);
         } else {
             Raster& p = rasters_[d.key] =
                 d.made ? std::move(d.raster) : make_raster(d.surface, pictures_.path(name).string());
+            p.logical = d.logical;
             if (p.cover.w > 0) covering_.insert(name);
         }
     }
@@ -188,11 +219,8 @@ void Renderer::resize(int pixel_w, int pixel_h) {
     // for the same picture before; stand-ins are found by the picture's logical size (texts by their text alone).
     // Fonts are cheap to open again from memory: those of other sizes are closed.
     for (auto& [k, p] : rasters_) {
-        engine::Size size = pictures_.size(std::get<0>(k));
         p.scale = scale_;
-        RasterKey logical{std::get<0>(k), static_cast<int>(std::lround(std::get<1>(k) / scale_ * 1000 / size.w)),
-                          static_cast<int>(std::lround(std::get<2>(k) / scale_ * 1000 / size.h))};
-        stand_ins_[logical] = std::move(p);
+        stand_ins_[RasterKey{std::get<0>(k), p.logical.x, p.logical.y}] = std::move(p);
     }
     rasters_.clear();
     for (auto& [k, p] : texts_) {
@@ -281,30 +309,81 @@ bool Renderer::may_use_stand_in() {
     return rastered_ > 0 && raster_ticks_ * 1000.0 / SDL_GetPerformanceFrequency() > raster_budget_ms;
 }
 
-Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in) {
+SDL_Point Renderer::logical_size(const std::string& name, double lw, double lh) {
+    engine::Size size = pictures_.size(name);
+    return SDL_Point{static_cast<int>(std::lround(lw * 1000 / size.w)),
+                     static_cast<int>(std::lround(lh * 1000 / size.h))};
+}
+
+void Renderer::ask(const RasterKey& key, SDL_Point logical, bool keep) {
+    const std::string& text = svg(std::get<0>(key));
+    if (pictures_.broken(std::get<0>(key)) || requested_.count(key)) return;
+    if (!worker_) {
+        std::function<Raster(SDL_Surface*)> make;
+        if (painter_->rasters_anywhere()) make = [this](SDL_Surface* s) { return painter_->raster(s); };
+        unsigned cores = std::thread::hardware_concurrency();
+        worker_ = std::make_unique<Worker>(std::move(make), std::clamp(static_cast<int>(cores) - 1, 1, 4));
+        worker_->set_generation(generation_);
+    }
+    requested_.insert(key);
+    worker_->ask(Worker::Job{key, &text, generation_, logical, scale_, keep});
+}
+
+void Renderer::ask_ahead() {
+    std::vector<RasterKey> wanted;
+    for (const auto& op : current_) {
+        if (op.type != engine::DrawOp::Type::sprite) continue;
+        // As draw_sprite asks for it.
+        engine::Size size = pictures_.size(op.name);
+        double lw = size.w * std::abs(op.xscale), lh = size.h * std::abs(op.yscale);
+        int w = std::max(1, static_cast<int>(std::lround(lw * scale_)));
+        int h = std::max(1, static_cast<int>(std::lround(lh * scale_)));
+        double cx = px(op.x1), cy = py(op.y1);
+        if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) continue;
+        RasterKey key{op.name, w, h};
+        if (rasters_.count(key) || pictures_.broken(op.name)) continue;
+        SDL_Point logical = logical_size(op.name, lw, lh);
+        // One of another size stands in meanwhile: picture() asks for it, once the size has settled.
+        if (options_.rasters == Rasters::progressive && stand_ins_.count(RasterKey{op.name, logical.x, logical.y}))
+            continue;
+        ask(key, logical, true);
+        if (requested_.count(key)) wanted.push_back(key);
+    }
+    if (wanted.empty()) return;
+    Uint64 started = SDL_GetPerformanceCounter();
+    // Meanwhile this thread makes the texts.
+    for (const auto& op : current_)
+        if (op.type == engine::DrawOp::Type::text) draw_text(op, false);
+    // The pictures are waited for a while; what is still missing then is drawn by a later frame.
+    double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+        take_finished();
+        if (std::none_of(wanted.begin(), wanted.end(), [this](const RasterKey& k) { return requested_.count(k); }))
+            break;
+        double waited = (SDL_GetPerformanceCounter() - started) * 1000.0 / frequency;
+        if (options_.rasters == Rasters::progressive && waited >= ahead_wait_ms) break;
+        worker_->wait(options_.rasters == Rasters::progressive ? ahead_wait_ms - waited : 50);
+    }
+}
+
+Raster* Renderer::picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in, bool& later) {
     auto key = std::make_tuple(name, w, h);
     if (auto it = rasters_.find(key); it != rasters_.end()) return &it->second;
+    SDL_Point logical = logical_size(name, lw, lh);
     if (options_.rasters == Rasters::progressive && !stand_ins_.empty() && !pictures_.broken(name)) {
-        engine::Size size = pictures_.size(name);
-        RasterKey logical{name, static_cast<int>(std::lround(lw * 1000 / size.w)),
-                          static_cast<int>(std::lround(lh * 1000 / size.h))};
-        if (auto it = stand_ins_.find(logical); it != stand_ins_.end()) {
-            // While the size still moves, nothing is rastered; once it has settled, the thread rasters it.
-            if (!settling() && !requested_.count(key)) {
-                if (!worker_) {
-                    std::function<Raster(SDL_Surface*)> make;
-                    if (painter_->rasters_anywhere()) make = [this](SDL_Surface* s) { return painter_->raster(s); };
-                    worker_ = std::make_unique<Worker>(std::move(make));
-                    worker_->set_generation(generation_);
-                }
-                requested_.insert(key);
-                worker_->ask(Worker::Job{key, &svg(name), generation_});
-            }
+        if (auto it = stand_ins_.find(RasterKey{name, logical.x, logical.y}); it != stand_ins_.end()) {
+            // While the size still moves, nothing is rastered; once it has settled, the threads raster it.
+            if (!settling()) ask(key, logical, false);
             pending_ = stand_in = true;
             return &it->second;
         }
     }
     if (pictures_.broken(name)) return nullptr;
+    if (requested_.count(key)) {
+        // Still being made: a later frame draws it.
+        pending_ = later = true;
+        return nullptr;
+    }
     const std::string& text = svg(name);
     if (pictures_.broken(name)) return nullptr;
     std::string file = pictures_.path(name).string();
@@ -317,6 +396,7 @@ Raster* Renderer::picture(const std::string& name, int w, int h, double lw, doub
         return nullptr;
     }
     Raster* made = &(rasters_[key] = make_raster(s, file));
+    made->logical = logical;
     if (made->cover.w > 0) covering_.insert(name);
     raster_ticks_ += SDL_GetPerformanceCounter() - started;
     ++rastered_;
@@ -506,6 +586,7 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
     }
     boxes_valid_ = true;
     begin_frame();
+    ask_ahead();
     if (whole) {
         // The bars only when they may have been lost: a target that keeps its pixels keeps them too.
         if (bars_due_ || !painter_->keeps_pixels()) bars();
@@ -537,10 +618,10 @@ void Renderer::draw_sprite(const engine::DrawOp& op) {
     double cx = px(op.x1), cy = py(op.y1);
     // Off-screen pictures (palette items parked above the screen) cost nothing, not even their raster.
     if (cx + w < 0 || cy + h < 0 || cx - w > pw_ || cy - h > ph_) return;
-    bool stand_in = false;
-    Raster* p = picture(op.name, w, h, lw, lh, stand_in);
+    bool stand_in = false, later = false;
+    Raster* p = picture(op.name, w, h, lw, lh, stand_in, later);
     if (!p) {
-        draw_placeholder(op, lw, lh);
+        if (!later) draw_placeholder(op, lw, lh);
         return;
     }
     Uint8 alpha = static_cast<Uint8>(std::clamp(op.alpha, 0.0, 1.0) * 255 + 0.5);
@@ -589,40 +670,48 @@ void Renderer::text(double x, double y, const std::string& s, engine::Font f, en
     draw_text(one.ops().front());
 }
 
-void Renderer::draw_text(const engine::DrawOp& op) {
+Raster* Renderer::text_line(const std::string& line, const engine::DrawOp& op, TTF_Font* f, double& w, double& h) {
+    std::uint32_t colour = (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b;
+    TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f), colour};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        w = it->second.w, h = it->second.h;
+        return &it->second;
+    }
+    if (!text_stand_ins_.empty() && may_use_stand_in())
+        if (auto old = text_stand_ins_.find(TextKey{line, key.font, 0, colour}); old != text_stand_ins_.end()) {
+            Raster* p = &old->second;
+            w = p->w * scale_ / p->scale, h = p->h * scale_ / p->scale;
+            pending_ = true;
+            return p;
+        }
+    // A new screen's many texts at a large size: those past the budget are drawn by the next frame.
+    if (options_.rasters == Rasters::progressive && rastered_ > 0 &&
+        raster_ticks_ * 1000.0 / SDL_GetPerformanceFrequency() > text_budget_ms) {
+        pending_ = true;
+        return nullptr;
+    }
+    if (texts_.size() > max_cached_texts) texts_.clear();
+    Uint64 started = SDL_GetPerformanceCounter();
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
+    if (!s) return nullptr;
+    Raster* p = &texts_.emplace(key, make_raster(s, "text")).first->second;
+    raster_ticks_ += SDL_GetPerformanceCounter() - started;
+    ++rastered_;
+    w = p->w, h = p->h;
+    return p;
+}
+
+void Renderer::draw_text(const engine::DrawOp& op, bool draw) {
     TTF_Font* f = font(op.font);
     if (!f) return;
     double y = op.y1;
-    std::uint32_t colour = (std::uint32_t(op.colour.r) << 16) | (op.colour.g << 8) | op.colour.b;
     std::size_t start = 0;
     while (start <= op.name.size()) {
         std::size_t nl = op.name.find('\n', start);
         std::string line = op.name.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!line.empty()) {
-            Raster* p = nullptr;
-            double w = 0, h = 0;
-            TextKey key{line, static_cast<int>(op.font), TTF_FontHeight(f), colour};
-            if (auto it = texts_.find(key); it != texts_.end()) {
-                p = &it->second;
-                w = p->w, h = p->h;
-            } else if (!text_stand_ins_.empty() && may_use_stand_in()) {
-                if (auto old = text_stand_ins_.find(TextKey{line, key.font, 0, colour}); old != text_stand_ins_.end()) {
-                    p = &old->second;
-                    w = p->w * scale_ / p->scale, h = p->h * scale_ / p->scale;
-                    pending_ = true;
-                }
-            }
-            if (!p) {
-                if (texts_.size() > max_cached_texts) texts_.clear();
-                Uint64 started = SDL_GetPerformanceCounter();
-                SDL_Surface* s =
-                    TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{op.colour.r, op.colour.g, op.colour.b, 255});
-                if (!s) return;
-                p = &texts_.emplace(key, make_raster(s, "text")).first->second;
-                raster_ticks_ += SDL_GetPerformanceCounter() - started;
-                ++rastered_;
-                w = p->w, h = p->h;
-            }
+        double w = 0, h = 0;
+        Raster* p = line.empty() ? nullptr : text_line(line, op, f, w, h);
+        if (p && draw) {
             double x = px(op.x1);
             if (op.align == engine::Align::centre) x -= w / 2.0;
             if (op.align == engine::Align::right) x -= w;

@@ -97,7 +97,14 @@ private:
     const std::string& svg(const std::string& name);
     // The raster of the picture at w x h pixels, or (stand_in set) one of the last scale drawn in its place;
     // nullptr for a broken picture.
-    Raster* picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in);
+    // later set: it is being made on a raster thread and a later frame draws it.
+    Raster* picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in, bool& later);
+    // A picture drawn lw x lh logical pixels large, in thousandths of its own size: what stand-ins are found by.
+    SDL_Point logical_size(const std::string& name, double lw, double lh);
+    // The picture rastered at key's size on the raster threads; keep: even when the size has changed by then.
+    void ask(const RasterKey& key, SDL_Point logical, bool keep);
+    // The frame's pictures that have no raster at this size and none to stand in are asked for all at once.
+    void ask_ahead();
     // The painter's raster of a surface (freed); throws std::runtime_error naming what when it cannot be made.
     Raster make_raster(SDL_Surface* s, const std::string& what);
     // The size changed a moment ago and may be changing still.
@@ -108,7 +115,10 @@ private:
     void draw_op(const engine::DrawOp& op);
     void draw_sprite(const engine::DrawOp& op);
     void draw_placeholder(const engine::DrawOp& op, double lw, double lh);
-    void draw_text(const engine::DrawOp& op);
+    // draw false: the text's rasters made, nothing drawn.
+    void draw_text(const engine::DrawOp& op, bool draw = true);
+    // One line's raster (or its stand-in) and the size it is drawn at; nullptr when it is left to the next frame.
+    Raster* text_line(const std::string& line, const engine::DrawOp& op, TTF_Font* f, double& w, double& h);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
     // The frame's counts start at 0.
     void begin_frame();
@@ -140,12 +150,14 @@ private:
     std::map<TextKey, Raster> texts_, text_stand_ins_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
 
-    // Pictures of a settled new size are rastered on a thread of their own while their stand-ins are drawn, so that
-    // no frame waits for a large picture; the results are taken in at the start of a frame.
+    // Pictures are rastered on threads of their own, side by side: those of a settled new size while their stand-ins
+    // are drawn, and a new screen's, which a frame waits for a little while; the results are taken in at the start
+    // of a frame. No frame waits long for a large picture.
     class Worker;
     std::unique_ptr<Worker> worker_;
     std::set<RasterKey> requested_;
-    int generation_ = 0; // counts changes of scale: a raster asked for at another scale is thrown away
+    // Counts changes of scale: a raster asked for at another scale is thrown away, unless nothing else can stand in.
+    int generation_ = 0;
     void take_finished();
 
     Uint64 resized_at_ = 0;   // SDL ticks of the last change of scale
