@@ -37,6 +37,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
     const ComponentKind& row() const { return k_; }
 
     int selffeld = 0;
@@ -61,6 +62,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
     int selffeld = 0;
     int kontrollfeld = 0;
@@ -94,6 +96,8 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
+    void reveal() override;
 
     double status = 0;
 

@@ -54,7 +54,6 @@ std::vector<pid_t>& running_openers() {
 }
 } // namespace
 
-
 bool open_in_browser(const std::string& url, int wait_ms) {
     auto& running = running_openers();
     std::erase_if(running, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
@@ -467,13 +466,20 @@ void Window::loop(engine::World& world) {
                     switch (e.key.keysym.sym) {
                     case SDLK_BACKSPACE:
                     case SDLK_AC_BACK:
-                    case SDLK_ESCAPE:
                         in.back();
+                        break;
+                    case SDLK_ESCAPE: // puts a held part back; Back while nothing is held
+                        in.key(engine::Key::escape);
+                        break;
+                    case SDLK_DELETE:
+                        in.key(engine::Key::remove);
                         break;
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:
-                    case SDLK_SPACE:
                         in.key(engine::Key::activate);
+                        break;
+                    case SDLK_SPACE:
+                        in.key(engine::Key::value);
                         break;
                     default:
                         break;

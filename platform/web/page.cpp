@@ -210,8 +210,16 @@ bool Page::key(KeyCode k, bool repeat) {
         in.key(engine::Key::down);
         return true;
     case KeyCode::enter:
-    case KeyCode::space:
         if (!repeat) in.key(engine::Key::activate);
+        return true;
+    case KeyCode::space:
+        if (!repeat) in.key(engine::Key::value);
+        return true;
+    case KeyCode::delete_key:
+        if (!repeat) in.key(engine::Key::remove);
+        return true;
+    case KeyCode::escape: // puts a held part back; Back while nothing is held
+        if (!repeat) in.key(engine::Key::escape);
         return true;
     default:
         // A repeated key is never Back: holding Escape must not walk back through every screen.

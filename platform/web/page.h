@@ -31,7 +31,8 @@ enum class KeyCode {
     right = 8,
     up = 9,
     down = 10,
-    space = 11
+    space = 11,
+    delete_key = 12
 };
 
 class Page : public engine::Dialogs {

@@ -382,7 +382,7 @@
 
   const KEYS = { Enter: 1, NumpadEnter: 1, Escape: 2, Backspace: 3, BrowserBack: 4, GoBack: 4 };
   // The focus keys, passed on only while no panel is open (a space then is text).
-  const FOCUS_KEYS = { Tab: 5, ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10, ' ': 11 };
+  const FOCUS_KEYS = { Tab: 5, ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10, ' ': 11, Delete: 12 };
   document.addEventListener('keydown', (e) => {
     if (!core) return;
     if (e.key === 'F11') {
