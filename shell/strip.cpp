@@ -82,8 +82,10 @@ engine::FocusStop palette_stop(const engine::Element& item, double strip_positio
 }
 
 void reveal_on_strip(engine::Element& item, double strip_position) {
+    // at the first or last of the four places the strip shows at its start, so the cards stand as they do there
+    constexpr double first_place = shown_left + 64, last_place = shown_right - 64;
     auto& pos = shared(item.world()).slidebar_pos;
-    pos = pos + strip_position < shown_left ? shown_left - strip_position : shown_right - strip_position;
+    pos = pos + strip_position < shown_left ? first_place - strip_position : last_place - strip_position;
     place_on_strip(item, strip_position);
 }
 

@@ -130,7 +130,7 @@ const Case cases[] = {
     {"a wire piece from its fixed place", "menu_eplan", "", "back-to leiter_menu\nkey enter\nkey down\nkey enter",
      "press 936 96\nmove 936 256\ndrop 896 384"},
     {"Tab scrolls a palette item off the strip into view", "menu_eplan", "", "tab-to coil_menu\nkey enter\nkey enter",
-     "drag 600 100 504 100\npress 736 96\nmove 736 256\ndrop 768 256"},
+     "drag 600 100 440 100\npress 672 96\nmove 672 256\ndrop 640 256"},
 
     {"an AND gate from the palette, 16 px down and right", "menu_logic", "",
      "tab-to and_menu\nkey enter\nkey down\nkey right\nkey enter", "press 192 96\nmove 192 320\nmove 208 336\nrelease"},
@@ -146,10 +146,10 @@ const Case cases[] = {
     {"Delete removes a wired gate and its wires", "menu_logic",
      "place 512 96 300 400\nplace 192 96 600 400\npress 350 397\nmove 545 365\nrelease",
      "back-to not_object\nkey delete", "press 300 400\ndrop 944 96"},
-    {"Space switches an input element; Escape puts a moved one back", "menu_logic", "drag 700 100 284 100",
+    {"Space switches an input element; Escape puts a moved one back", "menu_logic", "drag 700 100 220 100",
      "tab-to eingang_menu\nkey enter\nkey down\nkey enter\nkey space\nhold 40\nkey enter\nkey left\nkey escape",
-     "press 736 96\nmove 736 320\ndrop 736 336\npress 736 336\nhold 39\nrelease\npress 736 336\nmove 720 336\ndrop "
-     "736 336"},
+     "press 672 96\nmove 672 320\ndrop 672 336\npress 672 336\nhold 39\nrelease\npress 672 336\nmove 656 336\ndrop "
+     "672 336"},
     {"the scissors cut a gate's wires", "menu_logic",
      "place 512 96 300 400\nplace 192 96 600 400\npress 350 397\nmove 545 365\nrelease",
      "back-to cut_logic\nkey enter\nkey left 30\nkey down 5\nkey enter",
