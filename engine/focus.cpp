@@ -469,6 +469,7 @@ void Focus::finish_frame(World& w, Canvas& c) {
         drawn_ = false;
         return;
     }
+    frame_ = {x - fw / 2 - ring_gap, y - fh / 2 - ring_gap, x + fw / 2 + ring_gap, y + fh / 2 + ring_gap};
     // Inside the window, however near its edge the stop lies.
     const View& v = w.view();
     const double half = ring_width / 2;

@@ -7,6 +7,7 @@
 // pointer hides it again, and a new screen starts without it.
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
     int focused_index() const { return index_; }
     // A part or wire is being carried by the keyboard.
     bool carrying() const { return mode_ == Mode::carry; }
+    // Where the frame was drawn in the last frame (screen coordinates, before it was kept inside the window); none
+    // while the focus is not shown.
+    struct Frame {
+        double l = 0, t = 0, r = 0, b = 0;
+        bool operator==(const Frame&) const = default;
+    };
+    std::optional<Frame> frame() const { return drawn_ ? std::optional<Frame>(frame_) : std::nullopt; }
 
     // One stop of the screen: its element, its place among the element's stops, and whether it is in the window.
     struct Stop {
@@ -67,6 +75,7 @@ private:
     double last_x_ = 0, last_y_ = 0; // where it stood when last seen
     bool shown_ = false;
     bool drawn_ = false; // its frame was drawn in the last frame: only then does Enter act on it
+    Frame frame_;
     using StopId = std::pair<const Element*, int>;
     std::vector<StopId> history_;                   // stops focused before, the latest last
     std::vector<StopId> last_shown_;                // the stops shown in the last frame

@@ -52,6 +52,14 @@ enum class Action {
     put_back, // Escape: puts a part the keyboard holds back; Back while nothing is held
     remove,   // Delete: drops the focused part on the bin
     back,
+    // the magnified view (host/zoom.h)
+    zoom_in,
+    zoom_out,
+    zoom_whole,
+    pan_left,
+    pan_right,
+    pan_up,
+    pan_down,
     // handed to whoever registered for them (Host::on)
     undo,
     redo,
