@@ -116,5 +116,11 @@ void place_on_strip(engine::Element& item, double strip_position);
 // moved off the placement rule's range still shows its part inside the strip (the arrow buttons cover the rest);
 // nullopt once it is wholly beyond the strip's ends.
 std::optional<double> card_y(const engine::Element& item);
+// The keyboard's stop on a palette item at strip position p: a part, read in strip order; off the strip it is
+// brought into view by reveal_on_strip when Tab reaches it.
+engine::FocusStop palette_stop(const engine::Element& item, double strip_position);
+// Scrolls the strip so that the item is shown at the end of the strip it was beyond, in the first or last of the
+// places the items take at the strip's start.
+void reveal_on_strip(engine::Element& item, double strip_position);
 
 } // namespace shell
