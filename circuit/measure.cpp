@@ -508,9 +508,19 @@ void MeasureView::draw(engine::Canvas& c) const {
             lines = shell::wrap_to_width("Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze",
                                          engine::Font::label, width);
     }
-    if (!working && lines.empty()) {
+    // a fuse that blew says so, and how it is made whole again
+    int blown = 0;
+    for (auto& p : net_.parts)
+        if (!blown && p.row->model == Model::fuse && !p.closed) blown = p.cell;
+    if (!working && lines.empty() && blown) {
+        auto cell = std::to_string(blown);
+        lines = {"Fuse in cell " + cell + " blew: change its value to renew it/",
+                 "Sicherung in Feld " + cell + " durchgebrannt: Wert \u00e4ndern"};
+    } else if (!working && lines.empty()) {
         lines = {"Measure: hold a switch to open or close it/",
                  "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
+    }
+    if (!working && faults_.empty()) {
         std::vector<std::string> fitted;
         for (auto& l : lines)
             for (auto& piece : shell::wrap_to_width(l, engine::Font::label, width)) fitted.push_back(piece);

@@ -40,6 +40,9 @@ const std::vector<Scene> scenes = {
      {{3, 999999}, {4, 4.7e-5}, {5, 1e6}},
      false,
      0},
+    // a glowing lamp beside a fuse that blew on a short; a diode the wrong way round and a resistor with open ends
+    {"easycircuit_measure_lamp", {"BHW.BFW..", "W.W.W.W..", "WWW.WWW.."}, {{6, 0.1}}, false, 0},
+    {"easycircuit_measure_diode", {"BdRW..R..", "W..W.....", "WWWW....."}, {}, true, 3},
     {"easycircuit_measure_wide",
      {"BRWRWRWRW", "W.......R", "W.......W", "WWWRWRWRW"},
      {{2, 999999}, {4, 0.001}, {6, 4.7e-5}, {8, 12}, {18, 1e6}, {31, 0.47}, {33, 3300}, {35, 22}},
