@@ -390,8 +390,10 @@ void PaletteItem::step() {
 }
 
 void PaletteItem::draw(engine::Canvas& c) const {
-    draw_self(c);
-    if (y > 0) shell::draw_label(c, x, y + 10, row_.label);
+    if (auto card = shell::card_y(*this)) {
+        c.sprite(picture(), x, *card, alpha);
+        shell::draw_label(c, x, *card + 10, row_.label);
+    }
     auto& in = input();
     bool fixed = row_.strip_position == 0;
     if (status == 1 && (fixed || shell::outside_strip(in.x(), in.y())))

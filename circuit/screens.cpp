@@ -44,13 +44,14 @@ void layout(engine::World& w) {
     w.create<shell::Knob>(shell::knob_start, shell::knob_y, shell::slider_slider2);
     w.create<shell::ArrowButton>(shell::change2_object.x, shell::strip_row_y, shell::change2_object);
     w.create<shell::ArrowButton>(shell::change_object.x, shell::strip_row_y, shell::change_object);
-    w.create<PaletteItem>(936, shell::strip_row_y, palette[10]);
+    // the wire item a little above the strip's row, so that the Working button below it and left of the return
+    // button is a finger high and shares no area with either of them, nor reaches into the grid
+    w.create<PaletteItem>(936, shell::strip_row_y - 16, palette[10]);
     w.create<shell::Trash>(1064, shell::strip_row_y);
     w.create<RCalculator>(grid_right - 160, 736);
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnmenu_row());
     w.create<LoopTracer>(0, 0);
-    // in the free band between the trash and return button and the grid
-    w.create<shell::WorkingButton>(1146, 169);
+    w.create<shell::WorkingButton>(1024, 168);
     w.create<MeasureView>(0, 0);
     w.create<MeasureButton>(1248, 225); // in the margin right of the grid, above its first row's texts
 }

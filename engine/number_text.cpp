@@ -22,6 +22,17 @@ std::string default_number_text(double v) {
     return s;
 }
 
+std::string scientific_number_text(double v) {
+    if (!std::isfinite(v) || v == 0) return default_number_text(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2e", v); // the factor rounded as printf rounds it, 9.999 carried to 1.00e+1
+    std::string s = buf;
+    auto e = s.find('e');
+    std::string factor = s.substr(0, e);
+    if (factor.size() > 3 && factor.compare(factor.size() - 3, 3, ".00") == 0) factor.resize(factor.size() - 3);
+    return factor + "e" + std::to_string(std::atoi(s.c_str() + e + 1));
+}
+
 #if defined(__cpp_lib_to_chars)
 
 std::string shortest(double v) {

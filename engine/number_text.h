@@ -9,6 +9,9 @@ namespace engine {
 // Whole numbers without a decimal point, any other number rounded to two decimals: 470, 4.70, 0.50.
 std::string default_number_text(double v);
 
+// A power of ten and its factor in the default number text, for numbers no prefix reaches: 1e-45, 1.40e-45.
+std::string scientific_number_text(double v);
+
 // Shortest text that reads back as the same double (for dumps), as std::to_chars writes it.
 std::string shortest(double v);
 

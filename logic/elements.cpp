@@ -431,8 +431,10 @@ void PaletteItem::step() {
 }
 
 void PaletteItem::draw(engine::Canvas& c) const {
-    draw_self(c);
-    c.text(x, y + 30, kind_.label, {engine::ink, engine::Font::label, engine::Align::centre});
+    if (auto card = shell::card_y(*this)) {
+        c.sprite(picture(), x, *card, alpha);
+        c.text(x, *card + 30, kind_.label, {engine::ink, engine::Font::label, engine::Align::centre});
+    }
     auto& in = input();
     if (status == 1 && shell::outside_strip(in.x(), in.y())) shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
 }

@@ -18,9 +18,10 @@ namespace {
 void layout(engine::World& w) {
     w.create<shell::Slidebar>(shell::strip_x, shell::strip_row_y, shell::slidebar_logic);
     w.create<shell::Knob>(shell::knob_start, shell::knob_y, shell::slider_slider);
+    for (auto& k : kinds()) w.create<PaletteItem>(k.strip, shell::strip_row_y, k);
+    // after the cards, whose ends they cover
     w.create<shell::ArrowButton>(shell::change2_object.x, shell::strip_row_y, shell::change2_object);
     w.create<shell::ArrowButton>(shell::change_object.x, shell::strip_row_y, shell::change_object);
-    for (auto& k : kinds()) w.create<PaletteItem>(k.strip, shell::strip_row_y, k);
     w.create<shell::Trash>(944, shell::strip_row_y);
     w.create<CutTool>(1080, shell::strip_row_y);
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnmenu_row());

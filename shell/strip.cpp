@@ -54,9 +54,34 @@ void Slidebar::fields(engine::FieldWriter& out) const {
 
 void Knob::on_create() { set_picture("slider_sprite"); }
 
+bool Knob::in_touch_area(double px, double py) const {
+    return px >= x - knob_touch_w / 2 && px <= x + knob_touch_w / 2 && py >= knob_touch_top && py <= strip_bottom;
+}
+
+void Knob::on_press_anywhere() {
+    auto& in = input();
+    held_ = in_touch_area(in.x(), in.y());
+    grab_dx_ = in.x() - x;
+}
+
+void Knob::on_hold_anywhere() {
+    auto& in = input();
+    if (in.y() > strip_bottom) held_ = false;
+    // after the strip's own drag in this frame: the knob's place decides; the strip's clamp follows in its step
+    if (held_) shared(world()).slidebar_pos = -(in.x() - grab_dx_ - knob_start) / factor_;
+}
+
 void Knob::step() { x = knob_start - shared(world()).slidebar_pos * factor_; }
 
 void ArrowButton::on_create() { set_picture(kind_.picture); }
+
+void ArrowButton::draw(engine::Canvas& c) const {
+    // from the strip's edge outward: a card's overhang is at most a card's width less a pixel
+    double from = x < strip_x ? strip_left - card_size : strip_right;
+    c.rect(std::max(0.0, from), strip_row_y - card_size / 2, card_size - std::max(0.0, -from), card_size,
+           engine::background);
+    draw_self(c);
+}
 
 void ArrowButton::on_hold() {
     if (pressed == 1) shared(world()).slidebar_pos += kind_.per_frame;
@@ -69,6 +94,12 @@ void place_on_strip(engine::Element& item, double strip_position) {
     } else {
         item.y = hidden_y;
     }
+}
+
+std::optional<double> card_y(const engine::Element& item) {
+    if (item.y != hidden_y) return item.y;
+    if (item.x + card_size / 2 > strip_left && item.x - card_size / 2 < strip_right) return strip_row_y;
+    return std::nullopt;
 }
 
 engine::FocusStop palette_stop(const engine::Element& item, double strip_position) {

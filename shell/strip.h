@@ -2,6 +2,7 @@
 // and the placement rule every palette item follows.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/element.h"
@@ -18,6 +19,7 @@ inline constexpr double shown_left = 128, shown_right = 736; // palette items ar
 inline constexpr double hidden_y = -300;                     // where an item off the strip goes
 inline constexpr double knob_y = 178, knob_start = 96;       // the knob's row; its x at offset 0
 inline constexpr double arrow_back_x = 48, arrow_forward_x = 816; // change2_object, change_object
+inline constexpr double card_size = 128;                          // a palette item's card, square
 
 // Where a strip drag may start: y < 192 and 96 < x < 768, all strict.
 inline bool in_strip_area(double x, double y) { return y < strip_bottom && x > strip_left && x < strip_right; }
@@ -57,14 +59,26 @@ struct KnobKind {
 inline constexpr KnobKind slider_slider2{"slider_slider2", 0.65};
 inline constexpr KnobKind slider_slider{"slider_slider", 0.395};
 
+// The knob's touch area, a handle for a finger: as wide as the knob's picture and more, from 44 above the strip
+// area's lower edge down to it; the arrow buttons end above it.
+inline constexpr double knob_touch_w = 64, knob_touch_top = strip_bottom - 44;
+
 class Knob : public engine::Element {
 public:
     explicit Knob(KnobKind k) : Element(k.kind), factor_(k.factor) {}
     void on_create() override;
+    // Taken in its touch area, the knob follows the finger along its track and the strip follows the knob, until
+    // the release or until the finger leaves the strip's band downward, as a strip drag does.
+    void on_press_anywhere() override;
+    void on_hold_anywhere() override;
+    void on_release_anywhere() override { held_ = false; }
     void step() override;
+    bool in_touch_area(double px, double py) const;
 
 private:
     double factor_;
+    bool held_ = false;
+    double grab_dx_ = 0; // where on the knob the finger took it
 };
 
 struct ArrowKind {
@@ -85,6 +99,8 @@ public:
     void on_press() override { pressed = 1; }
     void on_hold() override;
     void on_release_anywhere() override { pressed = 0; }
+    // Over the strip's end on its side, as wide as a card, so that a card sliding off the strip is cut at its edge.
+    void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("pressed", pressed); }
 
     double pressed = 0;
@@ -96,6 +112,10 @@ private:
 // The placement rule: x = slidebar_pos + p; shown at y = 96 when 128 <= x <= 736, else moved to y = -300.
 void place_on_strip(engine::Element& item, double strip_position);
 
+// Where a palette item's card is drawn: on the strip's row while any part of it lies on the strip, so that a card
+// moved off the placement rule's range still shows its part inside the strip (the arrow buttons cover the rest);
+// nullopt once it is wholly beyond the strip's ends.
+std::optional<double> card_y(const engine::Element& item);
 // The keyboard's stop on a palette item at strip position p: a part, read in strip order; off the strip it is
 // brought into view by reveal_on_strip when Tab reaches it.
 engine::FocusStop palette_stop(const engine::Element& item, double strip_position);

@@ -28,9 +28,12 @@ UnitText unit_display(double v) {
         } else if (n >= 1e-12) {
             n *= 1e12;
             out.text = engine::default_number_text(n) + "p";
-        } else {
+        } else if (engine::default_number_text(n * 1e15) != "0.00") {
             n *= 1e15;
             out.text = engine::default_number_text(n) + "f";
+        } else {
+            // beyond the smallest prefix: the power of ten, so that it still does not read as 0
+            out.text = engine::scientific_number_text(n);
         }
     } else if (n != 0 && n < 0.001) {
         n *= 1000000;

@@ -12,7 +12,8 @@ struct UnitText {
     std::string text;  // its display text with prefix (einheitenanzeige)
 };
 
-// 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro", 22e-12 -> "22p"; the unit word is not part of the text.
+// 4700 -> "4.70k", 0.47 -> "470m", 0.0005 -> "500mikro", 22e-12 -> "22p", and beyond the f prefix 1e-45 ->
+// "1e-45"; the unit word is not part of the text.
 UnitText unit_display(double v);
 
 // The default number text of a result, except that a value that is not 0 but would read 0.00 takes the unit

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/number_text.h"
 #include "shell/units.h"
 
 namespace shell {
@@ -17,7 +16,9 @@ double clamp_answer(double v, Floor floor) {
 }
 
 double ask_value(engine::World& w, const std::string& caption, double current, Floor floor) {
-    auto answer = w.prompt(caption, engine::default_number_text(current));
+    // a value that is not 0 but whose default number text reads 0.00 is offered with its prefix (4.70n), so that
+    // OK without editing keeps it instead of storing 0
+    auto answer = w.prompt(caption, result_number_text(current));
     if (!answer) return current;
     auto v = read_number(*answer);
     if (!v) return current;

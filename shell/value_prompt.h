@@ -20,8 +20,8 @@ inline constexpr double value_max = 1e15;
 // The floor, then the range for positive values.
 double clamp_answer(double v, Floor floor);
 
-// Asks with the caption and the default number text of current; a cancel or a text that is not a number keeps
-// current.
+// Asks with the caption and the default number text of current (with its prefix where that text would read 0.00);
+// a cancel or a text that is not a number keeps current.
 double ask_value(engine::World& w, const std::string& caption, double current, Floor floor = Floor::zero);
 
 } // namespace shell

@@ -11,7 +11,8 @@ namespace stardelta {
 
 namespace {
 
-constexpr double button_x = 1090, upper_button_y = 250, lower_button_y = 490;
+// the upper button below the return button's square, which reaches down to y = 160
+constexpr double button_x = 1090, upper_button_y = 262, lower_button_y = 490;
 constexpr double formulas_x = 560, formulas_y = 686;
 constexpr double working_button_y = 640;
 

@@ -58,6 +58,8 @@ TEST(Desktop, WithoutADisplaySaysSoAndStops) {
     } cases[] = {
         {"-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "x11 with DISPLAY not set"},
         {"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:1999", "x11 with DISPLAY \":1999\""},
+        // set but empty is the same as not set, not a licence to fall back to an invisible window
+        {"-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "x11 with DISPLAY not set"},
     };
     for (auto& c : cases) {
         ProgramRun r = run_program(c.env);

@@ -151,6 +151,11 @@ TEST(Panel, ALongAnswerScrollsToKeepItsEndAndTheCaretInTheField) {
         if (c.more) {
             // the field is used to its width, not cut down to a few characters
             EXPECT_GT(m.text_width(answer.name, engine::Font::resistor_font), field->x2 - 80) << answer.name;
+            // and what follows the ellipsis is the answer's end from a whole character on
+            std::string rest = answer.name.substr(ellipsis.size());
+            ASSERT_FALSE(rest.empty());
+            EXPECT_NE(static_cast<unsigned char>(rest[0]) & 0xC0, 0x80) << answer.name;
+            EXPECT_EQ(c.typed.substr(c.typed.size() - rest.size()), rest);
         }
     }
 }
@@ -173,6 +178,17 @@ TEST(Panel, DrawsCaptionAnswerAndKeyLabels) {
     for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
         end = w[0].find('\n', start);
         EXPECT_LE(w[0].substr(start, end - start).size() * 10, 6 * 116 + 5 * 8 + 48 - 64);
+    }
+
+    // A word wider than the card stands on a line of its own, with no empty line before it.
+    const std::string wide(80, '9');
+    struct Case {
+        std::string text, wrapped;
+    } cases[] = {{wide + " Ohm", wide + "\nOhm"}, {"Sum/Summe:\n" + wide, "Sum/Summe:\n" + wide}};
+    for (auto& c : cases) {
+        Panel n;
+        n.open_message(c.text);
+        EXPECT_EQ(texts(n).at(0), c.wrapped);
     }
 }
 

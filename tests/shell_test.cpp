@@ -49,6 +49,13 @@ TEST(UnitDisplay, EveryCaseOfTheTable) {
         {1e-12, "1p", 1},
         {1e-13, "100f", 100},
         {1e-15, "1f", 1},
+        {1e-17, "0.01f", 0.01},
+        // what even the f prefix would show as 0.00 is written with its power of ten, never as 0
+        {4e-18, "4e-18", 4e-18},
+        {1e-45, "1e-45", 1e-45},
+        {1.4e-45, "1.40e-45", 1.4e-45},
+        {9.999e-46, "1e-45", 9.999e-46},
+        {std::numeric_limits<double>::denorm_min(), "4.94e-324", std::numeric_limits<double>::denorm_min()},
     };
     for (auto& c : cases) {
         auto u = shell::unit_display(c.v);
@@ -77,6 +84,7 @@ TEST(ResultNumberText, NoResultThatIsNotZeroReadsAsZero) {
         {0.0005, "500mikro"},
         {2e-6, "2mikro"},
         {22e-12, "22p"},
+        {1e-45, "1e-45"},
     };
     for (auto& c : cases) EXPECT_EQ(shell::result_number_text(c.v), c.text) << c.v;
 }
@@ -103,7 +111,7 @@ TEST(ReadNumber, PlainCommaExponentAndPrefixes) {
     }
     EXPECT_EQ(shell::unit_display(*shell::read_number("470m")).text, "470m");
     EXPECT_EQ(shell::unit_display(*shell::read_number("4k7")).text, "4.70k");
-    for (const char* bad : {"", "abc", "k", "1.2.3", "4k7k", "--5", "1e", "nan", "inf", "5 Ohm", "1x"})
+    for (const char* bad : {"", "abc", "k", "1.2.3", "4k7k", "1.5k2", "--5", "1e", "nan", "inf", "5 Ohm", "1x"})
         EXPECT_FALSE(shell::read_number(bad).has_value()) << bad;
 }
 
@@ -144,6 +152,22 @@ TEST(ValuePrompt, FloorsRangeAndBadAnswersKeepTheValue) {
     }
     ASSERT_FALSE(h.prompts().empty());
     EXPECT_EQ(h.prompts().front(), std::make_pair(std::string("Resistance/Widerstandswert"), std::string("10")));
+}
+
+// OK on the default answer keeps the value, also one whose default number text would read 0.00.
+TEST(ValuePrompt, TheDefaultAnswerKeepsTheValue) {
+    struct Case {
+        double current;
+        const char* shown;
+    } cases[] = {{470, "470"}, {4.7, "4.70"}, {0.5, "0.50"}, {4.7e-9, "4.70n"}, {0.0012, "1.20m"}, {1e-15, "1f"}};
+    for (auto& c : cases) {
+        test::Harness h;
+        h.dialogs.answers.push_back(c.shown); // the learner presses OK on what the prompt offers
+        double v = shell::ask_value(h.world, "Resistance/Widerstandswert", c.current);
+        ASSERT_FALSE(h.prompts().empty());
+        EXPECT_EQ(h.prompts().back().second, c.shown) << c.current;
+        EXPECT_DOUBLE_EQ(v, c.current) << c.current;
+    }
 }
 
 TEST(ValuePrompt, ClampKeepsEveryValueFinite) {

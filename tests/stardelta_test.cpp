@@ -228,6 +228,22 @@ TEST(StarDelta, ValuesAreDrawnAtTheirOffsetsWithTheUnitRule) {
     }
 }
 
+// A delta at the ends of the prompt's range gives a star resistance of 1e-45 Ohm, below every prefix.
+TEST(StarDelta, AResultBelowEveryPrefixDoesNotReadAsZero) {
+    test::Harness h("menu_other");
+    enter(h);
+    click_kind(h, "transformbutton2");
+    h.frame();
+    set_value(h, "widerstandRab", "1e-15");
+    set_value(h, "widerstandRbc", "1e15");
+    set_value(h, "widerstandRac", "1e-15");
+    click_kind(h, "transformbutton");
+    h.frame();
+    auto* ra = h.find("widerstandRa");
+    ASSERT_NE(ra, nullptr);
+    EXPECT_EQ(text_at(h, ra->x + 90, ra->y + 110), "1e-45");
+}
+
 TEST(StarDelta, AnswersOfZeroOrBelowBecomeOneAndBadAnswersKeepTheValue) {
     struct Case {
         std::optional<std::string> answer;

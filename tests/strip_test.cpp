@@ -2,7 +2,12 @@
 // placement rule of palette items.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "circuit/parts.h"
+#include "engine/house.h"
 #include "harness.h"
+#include "logic/elements.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
 
@@ -119,6 +124,59 @@ TEST(Strip, PlacementRuleShowsItemsFrom128To736) {
         EXPECT_EQ(item.y, c.shown ? 96 : -300) << c.p;
         h.world.remove(item);
         h.frame();
+    }
+}
+
+// At every offset each card that reaches into the strip is drawn on its row, and what of it lies beyond the strip's
+// ends is painted over afterwards, first in the background's colour and then by that end's arrow.
+TEST(Strip, CardsAreCutAtBothEndsOfTheStrip) {
+    std::set<std::string> circuit_cards, logic_cards;
+    for (int i = 0; i < 10; ++i) circuit_cards.insert(circuit::palette[i].kind);
+    for (auto& k : logic::kinds()) logic_cards.insert(k.menu);
+    struct Case {
+        const char* screen;
+        double lower;
+        const std::set<std::string>& cards;
+    } cases[] = {{"easycircuit", -980, circuit_cards}, {"easylogic", -1620, logic_cards}};
+    for (auto& c : cases) {
+        test::Harness h(c.screen);
+        h.frame();
+        int cut_left = 0, cut_right = 0;
+        for (double p = 0; p >= c.lower; p -= 6) {
+            shell::shared(h.world).slidebar_pos = p;
+            h.frame();
+            auto& ops = h.world.canvas().ops();
+            auto later = [&](std::size_t from, auto&& pred) {
+                for (std::size_t j = from + 1; j < ops.size(); ++j)
+                    if (pred(ops[j])) return j;
+                return std::size_t(0);
+            };
+            for (auto& e : h.world.elements()) {
+                if (!c.cards.count(e->kind())) continue;
+                double left = e->x - 64, right = e->x + 64;
+                bool reaches = right > 96 && left < 768;
+                std::size_t at = ops.size();
+                for (std::size_t j = 0; j < ops.size(); ++j)
+                    if (ops[j].type == engine::DrawOp::Type::sprite && ops[j].name == e->picture() &&
+                        ops[j].x1 == e->x && ops[j].y1 == 96)
+                        at = j;
+                ASSERT_EQ(at < ops.size(), reaches) << c.screen << " " << e->kind() << " at " << e->x;
+                if (!reaches || (left >= 96 && right <= 768)) continue;
+                bool on_left = left < 96;
+                (on_left ? cut_left : cut_right)++;
+                double from = on_left ? std::max(0.0, left) : 768, to = on_left ? 96 : right;
+                std::size_t cover = later(at, [&](const engine::DrawOp& o) {
+                    return o.type == engine::DrawOp::Type::rect && o.colour == engine::background && o.x1 <= from &&
+                           o.x1 + o.x2 >= to && o.y1 <= 32 && o.y1 + o.y2 >= 160;
+                });
+                ASSERT_GT(cover, 0u) << c.screen << " " << e->kind() << " at " << e->x;
+                const char* arrow = on_left ? "change2_sprite" : "change_sprite";
+                EXPECT_GT(later(cover, [&](const engine::DrawOp& o) { return o.name == arrow; }), 0u)
+                    << c.screen << " " << e->kind() << " at " << e->x;
+            }
+        }
+        EXPECT_GT(cut_left, 0) << c.screen;
+        EXPECT_GT(cut_right, 0) << c.screen;
     }
 }
 

@@ -19,7 +19,9 @@
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "logic/truth_table.h"
+#include "shell/value_text.h"
 #include "shell/working.h"
+#include "stardelta/working.h"
 
 namespace {
 
@@ -54,6 +56,16 @@ std::vector<std::string> texts_from(const test::Harness& h, double x, double y_f
         if (op.type == engine::DrawOp::Type::text && op.x1 == x && op.y1 >= y_from && op.y1 < y_to)
             out.push_back(op.name);
     return out;
+}
+
+// A long press on (x, y) that answers the prompt it opens.
+void hold_and_answer(test::Harness& h, double x, double y, const std::string& answer) {
+    std::size_t asked = h.prompts().size();
+    h.answer(answer);
+    h.press(x, y);
+    for (int i = 0; i < 60 && h.prompts().size() == asked; ++i) h.frame();
+    h.release();
+    ASSERT_EQ(h.prompts().size(), asked + 1) << "no prompt at " << x << "," << y;
 }
 
 struct Screen {
@@ -217,16 +229,28 @@ TEST(Working, VoltageDividerFormulasWithTheValuesPutIn) {
         {"three resistors, named in the order the current meets them",
          [](test::Harness& h) {
              h.drag(1152, 320, 320, 576); // slot 3, last on the way round
-             h.drag(1152, 320, 832, 320); // slot 2
-             h.answer("20");
-             h.press(320, 576);
-             for (int i = 0; i < 60 && h.prompts().empty(); ++i) h.frame();
-             h.release();
+             h.drag(1152, 320, 832, 576); // slot 5, before it
+             hold_and_answer(h, 320, 576, "20");
          },
          {"U1 = I x R1 = 300m Ampere x 10 Ohm = 3 Volt", "U2 = I x R2 = 300m Ampere x 10 Ohm = 3 Volt",
           "U3 = I x R3 = 300m Ampere x 20 Ohm = 6 Volt"},
          {"R = R1 + R2 + R3 = 10 Ohm + 10 Ohm + 20 Ohm = 40 Ohm", "I = U / R = 12 Volt / 40 Ohm = 300m Ampere",
           "U1 + U2 + U3 = 3 Volt + 3 Volt + 6 Volt = 12 Volt"}},
+        {"parts that add up to the source only to rounding still read as the source",
+         [](test::Harness& h) {
+             h.answer("1");
+             h.tap(160, 448);
+             h.answer("1");
+             h.tap(320, 320);
+             h.drag(1152, 320, 832, 576);
+             h.drag(1152, 320, 320, 576);
+             hold_and_answer(h, 832, 576, "1");
+             hold_and_answer(h, 320, 576, "5");
+         },
+         {"U1 = I x R1 = 142.86m Ampere x 1 Ohm = 142.86m Volt", "U2 = I x R2 = 142.86m Ampere x 1 Ohm = 142.86m Volt",
+          "U3 = I x R3 = 142.86m Ampere x 5 Ohm = 714.29m Volt"},
+         {"R = R1 + R2 + R3 = 1 Ohm + 1 Ohm + 5 Ohm = 7 Ohm", "I = U / R = 1 Volt / 7 Ohm = 142.86m Ampere",
+          "U1 + U2 + U3 = 142.86m Volt + 142.86m Volt + 714.29m Volt = 1 Volt"}},
         {"a milliampere current in the unit rule's form",
          [](test::Harness& h) {
              h.answer("4k7");
@@ -262,6 +286,51 @@ TEST(Working, VoltageDividerFormulasWithTheValuesPutIn) {
         EXPECT_EQ(texts_from(h, 260, 400, 520), c.parts);
         EXPECT_EQ(texts_from(h, 30, 700, 768), c.results);
     }
+}
+
+// Each resistor's name stands beside it, in the order the current meets them, and leaves with a resistor held.
+TEST(Working, VoltageDividerNamesFollowTheChain) {
+    test::Harness h;
+    enter(h, "menu_other", "voltagebutton");
+    toggle_working(h);
+    h.drag(1152, 320, 320, 576); // slot 3
+    h.drag(1152, 320, 832, 576); // slot 5
+    h.frame();
+    auto name_at = [&](double x, double y) {
+        for (auto& op : h.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::text && op.x1 == x + 36 && op.y1 == y - 34) return op.name;
+        return std::string();
+    };
+    EXPECT_EQ(name_at(320, 320), "R1");
+    EXPECT_EQ(name_at(832, 576), "R2");
+    EXPECT_EQ(name_at(320, 576), "R3");
+    h.press(832, 576);
+    h.move(700, 450);
+    EXPECT_EQ(name_at(832, 576), "") << "the held resistor is drawn at the pointer, its name not left behind";
+    EXPECT_EQ(name_at(320, 576), "R3");
+    h.release();
+}
+
+// Of a line's forms the shortest is taken, wrapped, when none fits.
+TEST(Working, ALineNoFormOfWhichFitsTakesTheShortest) {
+    test::Harness h;
+    enter(h, "menu_other", "currentbutton");
+    toggle_working(h);
+    h.drag(1152, 198, 896, 448);
+    h.drag(1152, 198, 1152, 448);
+    for (double x : {384.0, 640.0}) {
+        h.answer("123.45u");
+        h.tap(x, 448);
+    }
+    for (double x : {896.0, 1152.0}) hold_and_answer(h, x, 448, "123.45u");
+    h.frame();
+    const std::string branch = "1/(123.45mikro Ohm)";
+    std::string shortest =
+        "1/R = " + branch + " + " + branch + " + " + branch + " + " + branch + " = 1/(30.86mikro Ohm)";
+    ASSERT_GT(shell::estimated_text_width(shortest, engine::Font::label), 1060); // so that no form fits
+    std::string drawn;
+    for (auto& t : texts_from(h, 30, 700, 768)) drawn += (drawn.empty() ? "" : " ") + t;
+    EXPECT_EQ(drawn.rfind(shortest, 0), 0u) << drawn;
 }
 
 TEST(Working, CurrentDividerFormulasWithTheValuesPutIn) {
@@ -366,6 +435,24 @@ TEST(Working, StarDeltaFormulasWithTheValuesPutIn) {
                   "Working/Rechenweg", "From the star/", "Aus dem Stern:", "Rab = (5 \u00b7 3.33 + 3.33 \u00b7 10",
                   "+ 10 \u00b7 5) / 10", "= 10 Ohm", "Rbc = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 5",
                   "= 20 Ohm", "Rac = (5 \u00b7 3.33 + 3.33 \u00b7 10", "+ 10 \u00b7 5) / 3.33", "= 30 Ohm"}));
+}
+
+// A value typed in after a conversion, any one of the six, is noticed as not coming from it.
+TEST(Working, StarDeltaNoticesEachValueTypedInAfterTheConversion) {
+    using G = stardelta::Globals;
+    struct Case {
+        bool star;
+        double G::*typed;
+    } cases[] = {{true, &G::trans_ra},   {true, &G::trans_rb},   {true, &G::trans_rc},
+                 {false, &G::trans_rab}, {false, &G::trans_rbc}, {false, &G::trans_rac}};
+    for (auto& c : cases) {
+        G g;
+        g.trans_ra = 5, g.trans_rb = 10.0 / 3, g.trans_rc = 10;
+        g.trans_rab = 10, g.trans_rbc = 20, g.trans_rac = 30;
+        ASSERT_TRUE(stardelta::shown_as_converted(g, c.star));
+        g.*c.typed *= 2;
+        EXPECT_FALSE(stardelta::shown_as_converted(g, c.star)) << (c.star ? "star " : "delta ") << &c - cases;
+    }
 }
 
 // ---------------------------------------------------------------- circuit editor
@@ -501,22 +588,67 @@ TEST(Working, TracerSaysWhyATotalIsZeroAndFramesTheCell) {
     EXPECT_EQ(t.walk.gesamtwiderstand, 492);
 }
 
+// The parts stood on the circuit editor's grid, as if dropped there.
+void put_on_grid(test::Harness& h, const std::vector<Put>& puts) {
+    for (auto& p : puts) {
+        h.world.input().move_to(circuit::centre_x(p.cell), circuit::centre_y(p.cell));
+        if (std::string(p.kind) == "Leiter")
+            h.world.create<circuit::Leiter>(circuit::centre_x(p.cell), circuit::centre_y(p.cell));
+        else
+            h.world.create<circuit::Component>(circuit::centre_x(p.cell), circuit::centre_y(p.cell),
+                                               *circuit::component_kind(p.kind));
+        circuit::globals(h.world).feld[p.cell] = p.code;
+        circuit::globals(h.world).widerstand[p.cell] = p.value;
+    }
+    h.frames(2);
+}
+
+// The cell a reason names is framed in red on the grid, the first cell and the last as any other.
+TEST(Working, TracerFramesTheCellOfTheReason) {
+    struct Case {
+        const char* what;
+        std::vector<Put> puts;
+        int cell;
+    } cases[] = {
+        {"a stray part in cell 1 before the ring",
+         [] {
+             auto r = ring();
+             for (auto& p : r) p.cell += 2;
+             r.push_back({1, "Widerstand", 1, 10});
+             return r;
+         }(),
+         1},
+        {"a T piece in cell 36",
+         [] {
+             auto r = ring();
+             r.push_back({36, "Leiter", 106, 0});
+             return r;
+         }(),
+         36},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        enter(h, "menu", "menu_eplan");
+        toggle_working(h);
+        put_on_grid(h, c.puts);
+        EXPECT_EQ(circuit::globals(h.world).gesamtwiderstand, 0);
+        double l = circuit::centre_x(c.cell) - circuit::cell_size / 2 + 3;
+        double t = circuit::centre_y(c.cell) - circuit::cell_size / 2 + 3;
+        int sides = 0;
+        for (auto& op : h.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::line && op.colour == engine::signal_red &&
+                std::min(op.x1, op.x2) == l && std::min(op.y1, op.y2) == t)
+                ++sides; // the top and the left side start at the frame's top left corner
+        EXPECT_EQ(sides, 2);
+    }
+}
+
 TEST(Working, TracerNumbersTheWalkedCellsOnTheGrid) {
     test::Harness h;
     enter(h, "menu", "menu_eplan");
     toggle_working(h);
-    auto put = [&](int cell, const char* kind, double code, double value) {
-        h.world.input().move_to(circuit::centre_x(cell), circuit::centre_y(cell));
-        if (std::string(kind) == "Leiter")
-            h.world.create<circuit::Leiter>(circuit::centre_x(cell), circuit::centre_y(cell));
-        else
-            h.world.create<circuit::Component>(circuit::centre_x(cell), circuit::centre_y(cell),
-                                               *circuit::component_kind(kind));
-        circuit::globals(h.world).feld[cell] = code;
-        circuit::globals(h.world).widerstand[cell] = value;
-    };
-    for (auto& p : ring()) put(p.cell, p.kind, p.code, p.value);
-    h.frames(2);
+    put_on_grid(h, ring());
     EXPECT_EQ(circuit::globals(h.world).gesamtwiderstand, 492); // the total itself is the calculator's, unchanged
     const int order[] = {1, 10, 19, 20, 21, 12, 3, 2};
     for (int i = 0; i < 8; ++i) {

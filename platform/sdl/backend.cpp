@@ -105,7 +105,8 @@ bool open_video(std::string& error) {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         std::string driver = SDL_GetVideoDriver(i);
         if (headless_driver(driver)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        // over SDL_VIDEODRIVER set but empty, which SDL would read as "any driver, offscreen too"
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         tried += (tried.empty() ? "" : ", ") + display_attempt(driver, SDL_GetError());
     }

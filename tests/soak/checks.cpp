@@ -39,8 +39,12 @@ bool shows_nonfinite(std::string_view t) {
 
 // A minus sign before a digit: no screen shows a negative number.
 bool shows_negative(std::string_view t) {
-    for (std::size_t i = 0; i + 1 < t.size(); ++i)
-        if (t[i] == '-' && t[i + 1] >= '0' && t[i + 1] <= '9') return true;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        // the power of ten of a tiny value, 1e-45, is no minus sign
+        bool exponent = i >= 2 && t[i - 1] == 'e' && digit(t[i - 2]);
+        if (t[i] == '-' && digit(t[i + 1]) && !exponent) return true;
+    }
     return false;
 }
 
