@@ -1,6 +1,7 @@
 #include "logic/screens.h"
 
 #include "engine/world.h"
+#include "history/history.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "logic/truth_table.h"
@@ -33,6 +34,8 @@ void layout(engine::World& w) {
     w.create<TruthTablePanel>(0, 0);
     // below the cut tool's press square, which reaches down to y = 160
     w.create<shell::WorkingButton>(1146, 186);
+    // in the bottom corners, beside the hint
+    history::add_buttons(w, {34, 740, 100, 740, 1222, 740});
 }
 
 } // namespace

@@ -652,7 +652,8 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     auto sprites = [&] {
         std::vector<std::string> out;
         for (auto& op : h.world.canvas().ops())
-            if (op.type == engine::DrawOp::Type::sprite && op.y1 >= 256) out.push_back(op.name);
+            // the parts' pictures, not the buttons in the bottom corners
+            if (op.type == engine::DrawOp::Type::sprite && op.y1 >= 256 && op.y1 < 700) out.push_back(op.name);
         return out;
     };
     EXPECT_EQ(sprites(), (std::vector<std::string>{"eingangsprite1", "eingangsprite1", "srsprite1", "ausgangsprite1"}));

@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "engine/number_text.h"
+#include "history/history.h"
+#include "share/tools.h"
 #include "support/readers.h"
 
 namespace driver {
@@ -129,6 +131,22 @@ int Runner::run(const Script& script) {
                 tw_.world.input().key(static_cast<engine::Key>(c.n));
                 tw_.frames(1);
                 break;
+            case T::key_undo:
+            case T::key_redo:
+                history::request(tw_.world, c.type == T::key_undo ? history::Request::undo : history::Request::redo);
+                tw_.frames(1);
+                break;
+            case T::key_paste:
+                history::paste_link(tw_.world, tw_.dialogs.clipboard);
+                tw_.frames(1);
+                break;
+            case T::open_link:
+                history::open_link(tw_.world, c.text);
+                tw_.frames(1);
+                break;
+            case T::share:
+                if (!share::offer(tw_.world)) fail(c.line, "nothing to share on screen " + tw_.world.screen());
+                break;
             case T::answer:
                 tw_.dialogs.answers.push_back(c.text);
                 break;
@@ -239,6 +257,9 @@ void Runner::dump() {
             break;
         case R::Type::browser:
             o << "browser " << dump_text(r.caption) << '\n';
+            break;
+        case R::Type::link:
+            o << "link " << dump_text(r.caption) << '\n';
             break;
         }
     }

@@ -177,15 +177,27 @@ Script parse_script(std::string_view text) {
                 {"left", engine::Key::left},      {"right", engine::Key::right},
                 {"up", engine::Key::up},          {"down", engine::Key::down},
                 {"enter", engine::Key::activate}, {"space", engine::Key::activate}};
+            // and the editing keys: ctrl-z, ctrl-shift-z or ctrl-y, ctrl-v
+            static const std::pair<const char*, T> edit_keys[] = {{"ctrl-z", T::key_undo},
+                                                                  {"ctrl-shift-z", T::key_redo},
+                                                                  {"ctrl-y", T::key_redo},
+                                                                  {"ctrl-v", T::key_paste}};
             c.type = T::key_back;
             bool known = ws.size() == 2 && ws[1] == "back";
+            for (auto& [name, type] : edit_keys)
+                if (ws.size() == 2 && ws[1] == name) {
+                    c.type = type;
+                    known = true;
+                }
             for (auto& [name, key] : focus_keys)
                 if (ws.size() == 2 && ws[1] == name) {
                     c.type = T::key_focus;
                     c.n = static_cast<int>(key);
                     known = true;
                 }
-            if (!known) err = "expected key back, tab, shift-tab, left, right, up, down, enter or space";
+            if (!known)
+                err = "expected key back, tab, shift-tab, left, right, up, down, enter, space, ctrl-z, ctrl-shift-z, "
+                      "ctrl-y or ctrl-v";
         } else if (verb == "answer") {
             c.type = T::answer;
             c.text = rest_text();
@@ -195,6 +207,12 @@ Script parse_script(std::string_view text) {
         } else if (verb == "cancel" || verb == "ok" || verb == "asynccancel" || verb == "dump") {
             c.type = verb == "cancel" ? T::cancel : verb == "ok" ? T::ok : verb == "dump" ? T::dump : T::async_cancel;
             expect_end();
+        } else if (verb == "share") {
+            c.type = T::share;
+            expect_end();
+        } else if (verb == "open") {
+            c.type = T::open_link;
+            c.text = rest_text();
         } else if (verb == "goto") {
             c.type = T::goto_screen;
             if (ws.size() != 2)

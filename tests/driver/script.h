@@ -36,7 +36,12 @@ struct Command {
         dump,
         goto_screen,
         shot,
-        key_focus // n: the engine::Key
+        key_focus, // n: the engine::Key
+        key_undo,  // ctrl-z
+        key_redo,  // ctrl-shift-z, ctrl-y
+        key_paste, // ctrl-v
+        share,
+        open_link // text: the link
     };
     Type type = Type::frames;
     Point p1, p2;
