@@ -274,9 +274,8 @@ void encode_logic(Bits& b, const Content& c) {
         b.put(memory ? 1 : 0, 1);
         b.put(n, rad.width());
         if (!whole) {
-            // kept exactly; a position beyond any screen is held at the limit
-            for (double v :
-                 {std::clamp(p.x, -position_limit, position_limit), std::clamp(p.y, work_top, position_limit)}) {
+            // kept exactly
+            for (double v : {p.x, p.y}) {
                 std::uint64_t raw;
                 std::memcpy(&raw, &v, sizeof v);
                 b.put(raw, 64);
