@@ -141,7 +141,7 @@ int Runner::run(const Script& script) {
                 tw_.frames(1);
                 break;
             case T::open_link:
-                history::open_link(tw_.world, c.text);
+                history::open_later(tw_.world, c.text);
                 tw_.frames(1);
                 break;
             case T::share:

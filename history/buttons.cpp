@@ -55,7 +55,7 @@ void ShareButton::draw(engine::Canvas& c) const {
     if (label_below_)
         shell::draw_label(c, x, y + half + 2, "Share/Teilen");
     else
-        shell::draw_bilingual(c, x + 16, y - 20, {"Share/"}, {"Teilen"}, engine::Align::centre); // beside the icon
+        shell::draw_bilingual(c, x + 16, y - 21, {"Share/"}, {"Teilen"}, engine::Align::centre); // beside the icon
     if (note_frames == 0) return;
     auto slash = note.find('/');
     std::vector<std::string> english{note.substr(0, slash + 1)}, german{note.substr(slash + 1)};

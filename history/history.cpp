@@ -63,6 +63,7 @@ struct History : engine::State {
     std::deque<Snapshot> undo;
     std::deque<Snapshot> redo;
     std::optional<Request> pending;
+    std::optional<std::string> link; // to open at the start of the next frame
 };
 
 History& state(engine::World& w) { return w.state<History>(); }
@@ -96,6 +97,12 @@ void commit(History& h, Snapshot now) {
 
 void before_frame(engine::World& w) {
     auto& h = state(w);
+    if (h.link) {
+        std::string text = std::move(*h.link);
+        h.link.reset();
+        open_link(w, text);
+        return;
+    }
     if (h.off) return;
     if (share::tool_of_screen(w.screen()) != h.tool) {
         start_visit(w, h);
@@ -164,10 +171,22 @@ bool open_link(engine::World& w, std::string_view text) {
     return true;
 }
 
+void open_later(engine::World& w, std::string text) {
+    attach(w);
+    state(w).link = std::move(text);
+}
+
 bool paste_link(engine::World& w, std::string_view clipboard) {
     auto& s = w.screen();
     if (s != "menu" && s != "menu_other" && !share::tool_of_screen(s)) return false;
-    return open_link(w, clipboard);
+    open_later(w, std::string(clipboard));
+    return true;
+}
+
+void connect(host::Host& host, std::function<std::string()> clipboard) {
+    host.on(host::Action::undo, [&host] { request(host.world(), Request::undo); });
+    host.on(host::Action::redo, [&host] { request(host.world(), Request::redo); });
+    if (clipboard) host.on(host::Action::paste, [&host, clipboard] { paste_link(host.world(), clipboard()); });
 }
 
 void set_enabled(engine::World& w, bool on) { state(w).off = !on; }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/world.h"
+#include "host/host.h"
 
 namespace history {
 
@@ -21,12 +24,20 @@ void request(engine::World& w, Request r);
 std::size_t undo_steps(engine::World& w);
 std::size_t redo_steps(engine::World& w);
 
-// Opens a link as the desktop and the page do: enters its tool as the menu button would and puts the content in,
-// so that undo goes back to the empty tool. A bad link opens nothing and says so in one message. Between frames.
+// Opens a link: enters its tool as the menu button would and puts the content in, so that undo goes back to the
+// empty tool. A bad link opens nothing and says so in one message; the screen stays as it was. Between frames.
 bool open_link(engine::World& w, std::string_view text);
+// The same at the start of the next frame: how the desktop, the page and the driver open links.
+void open_later(engine::World& w, std::string text);
 
-// Ctrl+V: the clipboard's text opened as a link, on the menus and the tool screens; elsewhere nothing (false).
+// Ctrl+V: the clipboard's text is opened as a link (at the start of the next frame) on the menus and the tool
+// screens; elsewhere nothing, and false.
 bool paste_link(engine::World& w, std::string_view clipboard);
+
+// The host's undo and redo keys act on the world it shows; with clipboard, so does its paste key (Ctrl+V), which
+// opens the text clipboard() reads. Without it the key is left to the platform (the page opens what the browser
+// pastes).
+void connect(host::Host& host, std::function<std::string()> clipboard = nullptr);
 
 // Where a screen puts the undo, redo and share buttons (their centres). The share button is 108 wide with its
 // label inside, or, with label_below, as narrow as the others with the label under it.
