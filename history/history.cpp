@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "circuit/grid.h"
 #include "dividers/globals.h"
@@ -21,6 +22,7 @@ namespace {
 struct Snapshot {
     std::string screen;
     share::Content content;
+    std::vector<int> order; // of the placed parts, as they were made
     std::function<void(engine::World&)> globals;
 };
 
@@ -69,7 +71,7 @@ struct History : engine::State {
 History& state(engine::World& w) { return w.state<History>(); }
 
 Snapshot capture(engine::World& w, share::Tool t) {
-    return {w.screen(), share::read(w).value_or(share::Content{}), copy_globals(w, t)};
+    return {w.screen(), share::read(w).value_or(share::Content{}), share::placed_order(w), copy_globals(w, t)};
 }
 
 void start_visit(engine::World& w, History& h) {
@@ -84,7 +86,7 @@ void start_visit(engine::World& w, History& h) {
 
 void restore(engine::World& w, const Snapshot& s) {
     if (w.screen() != s.screen) w.goto_screen(s.screen);
-    share::put(w, s.content);
+    share::put(w, s.content, s.order);
     s.globals(w);
 }
 
@@ -131,7 +133,9 @@ void before_frame(engine::World& w) {
         h.last_key = learner_part(h.base.content);
         return;
     }
-    if (!w.input().held()) {
+    // At rest: no press under way, and none starting or ending in the frame about to run.
+    auto& in = w.input();
+    if (!in.held() && !in.went_down() && !in.went_up()) {
         if (!changed)
             h.base = std::move(now); // at rest: the derived values move on with the frames
         else if (key == h.last_key)

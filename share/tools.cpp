@@ -107,9 +107,22 @@ bool placed(const engine::Element& e) {
            dynamic_cast<const logic::LogicObject*>(&e) || dynamic_cast<const dividers::PlacedResistor*>(&e);
 }
 
-void put_circuit(engine::World& w, const Content& c) {
+// The content's entries in the order given, then the others in their own order.
+template <class T, class Key>
+std::vector<const T*> in_order(const std::vector<T>& items, const std::vector<int>& order, Key key) {
+    std::vector<const T*> out;
+    for (int k : order)
+        for (auto& item : items)
+            if (key(item) == k && std::find(out.begin(), out.end(), &item) == out.end()) out.push_back(&item);
+    for (auto& item : items)
+        if (std::find(out.begin(), out.end(), &item) == out.end()) out.push_back(&item);
+    return out;
+}
+
+void put_circuit(engine::World& w, const Content& c, const std::vector<int>& order) {
     auto& g = circuit::globals(w);
-    for (auto& cell : c.cells) {
+    for (auto* at : in_order(c.cells, order, [](const CircuitCell& cell) { return cell.cell; })) {
+        auto& cell = *at;
         double x = circuit::centre_x(cell.cell), y = circuit::centre_y(cell.cell);
         if (cell.kind < 10) {
             auto& k = circuit::component_kinds[cell.kind];
@@ -163,12 +176,13 @@ void put_logic(engine::World& w, const Content& c) {
     g.connection2 = 0;
 }
 
-void put_divider(engine::World& w, const Content& c) {
+void put_divider(engine::World& w, const Content& c, const std::vector<int>& order) {
     auto& g = dividers::globals(w);
     const bool voltage = c.tool == Tool::voltage;
     auto& d = voltage ? dividers::voltage_divider : dividers::current_divider;
-    for (auto& s : d.slots)
-        if (c.spgt_feld[s.number] == 1) w.create<dividers::PlacedResistor>(s.x, s.y, d).selffeld = s.number;
+    std::vector<dividers::Slot> slots(d.slots.begin(), d.slots.end());
+    for (auto* s : in_order(slots, order, [](const dividers::Slot& s) { return s.number; }))
+        if (c.spgt_feld[s->number] == 1) w.create<dividers::PlacedResistor>(s->x, s->y, d).selffeld = s->number;
     g.spgt_voltage = c.spgt_voltage;
     for (int i = 0; i < (voltage ? 1 : 2); ++i) g.spgt_widerstand[i] = c.spgt_widerstand[i];
     for (auto& s : d.slots) {
@@ -234,19 +248,30 @@ void enter(engine::World& w, Tool t) {
     w.goto_screen(e.screen);
 }
 
-void put(engine::World& w, const Content& c) {
+std::vector<int> placed_order(engine::World& w) {
+    std::vector<int> order;
+    for (auto& e : w.elements()) {
+        if (e->removed()) continue;
+        if (auto* comp = dynamic_cast<circuit::Component*>(e.get())) order.push_back(comp->selffeld);
+        if (auto* wire = dynamic_cast<circuit::Leiter*>(e.get())) order.push_back(wire->selffeld);
+        if (auto* r = dynamic_cast<dividers::PlacedResistor*>(e.get())) order.push_back(static_cast<int>(r->selffeld));
+    }
+    return order;
+}
+
+void put(engine::World& w, const Content& c, const std::vector<int>& order) {
     for (auto& e : w.elements())
         if (!e->removed() && placed(*e)) w.remove(*e);
     switch (c.tool) {
     case Tool::circuit:
-        put_circuit(w, c);
+        put_circuit(w, c, order);
         break;
     case Tool::logic:
         put_logic(w, c);
         break;
     case Tool::voltage:
     case Tool::current:
-        put_divider(w, c);
+        put_divider(w, c, order);
         break;
     case Tool::stardelta:
         put_stardelta(w, c);

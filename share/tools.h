@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/world.h"
 #include "share/link.h"
@@ -18,9 +19,12 @@ std::optional<Content> read(engine::World& w);
 // Enters the tool as its menu button does: the text style, the tool's reset, its screen (between frames).
 void enter(engine::World& w, Tool t);
 
-// Puts the content on the tool's screen that is shown: its placed parts are made anew and its globals written.
-// Between frames (or after one); the parts take their places in the next frame's steps.
-void put(engine::World& w, const Content& c);
+// Where the placed parts stand (cells of the grid, divider slots) in the order they were made.
+std::vector<int> placed_order(engine::World& w);
+
+// Puts the content on the tool's screen that is shown: its placed parts are made anew, in `order` where it is given
+// (as placed_order() read it; else by cell or slot), and its globals written. Between frames (or at a frame's start).
+void put(engine::World& w, const Content& c, const std::vector<int>& order = {});
 
 // The one message for a link that cannot be opened, English first.
 std::string bad_link_message(Error e);
