@@ -51,8 +51,8 @@ void layout(engine::World& w) {
     w.create<LoopTracer>(0, 0);
     // in the free band between the trash and return button and the grid
     w.create<shell::WorkingButton>(1146, 169);
-    // in the free column right of the grid
-    history::add_buttons(w, {1248, 238, 1248, 290, 1248, 342, true});
+    // in the free column left of the grid, where no part's value text reaches
+    history::add_buttons(w, {32, 238, 32, 290, 32, 342, true});
 }
 
 // The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.

@@ -60,8 +60,10 @@ void ShareButton::draw(engine::Canvas& c) const {
     auto slash = note.find('/');
     std::vector<std::string> english{note.substr(0, slash + 1)}, german{note.substr(slash + 1)};
     if (label_below_) {
-        // at the screen's right edge, under the label
-        shell::draw_bilingual(c, engine::logical_width - 4, y + half + 52, english, german, engine::Align::right);
+        // under the label, from the nearer edge of the screen
+        bool left = x < engine::logical_width / 2;
+        shell::draw_bilingual(c, left ? 4 : engine::logical_width - 4, y + half + 52, english, german,
+                              left ? engine::Align::left : engine::Align::right);
         return;
     }
     // under the button, or above it near the bottom of the screen

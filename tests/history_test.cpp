@@ -119,9 +119,9 @@ TEST(History, EachActionIsOneStepUndoneAndRedoneWhole) {
 TEST(History, CountsOneStepPerActionAndANewActionClearsRedo) {
     auto r = driver::run_script(std::string(circuit) + "dump\n");
     ASSERT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("element undobutton 1248 238 visible=1 picture=undobutton_sprite enabled=1"),
+    EXPECT_NE(r.out.find("element undobutton 32 238 visible=1 picture=undobutton_sprite enabled=1"),
               std::string::npos);
-    EXPECT_NE(r.out.find("element redobutton 1248 290 visible=1 picture=redobutton_sprite enabled=0"),
+    EXPECT_NE(r.out.find("element redobutton 32 290 visible=1 picture=redobutton_sprite enabled=0"),
               std::string::npos);
 
     // two drops, two steps: the second undo empties the grid, a third does nothing
