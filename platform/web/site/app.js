@@ -431,7 +431,8 @@
   // The browser's own Back acts as the Back key; on the main menu it leaves the page.
   history.replaceState({ eetoolbox: 'base' }, '');
   history.pushState({ eetoolbox: 'app' }, '');
-  window.addEventListener('popstate', () => {
+  window.addEventListener('popstate', (e) => {
+    if (!e.state) return; // a new fragment (a shared link), not Back: hashchange opens it
     if (textOf(core._ee_screen()) === 'menu' && !dialogOpen) {
       history.back();
       return;
