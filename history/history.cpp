@@ -122,12 +122,8 @@ void before_frame(engine::World& w) {
         if (!from.empty()) {
             Snapshot target = std::move(from.back());
             from.pop_back();
-            Snapshot current = capture(w, *h.tool);
             restore(w, target);
-            if (r == Request::undo)
-                h.redo.push_back(std::move(current));
-            else
-                h.undo.push_back(std::move(current));
+            (r == Request::undo ? h.redo : h.undo).push_back(std::move(now));
             h.base = std::move(target);
         }
         h.last_key = learner_part(h.base.content);
