@@ -119,10 +119,8 @@ TEST(History, EachActionIsOneStepUndoneAndRedoneWhole) {
 TEST(History, CountsOneStepPerActionAndANewActionClearsRedo) {
     auto r = driver::run_script(std::string(circuit) + "dump\n");
     ASSERT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("element undobutton 32 238 visible=1 picture=undobutton_sprite enabled=1"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("element redobutton 32 290 visible=1 picture=redobutton_sprite enabled=0"),
-              std::string::npos);
+    EXPECT_NE(r.out.find("element undobutton 32 238 visible=1 picture=undobutton_sprite enabled=1"), std::string::npos);
+    EXPECT_NE(r.out.find("element redobutton 32 290 visible=1 picture=redobutton_sprite enabled=0"), std::string::npos);
 
     // two drops, two steps: the second undo empties the grid, a third does nothing
     auto d = states(std::string(circuit) + "key ctrl-z\nframes 1\nkey ctrl-z\nframes 1\ndump\nkey ctrl-z\nframes 1\n"
