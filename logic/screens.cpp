@@ -4,7 +4,7 @@
 #include "history/history.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
-#include "logic/truth_table.h"
+#include "logic/panel.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/strip.h"
@@ -34,8 +34,8 @@ void layout(engine::World& w) {
     w.create<TruthTablePanel>(0, 0);
     // below the cut tool's press square, which reaches down to y = 160
     w.create<shell::WorkingButton>(1146, 186);
-    // in the bottom corners, beside the hint
-    history::add_buttons(w, {34, 740, 100, 740, 1222, 740});
+    // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
+    history::add_buttons(w, {34, 740, 100, 740, 58, 690});
 }
 
 } // namespace
