@@ -171,12 +171,13 @@ Script parse_script(std::string_view text) {
             else
                 c.n = ws[1] == "up" ? 1 : -1;
         } else if (verb == "key") {
-            // back, and the focus keys: tab, shift-tab, left, right, up, down, enter, space
+            // back, and the focus keys: tab, shift-tab, left, right, up, down, enter, space, delete, escape
             static const std::pair<const char*, engine::Key> focus_keys[] = {
                 {"tab", engine::Key::next},       {"shift-tab", engine::Key::previous},
                 {"left", engine::Key::left},      {"right", engine::Key::right},
                 {"up", engine::Key::up},          {"down", engine::Key::down},
-                {"enter", engine::Key::activate}, {"space", engine::Key::activate}};
+                {"enter", engine::Key::activate}, {"space", engine::Key::value},
+                {"delete", engine::Key::remove},  {"escape", engine::Key::escape}};
             // and the editing keys: ctrl-z, ctrl-shift-z or ctrl-y, ctrl-v
             static const std::pair<const char*, T> edit_keys[] = {{"ctrl-z", T::key_undo},
                                                                   {"ctrl-shift-z", T::key_redo},
@@ -197,7 +198,8 @@ Script parse_script(std::string_view text) {
                 }
             if (!known)
                 err = "expected key back, tab, shift-tab, left, right, up, down, enter, space, ctrl-z, ctrl-shift-z, "
-                      "ctrl-y or ctrl-v";
+                      "ctrl-y, "
+                      "ctrl-v, delete or escape";
         } else if (verb == "answer") {
             c.type = T::answer;
             c.text = rest_text();
