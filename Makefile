@@ -43,14 +43,15 @@ bench:
 	cmake --build $(BUILD)-bench -j$(JOBS) --target eetoolbox-bench
 	$(HEADLESS) $(BUILD)-bench/eetoolbox-bench $(BENCH_ARGS)
 
-# Each fuzz target for FUZZ_SECONDS (default 60); findings land in build-fuzz/findings.
+# Each fuzz target for FUZZ_SECONDS (default 60); findings land in build-fuzz/findings. FUZZ_TARGETS picks some.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= read_number_fuzz string_to_num_fuzz script_fuzz soak_script_fuzz link_decode_fuzz
 fuzz:
 	@sh tools/install-deps.sh clang libclang-rt-14-dev
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DEE_TESTS=OFF -DEE_FUZZ=ON
-	cmake --build $(BUILD)-fuzz -j$(JOBS) --target read_number_fuzz string_to_num_fuzz script_fuzz soak_script_fuzz
+	cmake --build $(BUILD)-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
 	mkdir -p $(BUILD)-fuzz/findings
-	for t in read_number_fuzz string_to_num_fuzz script_fuzz soak_script_fuzz; do \
+	for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(BUILD)-fuzz/corpus/$$t && \
 		$(BUILD)-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -max_len=4096 \
 			-artifact_prefix=$(BUILD)-fuzz/findings/ $(BUILD)-fuzz/corpus/$$t fuzz/seeds/$$t || exit 1; \

@@ -22,6 +22,7 @@ const OptionDef option_defs[] = {
     {"software", 0, nullptr, "draw without the graphics card"},
     {"screen", 0, "NAME", "open on the screen NAME instead of the main menu"},
     {"screenshot", 0, "FILE", "draw the first frame at 1280 x 768 into the PNG FILE, without a display, and exit"},
+    {"open", 0, "LINK", "open a shared link (its text or its whole address) in its tool"},
     {"help", 'h', nullptr, "show this help and exit"},
     {"version", 'V', nullptr, "show the version and exit"},
 };
@@ -135,6 +136,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
         if (name == "fullscreen") o.fullscreen = true;
         if (name == "software") o.software = true;
         if (name == "screenshot") o.screenshot = *value;
+        if (name == "open") o.open_link = *value;
         if (name == "screen") {
             bool known = false;
             for (const auto& s : screens) known = known || s == *value;

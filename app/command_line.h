@@ -12,6 +12,7 @@ struct Options {
     bool software = false;
     std::string screen = "menu";
     std::string screenshot; // empty: open the window
+    std::string open_link;  // a shared link to open once the start screen is shown; empty: none
 };
 
 struct CommandLine {

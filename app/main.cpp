@@ -12,6 +12,7 @@
 #include "app/start_screen.h"
 #include "engine/scripted_dialogs.h"
 #include "engine/world.h"
+#include "history/history.h"
 #include "host/host.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/backend.h"
@@ -28,6 +29,11 @@ int screenshot(const engine::Screens& screens, engine::PictureCatalog& pictures,
         std::fprintf(stderr, "eetoolbox: cannot reach the screen %s\n", options.screen.c_str());
         return 1;
     }
+    if (!options.open_link.empty() && !history::open_link(world, options.open_link)) {
+        std::fprintf(stderr, "eetoolbox: %s\n", dialogs.log.back().caption.c_str());
+        return 1;
+    }
+    if (!options.open_link.empty()) world.frame(); // the opened screen's first frame
     std::string error;
     bool ok = platform::sdl::render_to_png(world, options.screenshot, error);
     if (!ok) {
@@ -65,10 +71,12 @@ int main(int argc, char** argv) {
         host::Host host(*window);
         engine::World world(screens, pictures, host);
         host.show(world);
+        history::connect(host, [&window] { return window->clipboard_text(); });
         if (!app::open_screen(world, options.screen)) {
             std::fprintf(stderr, "eetoolbox: cannot reach the screen %s\n", options.screen.c_str());
             return 1;
         }
+        if (!options.open_link.empty()) history::open_later(world, options.open_link);
         if (!window->run(host, error)) {
             std::fprintf(stderr, "eetoolbox: %s\n", error.c_str());
             return 1;

@@ -13,6 +13,7 @@
 #include "app/start_screen.h"
 #include "driver/runner.h"
 #include "driver/scenes.h"
+#include "history/history.h"
 #include "host/host.h"
 #include "platform/web/page.h"
 
@@ -60,11 +61,21 @@ EMSCRIPTEN_KEEPALIVE void ee_start(const char* screen) {
         p.live->frame();
         std::string start = screen;
         if (!start.empty() && start != "menu" && !app::open_screen(*p.live, start)) p.live->goto_screen("menu");
+        history::connect(p.host); // Ctrl+V stays with the browser, which hands its text to ee_paste
         platform::web::attach(&p.host);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
         platform::web::attach(nullptr);
     }
+}
+
+// A shared link from the page's fragment, opened at the start of the next frame; ee_paste: the same for a paste,
+// on the menus and the tool screens only.
+EMSCRIPTEN_KEEPALIVE void ee_open(const char* text) {
+    if (program) history::open_later(program->host.world(), text);
+}
+EMSCRIPTEN_KEEPALIVE void ee_paste(const char* text) {
+    if (program) history::paste_link(program->host.world(), text);
 }
 
 // The text stays valid until the next script.

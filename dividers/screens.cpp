@@ -5,6 +5,7 @@
 #include "dividers/schematic.h"
 #include "dividers/working.h"
 #include "engine/world.h"
+#include "history/history.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/working.h"
@@ -33,6 +34,7 @@ void layout_spannungsteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, false);
     w.create<shell::WorkingButton>(1146, 700);
+    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_stromteiler(engine::World& w) {
@@ -54,6 +56,7 @@ void layout_stromteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, true);
     w.create<shell::WorkingButton>(975, 672);
+    history::add_buttons(w, history::row_from(16, 34));
 }
 
 } // namespace

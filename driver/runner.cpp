@@ -4,6 +4,8 @@
 
 #include "driver/readers.h"
 #include "engine/number_text.h"
+#include "history/history.h"
+#include "share/tools.h"
 
 namespace driver {
 
@@ -130,6 +132,22 @@ int Runner::run(const Script& script) {
                 tw_.world.input().key(static_cast<engine::Key>(c.n));
                 tw_.frames(1);
                 break;
+            case T::key_undo:
+            case T::key_redo:
+                history::request(tw_.world, c.type == T::key_undo ? history::Request::undo : history::Request::redo);
+                tw_.frames(1);
+                break;
+            case T::key_paste:
+                history::paste_link(tw_.world, tw_.dialogs.clipboard);
+                tw_.frames(1);
+                break;
+            case T::open_link:
+                history::open_later(tw_.world, c.text);
+                tw_.frames(1);
+                break;
+            case T::share:
+                if (!share::offer(tw_.world)) fail(c.line, "nothing to share on screen " + tw_.world.screen());
+                break;
             case T::answer:
                 tw_.dialogs.answers.push_back(c.text);
                 break;
@@ -249,6 +267,9 @@ void Runner::dump() {
             break;
         case R::Type::browser:
             o << "browser " << dump_text(r.caption) << '\n';
+            break;
+        case R::Type::link:
+            o << "link " << dump_text(r.caption) << '\n';
             break;
         }
     }

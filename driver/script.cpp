@@ -178,8 +178,18 @@ Script parse_script(std::string_view text) {
                 {"up", engine::Key::up},          {"down", engine::Key::down},
                 {"enter", engine::Key::activate}, {"space", engine::Key::value},
                 {"delete", engine::Key::remove},  {"escape", engine::Key::escape}};
+            // and the editing keys: ctrl-z, ctrl-shift-z or ctrl-y, ctrl-v
+            static const std::pair<const char*, T> edit_keys[] = {{"ctrl-z", T::key_undo},
+                                                                  {"ctrl-shift-z", T::key_redo},
+                                                                  {"ctrl-y", T::key_redo},
+                                                                  {"ctrl-v", T::key_paste}};
             c.type = T::key_back;
             bool known = ws.size() == 2 && ws[1] == "back";
+            for (auto& [name, type] : edit_keys)
+                if (ws.size() == 2 && ws[1] == name) {
+                    c.type = type;
+                    known = true;
+                }
             for (auto& [name, key] : focus_keys)
                 if (ws.size() == 2 && ws[1] == name) {
                     c.type = T::key_focus;
@@ -187,7 +197,9 @@ Script parse_script(std::string_view text) {
                     known = true;
                 }
             if (!known)
-                err = "expected key back, tab, shift-tab, left, right, up, down, enter, space, delete or escape";
+                err = "expected key back, tab, shift-tab, left, right, up, down, enter, space, ctrl-z, ctrl-shift-z, "
+                      "ctrl-y, "
+                      "ctrl-v, delete or escape";
         } else if (verb == "answer") {
             c.type = T::answer;
             c.text = rest_text();
@@ -212,6 +224,12 @@ Script parse_script(std::string_view text) {
                 err = "expected pinch X Y D1 D2 [N] with distances of 0 or more";
             else if (ws.size() == 6 && (!count(ws[5], c.n, max_drag_steps) || c.n < 1))
                 err = "pinch steps must be 1 to 100000";
+        } else if (verb == "share") {
+            c.type = T::share;
+            expect_end();
+        } else if (verb == "open") {
+            c.type = T::open_link;
+            c.text = rest_text();
         } else if (verb == "goto") {
             c.type = T::goto_screen;
             if (ws.size() != 2)

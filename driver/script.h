@@ -38,7 +38,12 @@ struct Command {
         shot,
         key_focus, // n: the engine::Key
         zoom,      // amount: the magnification, p1: the display point that stays
-        pinch      // p1: the fingers' middle, amount and p2.x: their distance before and after, n: steps
+        pinch,     // p1: the fingers' middle, amount and p2.x: their distance before and after, n: steps
+        key_undo,  // ctrl-z
+        key_redo,  // ctrl-shift-z, ctrl-y
+        key_paste, // ctrl-v
+        share,
+        open_link // text: the link
     };
     Type type = Type::frames;
     Point p1, p2;

@@ -47,6 +47,12 @@ bool ScriptedDialogs::open_url(const std::string& url) {
     return browser_available;
 }
 
+Offered ScriptedDialogs::offer_link(const std::string& link) {
+    log.push_back(record(Record::Type::link, link));
+    clipboard = link;
+    return Offered::copied;
+}
+
 void ScriptedDialogs::deliver(World& w) {
     for (auto& p : pending_) {
         AsyncAnswer a{p.id, false, ""};

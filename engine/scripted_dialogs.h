@@ -15,7 +15,7 @@ class World;
 class ScriptedDialogs : public Dialogs {
 public:
     struct Record {
-        enum class Type { prompt, message, async_prompt, browser } type = Type::prompt;
+        enum class Type { prompt, message, async_prompt, browser, link } type = Type::prompt;
         std::string caption, default_text;
         std::optional<std::string> answer; // prompts: nullopt = cancel
         bool pending = false;              // an asynchronous prompt whose answer has not been handed over yet
@@ -37,6 +37,11 @@ public:
     void message(const std::string& text) override;
     void async_prompt(int id, const std::string& caption, const std::string& default_text, AnswerKind kind) override;
     bool open_url(const std::string& url) override;
+    // Logged as a link and put on the clipboard below.
+    Offered offer_link(const std::string& link) override;
+
+    // What a paste reads: the last link offered, or what a test put there.
+    std::string clipboard;
 
     // Hands the answers of prompts opened so far to the world (called by the runner before each frame).
     void deliver(World& w);

@@ -86,6 +86,7 @@ int World::async_prompt(const std::string& caption, const std::string& default_t
 }
 
 void World::frame() {
+    for (std::size_t i = 0; i < before_frame_.size(); ++i) before_frame_[i](*this);
     // The focus keys first: Enter or Space presses the focused element like a tap at its centre.
     focus_.begin_frame(*this);
     // 1. pointer callbacks

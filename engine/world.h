@@ -2,6 +2,7 @@
 // One call of frame() is one frame of the contract in element.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
 
     void frame();
     long long frame_count() const { return frames_; }
+    // Runs f at the start of every frame, before any element callback, so that f may replace what stands on the
+    // screen and the frame's steps and drawing already see it.
+    void before_each_frame(std::function<void(World&)> f) { before_frame_.push_back(std::move(f)); }
     // True while any element's timeline run is under way (a long press being timed, for instance).
     bool timelines_running() const;
 
@@ -105,6 +109,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::vector<std::pair<std::type_index, std::unique_ptr<State>>> states_;
     std::vector<AsyncAnswer> async_;
+    std::vector<std::function<void(World&)>> before_frame_;
     std::string screen_, pending_;
     double screen_w_ = logical_width, screen_h_ = logical_height;
     View view_;

@@ -42,6 +42,11 @@ public:
     // The panels changed: open while any is; text while one takes typing (number: digits and prefixes).
     virtual void panels_changed(bool open, bool text, bool number) = 0;
     virtual bool open_url(const std::string& url) = 0;
+    // A link to share: the share sheet where the platform has one, else the clipboard.
+    virtual engine::Offered offer_link(const std::string& link) {
+        (void)link;
+        return engine::Offered::failed;
+    }
     // The window's own actions (full screen, quit); false where the system keeps them.
     virtual bool window_action(Action) { return false; }
 };
@@ -132,6 +137,7 @@ public:
     void async_prompt(int id, const std::string& caption, const std::string& default_text,
                       engine::AnswerKind kind) override;
     bool open_url(const std::string& url) override;
+    engine::Offered offer_link(const std::string& link) override { return backend_.offer_link(link); }
 
 private:
     shell::Panel* input_panel();

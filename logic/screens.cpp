@@ -1,6 +1,7 @@
 #include "logic/screens.h"
 
 #include "engine/world.h"
+#include "history/history.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "logic/panel.h"
@@ -34,6 +35,8 @@ void layout(engine::World& w) {
     w.create<TruthTablePanel>(0, 0);
     // below the cut tool's press square, which reaches down to y = 160
     w.create<shell::WorkingButton>(1146, 186);
+    // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
+    history::add_buttons(w, {34, 740, 100, 740, 58, 690});
 }
 
 } // namespace

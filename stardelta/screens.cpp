@@ -1,6 +1,7 @@
 #include "stardelta/screens.h"
 
 #include "engine/world.h"
+#include "history/history.h"
 #include "shell/buttons.h"
 #include "shell/working.h"
 #include "stardelta/globals.h"
@@ -60,6 +61,7 @@ void layout_star(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, true);
     w.create<shell::WorkingButton>(button_x, working_button_y);
+    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_delta(engine::World& w) {
@@ -75,6 +77,7 @@ void layout_delta(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, false);
     w.create<shell::WorkingButton>(button_x, working_button_y);
+    history::add_buttons(w, history::row_from(16, 34));
 }
 
 } // namespace

@@ -784,7 +784,9 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     auto sprites = [&] {
         std::vector<std::string> out;
         for (auto& op : h.world.canvas().ops())
-            if (op.type == engine::DrawOp::Type::sprite && op.y1 >= 256) out.push_back(op.name);
+            // the parts' pictures, not the undo, redo and share buttons in the bottom corner
+            if (op.type == engine::DrawOp::Type::sprite && op.y1 >= 256 && op.name.find("button_") == std::string::npos)
+                out.push_back(op.name);
         return out;
     };
     EXPECT_EQ(sprites(), (std::vector<std::string>{"eingangsprite1", "eingangsprite1", "srsprite1", "ausgangsprite1"}));

@@ -312,6 +312,17 @@ void Window::panels_changed(bool, bool text, bool) {
 
 bool Window::open_url(const std::string& url) { return open_in_browser(url, 2000); }
 
+engine::Offered Window::offer_link(const std::string& link) {
+    return SDL_SetClipboardText(link.c_str()) == 0 ? engine::Offered::copied : engine::Offered::failed;
+}
+
+std::string Window::clipboard_text() {
+    char* text = SDL_GetClipboardText(); // "" when there is none; freed by us in every case
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 void Window::feed(host::Host& host, const SDL_Event& e) {
     double lx = 0, ly = 0;
     switch (e.type) {

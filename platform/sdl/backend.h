@@ -52,6 +52,9 @@ public:
     void wait(host::Host& host, bool redraw) override;
     void panels_changed(bool open, bool text, bool number) override;
     bool open_url(const std::string& url) override;
+    // Links go to the clipboard; Ctrl+V reads it back.
+    engine::Offered offer_link(const std::string& link) override;
+    std::string clipboard_text();
     bool window_action(host::Action a) override;
 
 private:

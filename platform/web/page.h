@@ -18,6 +18,8 @@ public:
     void wait(host::Host& host, bool redraw) override;
     void panels_changed(bool open, bool text, bool number) override;
     bool open_url(const std::string& url) override;
+    // The page's address with the link as its fragment, through the share sheet or onto the clipboard.
+    engine::Offered offer_link(const std::string& link) override;
 };
 
 // The host that the page's events go to and whose frames its animation frames run; nullptr until the program has

@@ -134,6 +134,23 @@ click @transformbutton2
 frames 2
 dump
 `,
+  undo_and_links: `click @menu_eplan
+frames 1
+drag @Widerstand_menu 256 512 6
+frames 3
+drag @supply_menu 384 512 6
+frames 3
+key ctrl-z
+share
+dump
+key ctrl-y
+click @returnmenu
+frames 1
+key ctrl-v
+dump
+open 1cAAAA
+dump
+`,
   widgets_and_browser: `frames 1
 click @menu_facebook
 frames 1
@@ -583,6 +600,39 @@ test("the page's driver prints what eetoolbox-driver prints", async (browser, ur
       assert.fail(`${name}: line ${i + 1} differs\n  page:   ${a[i]}\n  native: ${b[i]}`);
     }
   }
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('a link in the fragment opens its tool, undo empties it, and Share offers the address', async (browser, url) => {
+  const page = await open(browser, url);
+  await page.evaluate(() => {
+    window.offered = [];
+    navigator.share = (data) => {
+      window.offered.push(data.url);
+      return Promise.resolve();
+    };
+  });
+  await page.evaluate((link) => (location.hash = link), '1cAU4BnHwCUKADCqEAyA');
+  await page.waitForFunction(() => window.eetoolbox.screen() === 'easycircuit', { timeout: 5000 });
+  await frames(page, 3);
+  assert.ok(await locate(page, 'Widerstand'), 'the resistor of the link stands on the grid');
+  const share = await locate(page, 'sharebutton');
+  await page.mouse.click(share[0], share[1]);
+  await frames(page, 2);
+  const offered = await page.evaluate(() => window.offered);
+  assert.strictEqual(offered.length, 1);
+  assert.match(offered[0], /index\.html#1cAU4BnHwCUKADCqEAyA$|\/#1cAU4BnHwCUKADCqEAyA$/);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  await frames(page, 3);
+  assert.strictEqual(await locate(page, 'Widerstand'), null, 'undo goes back to the empty tool');
+  // a bad fragment opens nothing and says so
+  await page.evaluate(() => (location.hash = '1cAAAAAAAAAA'));
+  await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  assert.strictEqual(await screenOf(page), 'easycircuit');
+  assert.ok((await page.evaluate(() => window.eetoolbox.texts())).some((t) => t.includes('This link cannot be opened')));
   assert.deepStrictEqual(page.problems, []);
   await page.close();
 });

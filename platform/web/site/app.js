@@ -349,6 +349,20 @@
     waitFrame(wake) {
       frameWaiters.push(wake);
     },
+    // A link to share is this page with the content in its fragment: nothing leaves the device until the learner
+    // sends it. 2: the share sheet is offered, 1: put on the clipboard, 0: neither is there.
+    offerLink(link) {
+      const url = location.href.split('#')[0] + '#' + link;
+      if (navigator.share) {
+        navigator.share({ title: 'EE Toolbox', url }).catch(() => {});
+        return 2;
+      }
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(url).catch((e) => console.warn('link not copied: ' + e));
+        return 1;
+      }
+      return 0;
+    },
   };
 
   // ---- input
@@ -449,7 +463,8 @@
   // The browser's own Back acts as the Back key; on the main menu it leaves the page.
   history.replaceState({ eetoolbox: 'base' }, '');
   history.pushState({ eetoolbox: 'app' }, '');
-  window.addEventListener('popstate', () => {
+  window.addEventListener('popstate', (e) => {
+    if (!e.state) return; // a new fragment (a shared link), not Back: hashchange opens it
     if (textOf(core._ee_screen()) === 'menu' && !dialogOpen) {
       history.back();
       return;
@@ -535,6 +550,18 @@
     // A phone opens magnified until the buttons are a finger's size; the learner pans to the rest.
     if (matchMedia('(pointer: coarse)').matches && Math.min(innerWidth, innerHeight) < 600)
       core._ee_open_zoom(scale / dpr);
+    // index.html#LINK opens a shared link, on load and whenever the fragment changes
+    const openFragment = () => location.hash.length > 1 && withText(location.hash.slice(1), core._ee_open);
+    openFragment();
+    window.addEventListener('hashchange', openFragment);
+    // Ctrl+V is left to the browser, which pastes the clipboard's text here
+    document.addEventListener('paste', (e) => {
+      const text = e.clipboardData && e.clipboardData.getData('text');
+      if (text && !dialogOpen) {
+        e.preventDefault();
+        withText(text, core._ee_paste);
+      }
+    });
     core._ee_tick(performance.now());
     requestAnimationFrame(loop);
     readyResolve();

@@ -1,0 +1,416 @@
+// Links to share: every link the program makes opens to exactly what it was made from, full screens fit in 300
+// characters, and a bad link of any kind opens nothing and says so once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "circuit/parts.h"
+#include "driver/runner.h"
+#include "harness.h"
+#include "history/history.h"
+#include "logic/elements.h"
+#include "share/link.h"
+#include "share/tools.h"
+#include "support/readers.h"
+#include "support/scenes.h"
+
+namespace {
+
+using share::Content;
+using share::Error;
+using share::Tool;
+
+// Values as learners type them (a few digits and a prefix), any double in the prompt's range, and 0.
+double random_value(std::mt19937& rng, bool positive) {
+    std::uniform_int_distribution<int> form(0, positive ? 1 : 2), digits(1, 999), exponent(-15, 12);
+    switch (form(rng)) {
+    case 0:
+        return std::max(1e-15, std::min(1e15, digits(rng) * std::pow(10.0, exponent(rng))));
+    case 1:
+        return std::pow(10.0, std::uniform_real_distribution<double>(-15, 15)(rng));
+    default:
+        return 0;
+    }
+}
+
+Content random_circuit(std::mt19937& rng) {
+    Content c;
+    c.tool = Tool::circuit;
+    std::bernoulli_distribution taken(0.5);
+    std::uniform_int_distribution<int> kind(0, 10), shape(100, 110);
+    for (int cell = 1; cell <= 36; ++cell) {
+        if (!taken(rng)) continue;
+        share::CircuitCell cc{cell, kind(rng), 0, 0};
+        if (cc.kind == 10) {
+            cc.code = shape(rng);
+        } else {
+            auto& k = circuit::component_kinds[cc.kind];
+            cc.code = static_cast<int>(taken(rng) ? k.horizontal_code : k.vertical_code);
+            cc.value = k.caption ? random_value(rng, false) : k.value;
+        }
+        c.cells.push_back(cc);
+    }
+    return c;
+}
+
+Content random_logic(std::mt19937& rng) {
+    Content c;
+    c.tool = Tool::logic;
+    std::vector<int> slots;
+    for (int s = 1; s <= 36; ++s) slots.push_back(s);
+    std::shuffle(slots.begin(), slots.end(), rng);
+    int n = std::uniform_int_distribution<int>(0, 36)(rng);
+    slots.resize(n);
+    std::bernoulli_distribution coin(0.5);
+    std::uniform_int_distribution<int> kind(0, 13), px(0, 1280), py(256, 768);
+    for (int s : slots) {
+        share::LogicPart p;
+        p.kind = kind(rng);
+        p.slot = s;
+        if (coin(rng)) {
+            p.x = px(rng);
+            p.y = py(rng);
+        } else { // a finger on a scaled window lands between pixels
+            p.x = std::uniform_real_distribution<double>(0, 1280)(rng);
+            p.y = std::uniform_real_distribution<double>(256, 768)(rng);
+        }
+        p.value = coin(rng);
+        const char* memory = logic::kinds()[p.kind].memory;
+        if (memory) {
+            int limit = std::string(logic::kinds()[p.kind].object) == "negflanke_object" ? 2 : 1;
+            p.memory = std::uniform_int_distribution<int>(0, limit)(rng);
+        }
+        c.parts.push_back(p);
+    }
+    auto wire = [&](int self) {
+        if (slots.size() < 2 || coin(rng)) return 0;
+        int w = self;
+        while (w == self) w = slots[std::uniform_int_distribution<std::size_t>(0, slots.size() - 1)(rng)];
+        return w;
+    };
+    for (auto& p : c.parts) {
+        p.input1 = wire(p.slot);
+        p.input2 = wire(p.slot);
+        p.output1 = wire(p.slot);
+    }
+    return c;
+}
+
+Content random_divider(std::mt19937& rng, Tool t) {
+    Content c;
+    c.tool = t;
+    const bool current = t == Tool::current;
+    c.spgt_voltage = random_value(rng, false);
+    for (int i = 0; i < (current ? 2 : 1); ++i) c.spgt_widerstand[i] = random_value(rng, current);
+    std::bernoulli_distribution coin(0.5);
+    for (int s = current ? 2 : 1; s <= (current ? 3 : 5); ++s)
+        if (coin(rng)) {
+            c.spgt_feld[s] = 1;
+            c.spgt_widerstand[s] = random_value(rng, current);
+        }
+    return c;
+}
+
+Content random_stardelta(std::mt19937& rng) {
+    Content c;
+    c.tool = Tool::stardelta;
+    // conversions leave the prompt's range: a huge star makes a huger delta
+    std::uniform_real_distribution<double> exponent(-30, 45);
+    for (double* v : {&c.trans_ra, &c.trans_rb, &c.trans_rc, &c.trans_rab, &c.trans_rbc, &c.trans_rac})
+        *v = std::pow(10.0, exponent(rng));
+    c.deltastar = std::bernoulli_distribution(0.5)(rng);
+    return c;
+}
+
+Content random_content(std::mt19937& rng, Tool t) {
+    switch (t) {
+    case Tool::circuit:
+        return random_circuit(rng);
+    case Tool::logic:
+        return random_logic(rng);
+    case Tool::stardelta:
+        return random_stardelta(rng);
+    default:
+        return random_divider(rng, t);
+    }
+}
+
+constexpr Tool all_tools[] = {Tool::circuit, Tool::logic, Tool::voltage, Tool::current, Tool::stardelta};
+
+std::vector<support::Globals::Global> globals_of(engine::World& w) { return support::Globals(w).all(); }
+
+bool same(const std::vector<support::Globals::Global>& a, const std::vector<support::Globals::Global>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].values != b[i].values) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(ShareLink, EveryContentDecodesToItself) {
+    std::mt19937 rng(2026);
+    for (Tool t : all_tools)
+        for (int i = 0; i < 400; ++i) {
+            Content c = random_content(rng, t);
+            auto link = share::encode(c);
+            auto d = share::decode(link);
+            ASSERT_EQ(d.error, Error::none) << link << ": " << share::error_name(d.error);
+            ASSERT_TRUE(d.content == c) << link;
+            // the same link copied out of the page's address, or with a line break after it
+            ASSERT_TRUE(share::decode("https://school.example/ee/index.html#" + link + "\n").content == c);
+        }
+}
+
+// The state a link is made from, on a real screen after some frames, is the state it opens to; both worlds then go
+// on alike, frame for frame.
+TEST(ShareLink, EveryLinkOpensToTheStateItWasMadeFrom) {
+    std::mt19937 rng(7);
+    for (Tool t : all_tools)
+        for (int i = 0; i < 40; ++i) {
+            test::Harness a, b;
+            ASSERT_TRUE(history::open_link(a.world, share::encode(random_content(rng, t))));
+            a.frames(3);
+            auto made = share::read(a.world);
+            ASSERT_TRUE(made);
+            auto link = share::encode(*made);
+            ASSERT_TRUE(history::open_link(b.world, link));
+            EXPECT_EQ(b.world.screen(), a.world.screen());
+            auto opened = share::read(b.world);
+            ASSERT_TRUE(opened && *opened == *made) << link;
+            a.frames(1);
+            b.frames(1);
+            EXPECT_TRUE(same(globals_of(a.world), globals_of(b.world))) << link;
+            EXPECT_TRUE(b.messages().empty());
+        }
+}
+
+TEST(ShareLink, FullScreensFitInAUrlFragment) {
+    constexpr std::size_t fragment = 300;
+    test::Harness circuit, logic;
+    support::fill_circuit(circuit.world);
+    support::fill_logic(logic.world);
+    for (auto* w : {&circuit.world, &logic.world}) {
+        auto link = share::encode(*share::read(*w));
+        EXPECT_LE(link.size(), fragment) << w->screen() << ": " << link;
+    }
+    // the largest a whole-pixel logic circuit gets: 36 parts with memory, every wire in use
+    Content worst;
+    worst.tool = Tool::logic;
+    for (int s = 1; s <= 36; ++s)
+        worst.parts.push_back({13, s, 1279.0, 767.0, s % 36 + 1, (s + 1) % 36 + 1, (s + 2) % 36 + 1, 1, 2});
+    EXPECT_LE(share::encode(worst).size(), fragment);
+    // 36 resistors with three digits each
+    Content grid;
+    grid.tool = Tool::circuit;
+    for (int cell = 1; cell <= 36; ++cell) grid.cells.push_back({cell, 2, 2, 4.7e3 + cell * 1e3});
+    EXPECT_LE(share::encode(grid).size(), fragment);
+}
+
+// Each kind of bad link: the decoder names it, and opening it leaves the screen as it was with one message.
+TEST(ShareLink, BadLinksOpenNothing) {
+    Content two;
+    two.tool = Tool::circuit;
+    two.cells = {{20, 2, 1, 470}, {21, 0, 11, 12}};
+    const std::string good = share::encode(two);
+    auto with_cells = [](std::vector<share::CircuitCell> cells) {
+        Content c;
+        c.tool = Tool::circuit;
+        c.cells = std::move(cells);
+        return share::encode(c);
+    };
+    auto with_parts = [](std::vector<share::LogicPart> parts) {
+        Content c;
+        c.tool = Tool::logic;
+        c.parts = std::move(parts);
+        return share::encode(c);
+    };
+    auto sealed = [](char tool, auto&& fill) {
+        share::Bits b;
+        fill(b);
+        return share::seal('1', tool, b);
+    };
+    std::string altered = good;
+    altered[12] = altered[12] == 'A' ? 'B' : 'A';
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<share::LogicPart> too_many(37, share::LogicPart{0, 1, 400, 400, 0, 0, 0, 0, 0});
+    for (int s = 0; s < 37; ++s) too_many[s].slot = s % 36 + 1;
+    Content negative_star;
+    negative_star.tool = Tool::stardelta;
+    negative_star.trans_ra = negative_star.trans_rb = negative_star.trans_rc = 1;
+    negative_star.trans_rab = negative_star.trans_rbc = 1;
+    negative_star.trans_rac = 0;
+
+    struct Row {
+        const char* name;
+        std::string text;
+        Error error;
+    };
+    const Row rows[] = {
+        {"empty", "", Error::not_a_link},
+        {"plain words", "hello world", Error::not_a_link},
+        {"truncated", good.substr(0, good.size() - 2), Error::truncated},
+        {"header only", good.substr(0, 6), Error::truncated},
+        {"altered", altered, Error::checksum},
+        {"one more character", good + "A", Error::trailing},
+        {"wrong version", "2" + good.substr(1), Error::wrong_version},
+        {"unknown tool", "1x" + good.substr(2), Error::unknown_tool},
+        {"oversized", good + std::string(3000, 'A'), Error::too_long},
+        {"not UTF-8", std::string("1c\xff\xfe") + good.substr(4), Error::not_utf8},
+        {"bad character", good.substr(0, 10) + "*" + good.substr(11), Error::bad_character},
+        {"value out of range", with_cells({{5, 2, 1, 1e16}}), Error::out_of_range},
+        {"negative value", with_cells({{5, 2, 1, -10}}), Error::out_of_range},
+        {"NaN", with_cells({{5, 2, 1, nan}}), Error::not_finite},
+        {"infinity", with_cells({{5, 0, 10, inf}}), Error::not_finite},
+        {"cell 0", with_cells({{0, 2, 1, 10}}), Error::bad_cell},
+        {"cell 37", with_cells({{37, 2, 1, 10}}), Error::bad_cell},
+        {"cell twice", with_cells({{5, 2, 1, 10}, {5, 2, 1, 10}}), Error::bad_cell},
+        {"unknown part kind",
+         sealed('c',
+                [](share::Bits& b) {
+                    b.put(1, 6);
+                    b.put(5, 6);
+                    b.put(12, 4);
+                }),
+         Error::out_of_range},
+        {"cells cut short",
+         sealed('c',
+                [](share::Bits& b) {
+                    b.put(3, 6);
+                    b.put(5, 6);
+                    b.put(10, 4);
+                    b.put(0, 4);
+                }),
+         Error::truncated},
+        {"divider slot 6",
+         sealed('v',
+                [](share::Bits& b) {
+                    b.put_number(12);
+                    b.put_number(10);
+                    b.put(1, 3);
+                    b.put(6, 3);
+                }),
+         Error::bad_slot},
+        {"current divider slot 1",
+         sealed('i',
+                [](share::Bits& b) {
+                    b.put_number(12);
+                    b.put_number(10);
+                    b.put_number(10);
+                    b.put(1, 3);
+                    b.put(1, 3);
+                    b.put_number(10);
+                }),
+         Error::bad_slot},
+        {"more than five divider resistors",
+         sealed('v',
+                [](share::Bits& b) {
+                    b.put_number(12);
+                    b.put_number(10);
+                    b.put(6, 3);
+                }),
+         Error::too_many_parts},
+        {"current divider branch of 0",
+         sealed('i',
+                [](share::Bits& b) {
+                    b.put_number(12);
+                    b.put_number(0);
+                    b.put_number(10);
+                    b.put(0, 3);
+                }),
+         Error::out_of_range},
+        {"star-delta value 0", share::encode(negative_star), Error::out_of_range},
+        {"wire to a missing part", with_parts({{0, 1, 400, 400, 7, 0, 0, 0, 0}}), Error::missing_part},
+        {"wire to itself", with_parts({{0, 1, 400, 400, 1, 0, 0, 0, 0}}), Error::missing_part},
+        {"slot twice", with_parts({{0, 3, 400, 400, 0, 0, 0, 0, 0}, {1, 3, 600, 400, 0, 0, 0, 0, 0}}), Error::bad_slot},
+        {"more than 36 parts", with_parts(too_many), Error::too_many_parts},
+        {"position NaN", with_parts({{0, 1, nan, 400, 0, 0, 0, 0, 0}}), Error::not_finite},
+        {"position above the work area", with_parts({{0, 1, 400, 100, 0, 0, 0, 0, 0}}), Error::out_of_range},
+        {"position far off the screen", with_parts({{0, 1, 1e300, 400, 0, 0, 0, 0, 0}}), Error::out_of_range},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(share::error_name(share::decode(row.text).error), share::error_name(row.error));
+
+        test::Harness h;
+        ASSERT_TRUE(history::open_link(h.world, good));
+        h.frames(3);
+        auto state = [&] {
+            std::string s = h.world.screen();
+            for (auto& g : globals_of(h.world))
+                for (double v : g.values) s += " " + std::to_string(v);
+            return s + " " + std::to_string(h.world.elements().size());
+        };
+        auto was = state();
+        EXPECT_FALSE(history::open_link(h.world, row.text));
+        h.frames(1);
+        EXPECT_EQ(state(), was);
+        ASSERT_EQ(h.messages().size(), 1u);
+        EXPECT_EQ(h.messages()[0], share::bad_link_message(row.error));
+        EXPECT_NE(h.messages()[0].find('/'), std::string::npos);
+    }
+}
+
+// Opening a link is entering the tool by its menu button, then the content; undo goes back to the empty tool.
+TEST(ShareLink, OpeningEntersTheToolAsItsMenuButtonDoes) {
+    struct Row {
+        const char* menu;
+        const char* button;
+        Tool tool;
+    };
+    for (auto& row :
+         {Row{"menu", "menu_eplan", Tool::circuit}, Row{"menu", "menu_logic", Tool::logic},
+          Row{"menu_other", "voltagebutton", Tool::voltage}, Row{"menu_other", "currentbutton", Tool::current},
+          Row{"menu_other", "menu_stardelta", Tool::stardelta}}) {
+        SCOPED_TRACE(row.button);
+        test::Harness by_menu, by_link;
+        by_menu.world.goto_screen(row.menu);
+        by_menu.frames(1);
+        auto* b = by_menu.find(row.button);
+        ASSERT_TRUE(b);
+        by_menu.click(b->x, b->y);
+        by_menu.frames(2);
+        auto empty = share::read(by_menu.world);
+        ASSERT_TRUE(empty);
+
+        std::mt19937 rng(11);
+        Content c = random_content(rng, row.tool);
+        ASSERT_TRUE(history::open_link(by_link.world, share::encode(c)));
+        by_link.frames(4); // random parts turn to their neighbours and tidy their wires first
+        EXPECT_EQ(by_link.world.screen(),
+                  c.tool == Tool::stardelta && c.deltastar ? "deltastar" : by_menu.world.screen());
+        EXPECT_TRUE(by_link.world.text_style() == by_menu.world.text_style());
+        EXPECT_EQ(history::undo_steps(by_link.world), 1u);
+        history::request(by_link.world, history::Request::undo);
+        by_link.frames(1);
+        EXPECT_TRUE(*share::read(by_link.world) == *empty);
+        EXPECT_EQ(by_link.world.screen(), by_menu.world.screen());
+    }
+}
+
+TEST(ShareLink, DriverSharesAndOpens) {
+    auto r = driver::run_script("click @menu_eplan\nframes 1\ndrag @Widerstand_menu 256 512\nframes 3\nshare\ndump\n"
+                                "click @returnmenu\nframes 1\nkey ctrl-v\ndump\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto first = r.out.find("link \"1c");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    std::string link = r.out.substr(first + 6, r.out.find('"', first + 6) - first - 6);
+    // pasted on the menu: the circuit again, with the resistor on cell 20
+    auto second = r.out.find("screen easycircuit", first);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(r.out.find("element Widerstand 256 512", second), std::string::npos);
+
+    auto opened = driver::run_script("open " + link + "\ndump\nopen 1cAAAAAAAA\ndump\nshare\ndump\n");
+    EXPECT_EQ(opened.code, 0) << opened.err;
+    EXPECT_NE(opened.out.find("element Widerstand 256 512"), std::string::npos);
+    EXPECT_NE(opened.out.find("message \"This link cannot be opened"), std::string::npos);
+    EXPECT_NE(opened.out.find("link \"" + link + "\""), std::string::npos);
+
+    auto nowhere = driver::run_script("share\n");
+    EXPECT_EQ(nowhere.code, 2);
+    EXPECT_NE(nowhere.err.find("nothing to share"), std::string::npos);
+}
