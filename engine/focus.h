@@ -23,6 +23,8 @@ public:
     void screen_changed();
 
     const Element* focused() const { return shown_ ? focused_ : nullptr; }
+    // The elements that take the focus now, in the order Tab visits them (what a screen reader reads).
+    std::vector<Element*> order(World& w) const { return candidates(w); }
 
 private:
     // The elements that take the focus now, in reading order.

@@ -10,7 +10,7 @@
 
 namespace {
 std::unique_ptr<platform::web::Page> page;
-std::string script_out, place;
+std::string script_out, place, described;
 bool stopped = false;
 
 const char* point(bool found, double x, double y) {
@@ -74,6 +74,11 @@ EMSCRIPTEN_KEEPALIVE void ee_cancel_modal() { page->cancel_modal(); }
 EMSCRIPTEN_KEEPALIVE const char* ee_script(const char* text) {
     script_out = page->script(text);
     return script_out.c_str();
+}
+// The screen in words, for the page's screen-reader mirror; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ee_describe() {
+    described = page->describe();
+    return described.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* ee_script_errors() { return page->script_errors().c_str(); }
 }

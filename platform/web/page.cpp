@@ -7,6 +7,7 @@
 #include "app/all_screens.h"
 #include "app/start_screen.h"
 #include "driver/runner.h"
+#include "shell/describe.h"
 #include "support/scenes.h"
 
 // Implemented by the page (library.js).
@@ -326,6 +327,22 @@ double Page::bench(int what, int n) {
             present();
     }
     return emscripten_get_now() - start;
+}
+
+std::string Page::describe() {
+    std::string out = shell::to_json(shell::describe(world()));
+    out.pop_back(); // the closing brace: the panel goes in too
+    out += ",\"dialog\":";
+    if (auto* p = panel()) {
+        out += "{\"caption\":";
+        shell::json_string(out, p->caption());
+        out += ",\"answer\":";
+        shell::json_string(out, p->answer());
+        out += p->is_message() ? ",\"message\":true}" : ",\"message\":false}";
+    } else {
+        out += "null";
+    }
+    return out + "}";
 }
 
 } // namespace platform::web

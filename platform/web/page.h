@@ -70,6 +70,9 @@ public:
     // time in ms of n frames of it: what 0 runs the frames, 1 hands the drawing to the canvas.
     void bench_scene(const std::string& name);
     double bench(int what, int n);
+    // The screen in words for the page's screen-reader mirror (shell/describe.h), with the open panel as
+    // "dialog": its caption, its answer and whether it is a message; as JSON.
+    std::string describe();
     // What the driver would have written to its error stream for the last script.
     const std::string& script_errors() const { return last_error_; }
 

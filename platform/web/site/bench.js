@@ -68,6 +68,8 @@
     window.benchDone = true;
   }
 
+  // run-bench.cjs adds the first visits it measured in fresh browser profiles, which a page cannot do itself.
+  window.benchRow = row;
   document.getElementById('run').addEventListener('click', run);
   run();
 })();
