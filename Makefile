@@ -8,9 +8,9 @@ endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 PREFIX ?= /usr/local
 # The validators the installation test runs on the desktop entry and the metadata.
-TEST_DEPS = desktop-file-utils appstream
+TEST_DEPS = desktop-file-utils appstream debhelper lintian
 
-.PHONY: all deps build run test sanitize bench fuzz soak install screenshots web web-serve web-test clean
+.PHONY: all deps build run test sanitize bench fuzz soak install deb screenshots web web-serve web-test clean
 
 all: build
 
@@ -74,6 +74,12 @@ soak: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# eetoolbox_VERSION_ARCH.deb, built with debhelper and checked by lintian (DEB_MAINTAINER and EE_HOMEPAGE are
+# its settings; see tools/make-deb.sh).
+deb: deps
+	@sh tools/install-deps.sh debhelper lintian
+	cp "$$(JOBS=$(JOBS) sh tools/make-deb.sh $(BUILD)-deb | tail -n 1)" .
+
 # The pictures of docs/screenshots, used by the README and the metadata: each screen as it opens.
 SCREENSHOTS = menu menu_other easycircuit easylogic resistorcolorcode4 resistorcolorcode5 resistorcolorcodere \
 	spannungsteiler stromteiler stardelta deltastar iprotection
@@ -109,4 +115,4 @@ web-test: web build
 	NODE_PATH=$(abspath $(NPM_DIR))/node_modules node tests/web/browser_test.cjs $(WEB_BUILD)/site $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-deb $(WEB_BUILD)

@@ -76,8 +76,23 @@ TEST_F(Install, DesktopEntryAndMetadataPassTheirValidators) {
     std::string m = slurp(metainfo);
     EXPECT_NE(m.find("<project_license>MIT</project_license>"), std::string::npos);
     EXPECT_NE(slurp(fs::path(EE_SOURCE_DIR) / "LICENSE").find("MIT License"), std::string::npos);
+}
+
+// The homepage and the screenshots come from one build setting; without it no address at all is written.
+TEST_F(Install, MetadataLinksOnlyToAHomepageThatIsSet) {
+    std::string built = slurp(prefix_ / "share/metainfo" / (std::string(app_id) + ".metainfo.xml"));
+    EXPECT_EQ(built.find("://"), std::string::npos) << "built without EE_HOMEPAGE";
+
+    auto out = prefix_.parent_path() / "with-homepage.metainfo.xml";
+    ASSERT_EQ(sh(std::string(EE_CMAKE_COMMAND) + " -DIN=" + EE_SOURCE_DIR + "/data/" + app_id +
+                 ".metainfo.xml.in -DOUT=" + out.string() + " -DVERSION=1.0 -DHOMEPAGE=https://school.example/ee/" +
+                 " -P " + EE_SOURCE_DIR + "/data/metainfo.cmake"),
+              0);
+    EXPECT_EQ(sh("appstreamcli validate --no-net --pedantic " + out.string()), 0);
+    std::string m = slurp(out);
+    EXPECT_NE(m.find("<url type=\"homepage\">https://school.example/ee</url>"), std::string::npos);
     // Every screenshot the metadata names is in the source tree, made by --screenshot.
-    std::regex shot("/screenshots/([a-z0-9_]+\\.png)<");
+    std::regex shot("https://school.example/ee/screenshots/([a-z0-9_]+\\.png)<");
     int shots = 0;
     for (std::sregex_iterator i(m.begin(), m.end(), shot), end; i != end; ++i, ++shots)
         EXPECT_TRUE(fs::is_regular_file(fs::path(EE_SOURCE_DIR) / "docs/screenshots" / (*i)[1].str())) << (*i)[1];
