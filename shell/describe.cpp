@@ -2,111 +2,110 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace shell {
 
 namespace {
 
 struct Words {
+    const char* kind;
     const char* role;
-    const char* name; // nullptr: the label the element draws under its picture
+    const char* name;
 };
 
 // The elements that draw no bilingual label of their own, or whose drawing says too little without the picture.
-const std::map<std::string, Words>& words() {
-    static const std::map<std::string, Words> table{
-        {"returnmenu", {"button", "Back to the main menu/Zurück zum Hauptmenü"}},
-        {"returnother", {"button", "Back to more tools/Zurück zu weiteren Werkzeugen"}},
-        {"returncolorcode", {"button", "Back to the colour code/Zurück zum Farbcode"}},
-        {"delete", {"button", "Bin: drop a part here to remove it/Papierkorb: Teil hier ablegen zum Entfernen"}},
-        {"change_object", {"button", "Scroll the parts forward/Teile weiterblättern"}},
-        {"change2_object", {"button", "Scroll the parts back/Teile zurückblättern"}},
-        {"slider_slider", {"slider", "Parts strip position/Position der Teileleiste"}},
-        {"slider_slider2", {"slider", "Parts strip position/Position der Teileleiste"}},
-        {"slidebar_circuit", {"slider", "Parts strip/Teileleiste"}},
-        {"slidebar_logic", {"slider", "Parts strip/Teileleiste"}},
-        {"cut_logic", {"button", "Scissors: cut a wire/Schere: Leitung trennen"}},
-        {"and_menu", {"button", "AND gate/UND-Gatter"}},
-        {"or_menu", {"button", "OR gate/ODER-Gatter"}},
-        {"not_menu", {"button", "NOT gate/NICHT-Gatter"}},
-        {"xor_menu", {"button", "XOR gate/XOR-Gatter"}},
-        {"nand_menu", {"button", "NAND gate/NAND-Gatter"}},
-        {"nor_menu", {"button", "NOR gate/NOR-Gatter"}},
-        {"eingang_menu", {"button", "Input/Eingang"}},
-        {"ausgang_menu", {"button", "Output/Ausgang"}},
-        {"implikation_menu", {"button", "Implication/Implikation"}},
-        {"aquivalenz_menu", {"button", "Equivalence/Äquivalenz"}},
-        {"rs_menu", {"button", "RS flip-flop, S wins/RS-Flipflop, S dominant"}},
-        {"sr_menu", {"button", "SR flip-flop, R wins/SR-Flipflop, R dominant"}},
-        {"posflanke_menu", {"button", "Rising edge/Steigende Flanke"}},
-        {"negflanke_menu", {"button", "Falling edge/Fallende Flanke"}},
-        {"color_band1", {"button", "1st band/1. Ring"}},
-        {"color_band2", {"button", "2nd band/2. Ring"}},
-        {"color_band3", {"button", "3rd band/3. Ring"}},
-        {"color_band4", {"button", "Multiplier band/Multiplikatorring"}},
-        {"color_band5", {"button", "Tolerance band/Toleranzring"}},
-        {"color_black", {"button", "Black/Schwarz"}},
-        {"color_brown", {"button", "Brown/Braun"}},
-        {"color_red", {"button", "Red/Rot"}},
-        {"color_orange", {"button", "Orange/Orange"}},
-        {"color_yellow", {"button", "Yellow/Gelb"}},
-        {"color_green", {"button", "Green/Grün"}},
-        {"color_blue", {"button", "Blue/Blau"}},
-        {"color_violet", {"button", "Violet/Violett"}},
-        {"color_gray", {"button", "Grey/Grau"}},
-        {"color_white", {"button", "White/Weiß"}},
-        {"color_gold", {"button", "Gold/Gold"}},
-        {"color_silver", {"button", "Silver/Silber"}},
-        {"changeres1_object", {"button", "Hundreds up/Hunderter höher"}},
-        {"changeres2_object", {"button", "Hundreds down/Hunderter niedriger"}},
-        {"changeres3_object", {"button", "Tens up/Zehner höher"}},
-        {"changeres4_object", {"button", "Tens down/Zehner niedriger"}},
-        {"cahngeres5_object", {"button", "Ones up/Einer höher"}},
-        {"changeres6_object", {"button", "Ones down/Einer niedriger"}},
-        {"changeres7_object", {"button", "Multiplier up/Multiplikator höher"}},
-        {"changeres8_object", {"button", "Multiplier down/Multiplikator niedriger"}},
-        {"changeres9_object", {"button", "Tolerance up/Toleranz höher"}},
-        {"changeres10_object", {"button", "Tolerance down/Toleranz niedriger"}},
-        {"changeip1", {"button", "First digit up/Erste Ziffer höher"}},
-        {"changeip2", {"button", "First digit down/Erste Ziffer niedriger"}},
-        {"changeip3", {"button", "Second digit up/Zweite Ziffer höher"}},
-        {"changeip4", {"button", "Second digit down/Zweite Ziffer niedriger"}},
-        {"spgt_supply", {"button", "Source voltage/Quellenspannung"}},
-        {"spgt_resistorsolid", {"button", "Fixed resistor/Fester Widerstand"}},
-        {"strt_resistorsolid1", {"button", "Fixed branch 1/Fester Zweig 1"}},
-        {"strt_resistorsolid2", {"button", "Fixed branch 2/Fester Zweig 2"}},
-        {"widerstandRa", {"button", "Resistor Ra/Widerstand Ra"}},
-        {"widerstandRb", {"button", "Resistor Rb/Widerstand Rb"}},
-        {"widerstandRc", {"button", "Resistor Rc/Widerstand Rc"}},
-        {"widerstandRab", {"button", "Resistor Rab/Widerstand Rab"}},
-        {"widerstandRbc", {"button", "Resistor Rbc/Widerstand Rbc"}},
-        {"widerstandRac", {"button", "Resistor Rac/Widerstand Rac"}},
-        {"changerescalc_object", {"button", "Generate bands/Ringe erzeugen"}},
-        {"Inputbox", {"button", "Name/Name"}},
-        {"InputboxNumber", {"button", "Number/Zahl"}},
-        {"checkbox", {"checkbox", "Check box/Kontrollkästchen"}},
-    };
-    return table;
-}
+constexpr Words words[] = {
+    {"returnmenu", "button", "Back to the main menu/Zurück zum Hauptmenü"},
+    {"returnother", "button", "Back to more tools/Zurück zu weiteren Werkzeugen"},
+    {"returncolorcode", "button", "Back to the colour code/Zurück zum Farbcode"},
+    {"delete", "button", "Bin: drop a part here to remove it/Papierkorb: Teil hier ablegen zum Entfernen"},
+    {"change_object", "button", "Scroll the parts forward/Teile weiterblättern"},
+    {"change2_object", "button", "Scroll the parts back/Teile zurückblättern"},
+    {"slider_slider", "slider", "Parts strip position/Position der Teileleiste"},
+    {"slider_slider2", "slider", "Parts strip position/Position der Teileleiste"},
+    {"slidebar_circuit", "slider", "Parts strip/Teileleiste"},
+    {"slidebar_logic", "slider", "Parts strip/Teileleiste"},
+    {"cut_logic", "button", "Scissors: cut a wire/Schere: Leitung trennen"},
+    {"and_menu", "button", "AND gate/UND-Gatter"},
+    {"or_menu", "button", "OR gate/ODER-Gatter"},
+    {"not_menu", "button", "NOT gate/NICHT-Gatter"},
+    {"xor_menu", "button", "XOR gate/XOR-Gatter"},
+    {"nand_menu", "button", "NAND gate/NAND-Gatter"},
+    {"nor_menu", "button", "NOR gate/NOR-Gatter"},
+    {"eingang_menu", "button", "Input/Eingang"},
+    {"ausgang_menu", "button", "Output/Ausgang"},
+    {"implikation_menu", "button", "Implication/Implikation"},
+    {"aquivalenz_menu", "button", "Equivalence/Äquivalenz"},
+    {"rs_menu", "button", "RS flip-flop, S wins/RS-Flipflop, S dominant"},
+    {"sr_menu", "button", "SR flip-flop, R wins/SR-Flipflop, R dominant"},
+    {"posflanke_menu", "button", "Rising edge/Steigende Flanke"},
+    {"negflanke_menu", "button", "Falling edge/Fallende Flanke"},
+    {"color_band1", "button", "1st band/1. Ring"},
+    {"color_band2", "button", "2nd band/2. Ring"},
+    {"color_band3", "button", "3rd band/3. Ring"},
+    {"color_band4", "button", "Multiplier band/Multiplikatorring"},
+    {"color_band5", "button", "Tolerance band/Toleranzring"},
+    {"color_black", "button", "Black/Schwarz"},
+    {"color_brown", "button", "Brown/Braun"},
+    {"color_red", "button", "Red/Rot"},
+    {"color_orange", "button", "Orange/Orange"},
+    {"color_yellow", "button", "Yellow/Gelb"},
+    {"color_green", "button", "Green/Grün"},
+    {"color_blue", "button", "Blue/Blau"},
+    {"color_violet", "button", "Violet/Violett"},
+    {"color_gray", "button", "Grey/Grau"},
+    {"color_white", "button", "White/Weiß"},
+    {"color_gold", "button", "Gold/Gold"},
+    {"color_silver", "button", "Silver/Silber"},
+    {"changeres1_object", "button", "Hundreds up/Hunderter höher"},
+    {"changeres2_object", "button", "Hundreds down/Hunderter niedriger"},
+    {"changeres3_object", "button", "Tens up/Zehner höher"},
+    {"changeres4_object", "button", "Tens down/Zehner niedriger"},
+    {"cahngeres5_object", "button", "Ones up/Einer höher"},
+    {"changeres6_object", "button", "Ones down/Einer niedriger"},
+    {"changeres7_object", "button", "Multiplier up/Multiplikator höher"},
+    {"changeres8_object", "button", "Multiplier down/Multiplikator niedriger"},
+    {"changeres9_object", "button", "Tolerance up/Toleranz höher"},
+    {"changeres10_object", "button", "Tolerance down/Toleranz niedriger"},
+    {"changeip1", "button", "First digit up/Erste Ziffer höher"},
+    {"changeip2", "button", "First digit down/Erste Ziffer niedriger"},
+    {"changeip3", "button", "Second digit up/Zweite Ziffer höher"},
+    {"changeip4", "button", "Second digit down/Zweite Ziffer niedriger"},
+    {"spgt_supply", "button", "Source voltage/Quellenspannung"},
+    {"spgt_resistorsolid", "button", "Fixed resistor/Fester Widerstand"},
+    {"strt_resistorsolid1", "button", "Fixed branch 1/Fester Zweig 1"},
+    {"strt_resistorsolid2", "button", "Fixed branch 2/Fester Zweig 2"},
+    {"widerstandRa", "button", "Resistor Ra/Widerstand Ra"},
+    {"widerstandRb", "button", "Resistor Rb/Widerstand Rb"},
+    {"widerstandRc", "button", "Resistor Rc/Widerstand Rc"},
+    {"widerstandRab", "button", "Resistor Rab/Widerstand Rab"},
+    {"widerstandRbc", "button", "Resistor Rbc/Widerstand Rbc"},
+    {"widerstandRac", "button", "Resistor Rac/Widerstand Rac"},
+    {"changerescalc_object", "button", "Generate bands/Ringe erzeugen"},
+    {"Inputbox", "button", "Name/Name"},
+    {"InputboxNumber", "button", "Number/Zahl"},
+    {"checkbox", "checkbox", "Check box/Kontrollkästchen"},
+};
 
-const std::map<std::string, std::string>& titles() {
-    static const std::map<std::string, std::string> table{
-        {"menu", "EE Toolbox: main menu/Hauptmenü"},
-        {"menu_other", "More tools/Weitere Werkzeuge"},
-        {"easycircuit", "Circuit plan/Schaltplan"},
-        {"easylogic", "Logic gates/Logikgatter"},
-        {"resistorcolorcode4", "Colour code, 4 bands/Farbcode, 4 Ringe"},
-        {"resistorcolorcode5", "Colour code, 5 bands/Farbcode, 5 Ringe"},
-        {"resistorcolorcodere", "Value to bands/Wert zu Ringen"},
-        {"spannungsteiler", "Voltage divider/Spannungsteiler"},
-        {"stromteiler", "Current divider/Stromteiler"},
-        {"stardelta", "Star network/Sternschaltung"},
-        {"deltastar", "Delta network/Dreieckschaltung"},
-        {"iprotection", "IP codes/IP-Schutzarten"},
-    };
-    return table;
-}
+struct Title {
+    const char* screen;
+    const char* title;
+};
+
+constexpr Title titles[] = {
+    {"menu", "EE Toolbox: main menu/Hauptmenü"},
+    {"menu_other", "More tools/Weitere Werkzeuge"},
+    {"easycircuit", "Circuit plan/Schaltplan"},
+    {"easylogic", "Logic gates/Logikgatter"},
+    {"resistorcolorcode4", "Colour code, 4 bands/Farbcode, 4 Ringe"},
+    {"resistorcolorcode5", "Colour code, 5 bands/Farbcode, 5 Ringe"},
+    {"resistorcolorcodere", "Value to bands/Wert zu Ringen"},
+    {"spannungsteiler", "Voltage divider/Spannungsteiler"},
+    {"stromteiler", "Current divider/Stromteiler"},
+    {"stardelta", "Star network/Sternschaltung"},
+    {"deltastar", "Delta network/Dreieckschaltung"},
+    {"iprotection", "IP codes/IP-Schutzarten"},
+};
 
 // The lines of texts as read: a line that ends in "/" goes on with the next ("Circuit plan/" "Schaltplan").
 void add_line(std::vector<std::string>& lines, const std::string& text, bool& open) {
@@ -154,8 +153,9 @@ void json_number(std::string& out, double v) {
 } // namespace
 
 std::string screen_title(const std::string& screen) {
-    auto it = titles().find(screen);
-    return it == titles().end() ? screen : it->second;
+    for (auto& t : titles)
+        if (screen == t.screen) return t.title;
+    return screen;
 }
 
 ScreenDescription describe(engine::World& w) {
@@ -180,9 +180,11 @@ ScreenDescription describe(engine::World& w) {
         }
         DescribedElement out;
         out.kind = e->kind();
-        auto it = words().find(e->kind());
-        out.role = it != words().end() ? it->second.role : "button";
-        out.name = it != words().end() && it->second.name ? it->second.name : joined(label);
+        const Words* known = nullptr;
+        for (auto& w : words)
+            if (e->kind() == w.kind) known = &w;
+        out.role = known ? known->role : "button";
+        out.name = known ? known->name : joined(label);
         if (out.name.empty()) out.name = e->kind();
         out.value = joined(value);
         engine::Size s = e->picture_size();
