@@ -314,7 +314,10 @@
     }
     ctx.restore();
     if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now();
-    if (layers.length && pending === 0 && timing.completeMs === null) timing.completeMs = performance.now();
+    if (layers.length && pending === 0 && timing.completeMs === null) {
+      timing.completeMs = performance.now();
+      mirrorSoon();
+    }
   }
 
   // ---- what the core calls (library.js)
@@ -480,6 +483,7 @@
   // At most ten times a second: while the screen moves, a screen reader needs no more.
   function mirrorSoon() {
     if (mirror.queued || !core) return;
+    if (timing.completeMs === null) return; // the first screen comes first; paint() asks again once it is complete
     mirror.queued = true;
     setTimeout(() => {
       mirror.queued = false;
