@@ -12,6 +12,7 @@
 #include "app/start_screen.h"
 #include "engine/scripted_dialogs.h"
 #include "engine/world.h"
+#include "host/host.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
@@ -61,12 +62,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "eetoolbox: %s\n", error.c_str());
             return 1;
         }
-        engine::World world(screens, pictures, *window);
+        host::Host host(*window);
+        engine::World world(screens, pictures, host);
+        host.show(world);
         if (!app::open_screen(world, options.screen)) {
             std::fprintf(stderr, "eetoolbox: cannot reach the screen %s\n", options.screen.c_str());
             return 1;
         }
-        if (!window->run(world, error)) {
+        if (!window->run(host, error)) {
             std::fprintf(stderr, "eetoolbox: %s\n", error.c_str());
             return 1;
         }

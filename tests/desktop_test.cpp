@@ -18,6 +18,7 @@
 
 #include "engine/scripted_dialogs.h"
 #include "engine/world.h"
+#include "host/host.h"
 #include "platform/sdl/assets.h"
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
@@ -190,9 +191,11 @@ Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
         ADD_FAILURE() << error;
         return out;
     }
-    engine::World world(screens, pictures, *window);
+    host::Host host(*window);
+    engine::World world(screens, pictures, host);
+    host.show(world);
     world.goto_screen("keys");
-    EXPECT_TRUE(window->run(world, error)) << error;
+    EXPECT_TRUE(window->run(host, error)) << error;
     return out;
 }
 

@@ -11,7 +11,7 @@ namespace test {
 
 class Harness : public support::TestWorld {
 public:
-    explicit Harness(const std::string& start = "menu") : TestWorld(start, with_blank(app::all_screens())) {}
+    explicit Harness(const std::string& start = "menu") : support::TestWorld(start, with_blank(app::all_screens())) {}
 
     static engine::Screens with_blank(engine::Screens s) {
         s.add({"blank", {}});

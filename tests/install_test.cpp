@@ -80,16 +80,18 @@ TEST_F(Install, DesktopEntryAndMetadataPassTheirValidators) {
 
 // The homepage and the screenshots come from one build setting; without it no address at all is written.
 TEST_F(Install, MetadataLinksOnlyToAHomepageThatIsSet) {
-    std::string built = slurp(prefix_ / "share/metainfo" / (std::string(app_id) + ".metainfo.xml"));
-    EXPECT_EQ(built.find("://"), std::string::npos) << "built without EE_HOMEPAGE";
+    auto metainfo = [&](const std::string& homepage) {
+        auto out = prefix_.parent_path() / "homepage.metainfo.xml";
+        EXPECT_EQ(sh(std::string(EE_CMAKE_COMMAND) + " -DIN=" + EE_SOURCE_DIR + "/data/" + app_id +
+                     ".metainfo.xml.in -DOUT=" + out.string() + " -DVERSION=1.0 \"-DHOMEPAGE=" + homepage + "\"" +
+                     " -P " + EE_SOURCE_DIR + "/data/metainfo.cmake"),
+                  0);
+        EXPECT_EQ(sh("appstreamcli validate --no-net --pedantic " + out.string()), 0) << homepage;
+        return slurp(out);
+    };
+    EXPECT_EQ(metainfo("").find("://"), std::string::npos);
 
-    auto out = prefix_.parent_path() / "with-homepage.metainfo.xml";
-    ASSERT_EQ(sh(std::string(EE_CMAKE_COMMAND) + " -DIN=" + EE_SOURCE_DIR + "/data/" + app_id +
-                 ".metainfo.xml.in -DOUT=" + out.string() + " -DVERSION=1.0 -DHOMEPAGE=https://school.example/ee/" +
-                 " -P " + EE_SOURCE_DIR + "/data/metainfo.cmake"),
-              0);
-    EXPECT_EQ(sh("appstreamcli validate --no-net --pedantic " + out.string()), 0);
-    std::string m = slurp(out);
+    std::string m = metainfo("https://school.example/ee/");
     EXPECT_NE(m.find("<url type=\"homepage\">https://school.example/ee</url>"), std::string::npos);
     // Every screenshot the metadata names is in the source tree, made by --screenshot.
     std::regex shot("https://school.example/ee/screenshots/([a-z0-9_]+\\.png)<");

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
@@ -13,8 +14,6 @@
 #include "platform/sdl/choose_renderer.h"
 
 namespace platform::sdl {
-
-using shell::Panel;
 
 namespace {
 
@@ -53,7 +52,6 @@ std::vector<pid_t>& running_openers() {
     return pids;
 }
 } // namespace
-
 
 bool open_in_browser(const std::string& url, int wait_ms) {
     auto& running = running_openers();
@@ -167,6 +165,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     }
     try {
         w->renderer_ = std::make_unique<Renderer>(w->sdl_renderer_, pictures, font_dir);
+        w->metrics_ = std::make_unique<Metrics>(*w->renderer_);
     } catch (const std::exception& ex) {
         error = ex.what();
         return nullptr;
@@ -207,27 +206,60 @@ void Window::set_icon(engine::PictureCatalog& pictures) {
     SDL_FreeSurface(icon);
 }
 
-void Window::toggle_fullscreen() {
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+namespace {
+
+// SDL's keys as the host names them; the layout decides which key is which ('=' and '+' both zoom in).
+struct KeyRow {
+    SDL_Keycode sdl;
+    host::Key key;
+};
+constexpr KeyRow key_table[] = {
+    {SDLK_RETURN, host::Key::enter},
+    {SDLK_KP_ENTER, host::Key::enter},
+    {SDLK_ESCAPE, host::Key::escape},
+    {SDLK_BACKSPACE, host::Key::backspace},
+    {SDLK_AC_BACK, host::Key::browser_back},
+    {SDLK_TAB, host::Key::tab},
+    {SDLK_LEFT, host::Key::left},
+    {SDLK_RIGHT, host::Key::right},
+    {SDLK_UP, host::Key::up},
+    {SDLK_DOWN, host::Key::down},
+    {SDLK_SPACE, host::Key::space},
+    {SDLK_DELETE, host::Key::delete_key},
+    {SDLK_PLUS, host::Key::plus},
+    {SDLK_EQUALS, host::Key::plus},
+    {SDLK_KP_PLUS, host::Key::plus},
+    {SDLK_MINUS, host::Key::minus},
+    {SDLK_KP_MINUS, host::Key::minus},
+    {SDLK_0, host::Key::zero},
+    {SDLK_KP_0, host::Key::zero},
+    {SDLK_q, host::Key::q},
+    {SDLK_v, host::Key::v},
+    {SDLK_y, host::Key::y},
+    {SDLK_z, host::Key::z},
+    {SDLK_F11, host::Key::f11},
+};
+
+unsigned mods_of(Uint16 mod) {
+    return (mod & KMOD_SHIFT ? host::shift : 0u) | (mod & KMOD_CTRL ? host::ctrl : 0u) |
+           (mod & KMOD_ALT ? host::alt : 0u);
 }
 
-bool Window::window_key(const SDL_KeyboardEvent& key) {
-    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL)) {
-        quit_ = true;
-        return true;
+} // namespace
+
+bool Window::window_action(host::Action a) {
+    if (a == host::Action::fullscreen) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    if (key.keysym.sym == SDLK_F11) {
-        if (!key.repeat) toggle_fullscreen();
-        return true;
-    }
-    return false;
+    return true;
 }
 
 Window::~Window() {
     if (verbose_ && presents_ > 0)
         std::fprintf(stderr, "eetoolbox: %lld frames presented, %.2f ms each on average, %.2f ms at most\n", presents_,
                      present_ms_ / static_cast<double>(presents_), slowest_ms_);
+    metrics_.reset();
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -239,7 +271,6 @@ void Window::sync_size() {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
     renderer_->resize(pw, ph);
-    dirty_ = true;
 }
 
 // Window coordinates (points) -> logical screen coordinates.
@@ -250,265 +281,108 @@ void Window::pointer(double wx, double wy, double& lx, double& ly) const {
     renderer_->to_logical(wx * pw / std::max(1, ww), wy * ph / std::max(1, wh), lx, ly);
 }
 
-void Window::present() {
+bool Window::draw(const host::DrawList& list) {
     Uint64 started = SDL_GetPerformanceCounter();
-    engine::Canvas overlay;
-    if (async_) draw_panel(async_->panel, overlay);
-    if (modal_panel_) draw_panel(*modal_panel_, overlay);
-    renderer_->frame(world_->canvas().ops(), world_->view(), overlay.ops());
+    renderer_->frame(list.ops, list.view, list.overlay);
     SDL_RenderPresent(sdl_renderer_);
     double ms = (SDL_GetPerformanceCounter() - started) * 1000.0 / SDL_GetPerformanceFrequency();
     ++presents_;
     present_ms_ += ms;
     slowest_ms_ = std::max(slowest_ms_, ms);
+    // Pictures drawn from another size's rasters are drawn again shortly, sharp.
+    return renderer_->pending();
 }
 
-void Window::draw_panel(const Panel& panel, engine::Canvas& overlay) {
-    Metrics metrics(*renderer_);
-    panel.draw(overlay, metrics);
+void Window::panels_changed(bool, bool text, bool) {
+    if (text)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
-bool Window::handle_panel_event(const SDL_Event& e, Panel& panel, Panel::Result& result) {
+bool Window::open_url(const std::string& url) { return open_in_browser(url, 2000); }
+
+void Window::feed(host::Host& host, const SDL_Event& e) {
     double lx = 0, ly = 0;
     switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) return true;
-        pointer(e.button.x, e.button.y, lx, ly);
-        result = panel.press(lx, ly);
-        return true;
-    case SDL_KEYDOWN:
-        // Holding Backspace goes on erasing; a held Escape or Enter answers once, however long it is held.
-        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) return true;
-        switch (e.key.keysym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            result = panel.key(Panel::Key::enter);
-            break;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            result = panel.key(Panel::Key::back);
-            break;
-        case SDLK_BACKSPACE:
-            result = panel.key(Panel::Key::backspace);
-            break;
-        default:
-            break;
+    case SDL_QUIT:
+        host.quit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            sync_size();
+            host.redraw();
         }
-        return true;
-    case SDL_TEXTINPUT:
-        panel.text_input(e.text.text);
-        return true;
-    case SDL_MOUSEBUTTONUP:
+        host.stir();
+        break;
     case SDL_MOUSEMOTION:
+        pointer(e.motion.x, e.motion.y, lx, ly);
+        host.pointer_move(lx, ly, e.motion.x, e.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(e.button.x, e.button.y, lx, ly);
+        host.pointer_down(lx, ly, e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(e.button.x, e.button.y, lx, ly);
+        host.pointer_up(lx, ly, e.button.x, e.button.y);
+        break;
     case SDL_MOUSEWHEEL:
-        return true; // the panel has the pointer
-    default:
-        return false;
-    }
-}
-
-Panel::Result Window::modal(Panel& panel) {
-    modal_panel_ = &panel;
-    if (!panel.is_message()) SDL_StartTextInput();
-    Panel::Result result = Panel::Result::none;
-    bool redraw = true;
-    while (result == Panel::Result::none && !quit_) {
-        if (redraw) present();
-        // Pictures drawn from another size's rasters are drawn again shortly, sharp.
-        redraw = renderer_->pending();
-        SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, redraw ? 20 : -1)) {
-            if (redraw) continue;
-            break;
-        }
-        do {
-            if (e.type == SDL_QUIT) {
-                quit_ = true;
-                result = Panel::Result::cancel;
-            } else if (e.type == SDL_WINDOWEVENT) {
-                sync_size();
-            } else if (e.type == SDL_KEYDOWN && window_key(e.key)) {
-                if (quit_) result = Panel::Result::cancel;
-            } else {
-                handle_panel_event(e, panel, result);
+        if (e.wheel.y != 0) host.wheel(e.wheel.y > 0 ? 1 : -1);
+        break;
+    case SDL_TEXTINPUT:
+        host.text(e.text.text);
+        break;
+    case SDL_KEYDOWN:
+        for (auto& row : key_table)
+            if (row.sdl == e.key.keysym.sym) {
+                host.key(row.key, mods_of(e.key.keysym.mod), e.key.repeat != 0);
+                break;
             }
-            redraw = true;
-        } while (result == Panel::Result::none && SDL_PollEvent(&e));
+        host.stir();
+        break;
+    default:
+        host.stir();
+        break;
     }
-    SDL_StopTextInput();
-    modal_panel_ = nullptr;
-    dirty_ = true;
-    // The press that answered the panel ends here; no release reaches the world.
-    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
-    return result;
 }
 
-std::optional<std::string> Window::prompt(const std::string& caption, const std::string& default_text) {
-    Panel panel;
-    panel.open_prompt(caption, default_text);
-    if (modal(panel) == Panel::Result::ok) return panel.answer();
-    return std::nullopt;
+void Window::wait(host::Host& host, bool redraw) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, redraw ? 20 : -1)) return;
+    // The events after the one that answered the panel stay queued for the frames behind it.
+    do {
+        feed(host, e);
+    } while (host.modal_waiting() && SDL_PollEvent(&e));
 }
 
-void Window::message(const std::string& text) {
-    Panel panel;
-    panel.open_message(text);
-    modal(panel);
-}
-
-void Window::async_prompt(int id, const std::string& caption, const std::string& default_text,
-                          engine::AnswerKind kind) {
-    if (async_) world_->post_async_answer({async_->id, false, ""}); // a newer prompt replaces the open one
-    async_.emplace(Async{id, Panel{}});
-    async_->panel.open_prompt(caption, default_text, kind);
-    SDL_StartTextInput();
-    dirty_ = true;
-}
-
-bool Window::open_url(const std::string& url) {
-    bool ok = open_in_browser(url, 2000);
-    dirty_ = true;
-    return ok;
-}
-
-bool Window::run(engine::World& world, std::string& error) {
+bool Window::run(host::Host& host, std::string& error) {
     try {
-        loop(world);
+        loop(host);
     } catch (const std::exception& ex) { // the renderer's: SDL could not convert or upload a raster
-        world_ = nullptr;
         error = ex.what();
         return false;
     }
     return true;
 }
 
-void Window::loop(engine::World& world) {
-    world_ = &world;
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 period = freq / 60;
-    Uint64 next = SDL_GetPerformanceCounter();
-    auto& in = world.input();
-    int unchanged = 0; // frames in a row that had no event and drew what was already shown
-    while (!quit_) {
+void Window::loop(host::Host& host) {
+    const double ms_per_tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * ms_per_tick; };
+    while (!host.quitting()) {
+        // At rest nothing can change until something happens: wait for an event instead of waking sixty times a
+        // second. A frame still runs now and then, in case an element changes by itself.
+        if (host.resting()) SDL_WaitEventTimeout(nullptr, 500);
         SDL_Event e;
-        bool any_event = false;
-        // At rest (no input, the same picture for half a second, no timeline under way) nothing can change until
-        // something happens: wait for an event instead of waking sixty times a second. A frame still runs now and
-        // then, in case an element changes by itself.
-        if (unchanged >= 30 && !async_ && !world.timelines_running()) {
-            if (SDL_WaitEventTimeout(nullptr, 500) == 1) unchanged = 0;
-            next = SDL_GetPerformanceCounter();
-        }
-        while (SDL_PollEvent(&e)) {
-            any_event = true;
-            if (e.type == SDL_KEYDOWN && window_key(e.key)) continue;
-            if (async_) {
-                Panel::Result r = Panel::Result::none;
-                if (handle_panel_event(e, async_->panel, r)) {
-                    if (r != Panel::Result::none) {
-                        world.post_async_answer({async_->id, r == Panel::Result::ok, async_->panel.answer()});
-                        async_.reset();
-                        SDL_StopTextInput();
-                    }
-                    dirty_ = true;
-                    continue;
-                }
-            }
-            double lx = 0, ly = 0;
-            switch (e.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                    sync_size();
-                break;
-            case SDL_MOUSEMOTION:
-                pointer(e.motion.x, e.motion.y, lx, ly);
-                in.move_to(lx + world.view().x, ly + world.view().y, e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                pointer(e.button.x, e.button.y, lx, ly);
-                in.move_to(lx + world.view().x, ly + world.view().y, e.button.x, e.button.y);
-                in.press();
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                pointer(e.button.x, e.button.y, lx, ly);
-                in.move_to(lx + world.view().x, ly + world.view().y, e.button.x, e.button.y);
-                in.release();
-                break;
-            case SDL_MOUSEWHEEL:
-                if (e.wheel.y != 0) in.wheel(e.wheel.y > 0 ? 1 : -1);
-                break;
-            case SDL_KEYDOWN:
-                // The auto-repeat of a held key is no new press: the Escape that cancelled a prompt, held a little
-                // longer, must not go Back through the screens behind it.
-                switch (e.key.keysym.sym) {
-                // A held Tab or arrow walks on through the buttons.
-                case SDLK_TAB:
-                    in.key(e.key.keysym.mod & KMOD_SHIFT ? engine::Key::previous : engine::Key::next);
-                    break;
-                case SDLK_LEFT:
-                    in.key(engine::Key::left);
-                    break;
-                case SDLK_RIGHT:
-                    in.key(engine::Key::right);
-                    break;
-                case SDLK_UP:
-                    in.key(engine::Key::up);
-                    break;
-                case SDLK_DOWN:
-                    in.key(engine::Key::down);
-                    break;
-                default:
-                    if (e.key.repeat) break;
-                    switch (e.key.keysym.sym) {
-                    case SDLK_BACKSPACE:
-                    case SDLK_AC_BACK:
-                    case SDLK_ESCAPE:
-                        in.back();
-                        break;
-                    case SDLK_RETURN:
-                    case SDLK_KP_ENTER:
-                    case SDLK_SPACE:
-                        in.key(engine::Key::activate);
-                        break;
-                    default:
-                        break;
-                    }
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        if (quit_) break;
-        world.frame();
-        // A frame that draws what is already on the display is not presented again.
-        const auto& ops = world.canvas().ops();
-        const auto& v = world.view();
-        bool same_view = v.x == presented_view_.x && v.y == presented_view_.y;
-        if (dirty_ || !same_view || ops != presented_) {
-            present();
-            presented_ = ops;
-            presented_view_ = v;
-            dirty_ = renderer_->pending();
-            unchanged = 0;
-        } else {
-            unchanged = any_event ? 0 : unchanged + 1;
-        }
-        next += period;
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (now > next + 4 * period) next = now; // after a dialog or a stall, do not race to catch up
-        if (next > now) {
-            // Events arriving meanwhile wait in SDL's queue for the next frame.
-            Uint32 ms = static_cast<Uint32>((next - now) * 1000 / freq);
-            if (ms > 0) SDL_Delay(ms);
-        }
+        while (SDL_PollEvent(&e)) feed(host, e);
+        if (host.quitting()) break;
+        host.tick(now());
+        // Events arriving meanwhile wait in SDL's queue for the next frame.
+        double ms = host.wait_ms(now());
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(std::ceil(ms)));
     }
-    world_ = nullptr;
 }
 
 } // namespace platform::sdl

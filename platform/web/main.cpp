@@ -1,16 +1,16 @@
-// The entry points the page's JavaScript calls: one Page for the tab's life.
+// The entry points through which the page's JavaScript feeds the host: animation frames, pointer, wheel, named keys
+// and text, and what the page's tests read back. The program's own start is in app/web_main.cpp.
 #include <emscripten.h>
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <string>
 
 #include "platform/web/page.h"
 
 namespace {
-std::unique_ptr<platform::web::Page> page;
-std::string script_out, place, described;
+host::Host* shown = nullptr;
+std::string place;
 bool stopped = false;
 
 const char* point(bool found, double x, double y) {
@@ -19,66 +19,53 @@ const char* point(bool found, double x, double y) {
 }
 } // namespace
 
+void platform::web::attach(host::Host* host) { shown = host; }
+
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void ee_start(const char* screen) {
-    try {
-        page = std::make_unique<platform::web::Page>(screen);
-    } catch (const std::exception& ex) {
-        std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
-        stopped = true;
-    }
-}
 // A frame that fails (a picture missing from the site) says what failed on the console and stops the page, as the
 // desktop program stops.
 EMSCRIPTEN_KEEPALIVE void ee_tick(double now) {
-    if (stopped || !page) return;
+    if (stopped || !shown) return;
     try {
-        page->tick(now);
+        shown->tick(now);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "eetoolbox: %s\n", ex.what());
         stopped = true;
     }
 }
-EMSCRIPTEN_KEEPALIVE void ee_redraw() { page->redraw(); }
+EMSCRIPTEN_KEEPALIVE void ee_redraw() {
+    if (shown) shown->redraw();
+}
 EMSCRIPTEN_KEEPALIVE void ee_pointer_down(double x, double y, double rx, double ry) {
-    page->pointer_down(x, y, rx, ry);
+    shown->pointer_down(x, y, rx, ry);
 }
 EMSCRIPTEN_KEEPALIVE void ee_pointer_move(double x, double y, double rx, double ry) {
-    page->pointer_move(x, y, rx, ry);
+    shown->pointer_move(x, y, rx, ry);
 }
-EMSCRIPTEN_KEEPALIVE void ee_pointer_up(double x, double y, double rx, double ry) { page->pointer_up(x, y, rx, ry); }
-EMSCRIPTEN_KEEPALIVE void ee_wheel(int steps) { page->wheel(steps); }
-EMSCRIPTEN_KEEPALIVE int ee_key(int code, int repeat) {
-    return page->key(static_cast<platform::web::KeyCode>(code), repeat != 0) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE void ee_pointer_up(double x, double y, double rx, double ry) { shown->pointer_up(x, y, rx, ry); }
+EMSCRIPTEN_KEEPALIVE void ee_wheel(int steps) { shown->wheel(steps); }
+// name: the host's name of the key (host/keys.h); mods: host::Mod bits. 1 when the key was used, so that the page
+// keeps it from the browser.
+EMSCRIPTEN_KEEPALIVE int ee_key(const char* name, int mods, int repeat) {
+    auto k = host::key_named(name);
+    return k && shown->key(*k, static_cast<unsigned>(mods), repeat != 0) ? 1 : 0;
 }
-EMSCRIPTEN_KEEPALIVE void ee_text(const char* utf8) { page->text(utf8); }
-EMSCRIPTEN_KEEPALIVE double ee_frames() { return page->frames_run(); }
-EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return page->screen().c_str(); }
+EMSCRIPTEN_KEEPALIVE void ee_text(const char* utf8) { shown->text(utf8); }
+EMSCRIPTEN_KEEPALIVE double ee_frames() { return static_cast<double>(shown->world().frame_count()); }
+EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return shown->world().screen().c_str(); }
 // "X Y" on the display, or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* ee_locate(const char* kind) {
-    double x = 0, y = 0;
-    bool found = page->locate(kind, x, y);
-    return point(found, x, y);
+    auto& w = shown->world();
+    engine::Element* e = w.find(kind);
+    return point(e != nullptr, e ? e->x - w.view().x : 0, e ? e->y - w.view().y : 0);
 }
 EMSCRIPTEN_KEEPALIVE const char* ee_panel_key(const char* label) {
     double x = 0, y = 0;
-    bool found = page->panel_key(label, x, y);
+    const shell::Panel* p = shown->panel();
+    bool found = p && p->key_centre(label, x, y);
     return point(found, x, y);
 }
-EMSCRIPTEN_KEEPALIVE void ee_bench_scene(const char* name) { page->bench_scene(name); }
-EMSCRIPTEN_KEEPALIVE double ee_bench(int what, int n) { return page->bench(what, n); }
-EMSCRIPTEN_KEEPALIVE int ee_modal_open() { return page->modal_open() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE void ee_cancel_modal() { page->cancel_modal(); }
-// The text stays valid until the next script.
-EMSCRIPTEN_KEEPALIVE const char* ee_script(const char* text) {
-    script_out = page->script(text);
-    return script_out.c_str();
-}
-// The screen in words, for the page's screen-reader mirror; valid until the next call.
-EMSCRIPTEN_KEEPALIVE const char* ee_describe() {
-    described = page->describe();
-    return described.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* ee_script_errors() { return page->script_errors().c_str(); }
+EMSCRIPTEN_KEEPALIVE int ee_modal_open() { return shown->modal_open() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void ee_cancel_modal() { shown->cancel_modal(); }
 }

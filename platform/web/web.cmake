@@ -16,12 +16,9 @@ if(EE_TESTS)
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
 
-  add_library(eetestsupport STATIC tests/support/test_world.cpp tests/support/readers.cpp)
-  target_link_libraries(eetestsupport PUBLIC eecore)
-  target_include_directories(eetestsupport PUBLIC ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(eetestsupport PUBLIC EE_PICTURE_DIR="${CMAKE_SOURCE_DIR}/assets/pictures")
-  add_library(eedriverlib STATIC tests/driver/script.cpp tests/driver/runner.cpp)
-  target_link_libraries(eedriverlib PUBLIC eetestsupport)
+  add_library(eedriverlib STATIC ${EE_DRIVER_SOURCES})
+  target_link_libraries(eedriverlib PUBLIC eecore)
+  target_compile_definitions(eedriverlib PUBLIC EE_PICTURE_DIR="${CMAKE_SOURCE_DIR}/assets/pictures")
 
   # Every suite that does not need SDL.
   file(GLOB EE_TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
@@ -33,6 +30,7 @@ if(EE_TESTS)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE eedriverlib gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE EE_BUILD_DIR="${CMAKE_BINARY_DIR}" EE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                EE_VERSION="${PROJECT_VERSION}")
     # The tests read the pictures from the real file system.
@@ -45,12 +43,11 @@ if(EE_TESTS)
   endif()
 endif()
 
-# The page. It carries the driver too, so that a browser test can run a driver script through the real page.
+# The page: the program's entry in app/ over the browser backend. It carries the driver too, so that a browser test
+# can run a driver script through the real page.
 set(EE_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 set(EE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(eetoolbox-web ${EE_WEB_DIR}/main.cpp ${EE_WEB_DIR}/page.cpp tests/driver/script.cpp
-                             tests/driver/runner.cpp tests/support/test_world.cpp tests/support/readers.cpp)
-target_include_directories(eetoolbox-web PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+add_executable(eetoolbox-web app/web_main.cpp ${EE_WEB_DIR}/main.cpp ${EE_WEB_DIR}/page.cpp ${EE_DRIVER_SOURCES})
 target_compile_definitions(eetoolbox-web PRIVATE EE_PICTURE_DIR="/pictures")
 target_link_libraries(eetoolbox-web PRIVATE eecore)
 target_compile_options(eetoolbox-web PRIVATE -Os)

@@ -421,9 +421,15 @@
   fullButton.addEventListener('click', toggleFullscreen);
   fullButton.addEventListener('pointerdown', (e) => e.stopPropagation());
 
-  const KEYS = { Enter: 1, NumpadEnter: 1, Escape: 2, Backspace: 3, BrowserBack: 4, GoBack: 4 };
-  // The focus keys, passed on only while no panel is open (a space then is text).
-  const FOCUS_KEYS = { Tab: 5, ArrowLeft: 7, ArrowRight: 8, ArrowUp: 9, ArrowDown: 10, ' ': 11 };
+  // The browser's key names as the core names them (host/keys.h); the core's key table says what each does.
+  const KEY_NAMES = {
+    Enter: 'enter', Escape: 'escape', Backspace: 'backspace', BrowserBack: 'browser-back', GoBack: 'browser-back',
+    Tab: 'tab', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', ' ': 'space',
+    Delete: 'delete', '+': 'plus', '=': 'plus', '-': 'minus', 0: '0', q: 'q', v: 'v', y: 'y', z: 'z',
+  };
+  // host::Mod: shift 1, ctrl 2 (the Command key counts as Ctrl), alt 4.
+  const modsOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey || e.metaKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  const sendKey = (name, mods, repeat) => withText(name, (p) => core._ee_key(p, mods, repeat ? 1 : 0)) !== 0;
   document.addEventListener('keydown', (e) => {
     if (!core) return;
     usingKeys = true;
@@ -432,13 +438,10 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    let code = KEYS[e.key];
-    if (!code && !dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey) {
-      code = FOCUS_KEYS[e.key];
-      if (code === 5 && e.shiftKey) code = 6;
-    }
-    if (code) {
-      if (core._ee_key(code, e.repeat ? 1 : 0)) e.preventDefault();
+    const name = KEY_NAMES[e.key.length === 1 ? e.key.toLowerCase() : e.key];
+    // A key the core does not use stays with the browser, or is typed into an open panel.
+    if (name && sendKey(name, modsOf(e), e.repeat)) {
+      e.preventDefault();
       return;
     }
     if (dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey && [...e.key].length === 1) {
@@ -448,7 +451,7 @@
   });
   // An on-screen keyboard types into the hidden field; its text goes to the panel.
   typing.addEventListener('input', (e) => {
-    if (e.inputType === 'deleteContentBackward') core._ee_key(3, 0);
+    if (e.inputType === 'deleteContentBackward') sendKey('backspace', 0, false);
     else if (e.data) withText(e.data, core._ee_text);
     typing.value = '';
   });
@@ -461,7 +464,7 @@
       history.back();
       return;
     }
-    core._ee_key(4, 0);
+    sendKey('browser-back', 0, false);
     history.pushState({ eetoolbox: 'app' }, '');
   });
 
@@ -593,12 +596,12 @@
     mirror.last = d;
   }
 
-  const panelKey = (code) => (e) => {
+  const panelKey = (name) => (e) => {
     e.preventDefault();
-    if (core) core._ee_key(code, 0);
+    if (core) sendKey(name, 0, false);
   };
-  document.getElementById('dialog-ok').addEventListener('click', panelKey(1));
-  document.getElementById('dialog-cancel').addEventListener('click', panelKey(2));
+  document.getElementById('dialog-ok').addEventListener('click', panelKey('enter'));
+  document.getElementById('dialog-cancel').addEventListener('click', panelKey('escape'));
   document.getElementById('dialog-ok').addEventListener('keydown', ownKeys);
   document.getElementById('dialog-cancel').addEventListener('keydown', ownKeys);
 

@@ -1,9 +1,9 @@
-#include "runner.h"
+#include "driver/runner.h"
 
 #include <sstream>
 
+#include "driver/readers.h"
 #include "engine/number_text.h"
-#include "support/readers.h"
 
 namespace driver {
 
@@ -174,7 +174,7 @@ void Runner::dump() {
     o << "screen " << tw_.world.screen() << '\n';
     o << "frame " << tw_.world.frame_count() << '\n';
     o << "view " << shortest(v.x) << ' ' << shortest(v.y) << ' ' << shortest(v.w) << ' ' << shortest(v.h) << '\n';
-    support::Globals globals(tw_.world);
+    Globals globals(tw_.world);
     for (auto& g : globals.all())
         if (!g.table) o << "global " << g.name << ' ' << shortest(g.values[0]) << '\n';
     for (auto& g : globals.all())
@@ -183,7 +183,7 @@ void Runner::dump() {
             for (double v : g.values) o << ' ' << shortest(v);
             o << '\n';
         }
-    support::Fields fields;
+    Fields fields;
     for (auto& e : tw_.world.elements()) {
         if (e->removed()) continue;
         o << "element " << e->kind() << ' ' << shortest(e->x) << ' ' << shortest(e->y)

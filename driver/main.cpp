@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string>
 
+#include "driver/runner.h"
 #include "platform/sdl/offscreen.h"
-#include "runner.h"
 
 int main() {
     std::string script((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());

@@ -1,6 +1,6 @@
-#include "support/readers.h"
+#include "driver/readers.h"
 
-namespace support {
+namespace driver {
 
 void Fields::read(const engine::Element& e) {
     used_ = 0;
@@ -72,4 +72,4 @@ const double* Globals::global(std::string_view name, std::size_t i) const {
     return t && i < t->size() ? &(*t)[i] : nullptr;
 }
 
-} // namespace support
+} // namespace driver

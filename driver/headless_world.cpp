@@ -1,4 +1,4 @@
-#include "support/test_world.h"
+#include "driver/headless_world.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,50 +7,50 @@
 #error "EE_PICTURE_DIR must name the pictures folder"
 #endif
 
-namespace support {
+namespace driver {
 
-TestWorld::TestWorld(const std::string& start, engine::Screens s)
+HeadlessWorld::HeadlessWorld(const std::string& start, engine::Screens s)
     : screens(std::move(s)), pictures(EE_PICTURE_DIR), world(screens, pictures, dialogs) {
     // The program draws a broken picture as a placeholder and goes on; here it is a fault of the screen that uses it.
     pictures.set_reporter([](const std::string& message) { throw std::runtime_error(message); });
     world.goto_screen(start);
 }
 
-void TestWorld::frame() {
+void HeadlessWorld::frame() {
     dialogs.deliver(world);
     world.frame();
     if (after_frame) after_frame();
 }
 
-void TestWorld::press(double x, double y) {
+void HeadlessWorld::press(double x, double y) {
     world.input().move_to(x, y);
     world.input().press();
     frame();
 }
 
-void TestWorld::move(double x, double y) {
+void HeadlessWorld::move(double x, double y) {
     world.input().move_to(x, y);
     frame();
 }
 
-void TestWorld::release() {
+void HeadlessWorld::release() {
     world.input().release();
     frame();
 }
 
-void TestWorld::click(double x, double y) {
+void HeadlessWorld::click(double x, double y) {
     world.input().move_to(x, y);
     world.input().press();
     world.input().release();
     frame();
 }
 
-void TestWorld::tap(double x, double y) {
+void HeadlessWorld::tap(double x, double y) {
     press(x, y);
     release();
 }
 
-void TestWorld::drag(double x1, double y1, double x2, double y2, long long steps) {
+void HeadlessWorld::drag(double x1, double y1, double x2, double y2, long long steps) {
     press(x1, y1);
     for (long long i = 1; i <= steps; ++i) {
         double t = static_cast<double>(i), n = static_cast<double>(steps);
@@ -59,44 +59,44 @@ void TestWorld::drag(double x1, double y1, double x2, double y2, long long steps
     release();
 }
 
-void TestWorld::frames(long long n) {
+void HeadlessWorld::frames(long long n) {
     for (long long i = 0; i < n; ++i) frame();
 }
 
-void TestWorld::wheel(int steps) {
+void HeadlessWorld::wheel(int steps) {
     world.input().wheel(steps);
     frame();
 }
 
-void TestWorld::back() {
+void HeadlessWorld::back() {
     world.input().back();
     frame();
 }
 
-std::vector<std::pair<std::string, std::string>> TestWorld::prompts() const {
+std::vector<std::pair<std::string, std::string>> HeadlessWorld::prompts() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (auto& r : dialogs.log)
         if (r.type == engine::ScriptedDialogs::Record::Type::prompt) out.emplace_back(r.caption, r.default_text);
     return out;
 }
 
-std::vector<std::string> TestWorld::messages() const {
+std::vector<std::string> HeadlessWorld::messages() const {
     std::vector<std::string> out;
     for (auto& r : dialogs.log)
         if (r.type == engine::ScriptedDialogs::Record::Type::message) out.push_back(r.caption);
     return out;
 }
 
-std::vector<std::string> TestWorld::texts() const {
+std::vector<std::string> HeadlessWorld::texts() const {
     std::vector<std::string> out;
     for (auto& op : world.canvas().ops())
         if (op.type == engine::DrawOp::Type::text) out.push_back(op.name);
     return out;
 }
 
-bool TestWorld::drew_text(const std::string& t) const {
+bool HeadlessWorld::drew_text(const std::string& t) const {
     auto all = texts();
     return std::find(all.begin(), all.end(), t) != all.end();
 }
 
-} // namespace support
+} // namespace driver

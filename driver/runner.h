@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "driver/headless_world.h"
+#include "driver/script.h"
 #include "engine/world.h"
-#include "script.h"
-#include "support/test_world.h"
 
 namespace driver {
 
@@ -35,7 +35,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ShotFn shot_;
-    support::TestWorld tw_;
+    HeadlessWorld tw_;
     std::function<void()> after_frame_;
     std::size_t dialogs_seen_ = 0, dialogs_noted_ = 0;
     bool failed_ = false;
