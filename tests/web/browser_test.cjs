@@ -633,9 +633,12 @@ async function axTree(page) {
   return nodes.filter((n) => !n.ignored).map((n) => ({ role: text(n.role), name: text(n.name), description: text(n.description) }));
 }
 
-// The mirror follows the page's frames within a tenth of a second.
-const mirrored = (page) =>
-  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 150)))));
+// Until the mirror has caught up with what the page shows (it follows within a tenth of a second).
+async function mirrored(page) {
+  await page.evaluate(() => window.eetoolbox.settled());
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.waitForFunction(() => !window.eetoolbox.mirrorBehind(), { timeout: 5000 });
+}
 
 test('a screen reader finds every screen with its buttons, values and results, and axe-core finds no fault', async (browser, url) => {
   const { AxePuppeteer } = require('@axe-core/puppeteer');

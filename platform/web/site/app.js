@@ -666,6 +666,8 @@
     repaint: () => paint(),
     // The screen in words, as the core gives it to the mirror.
     describe: () => JSON.parse(textOf(core._ee_describe())),
+    // True while the mirror is behind what the page shows.
+    mirrorBehind: () => timing.completeMs === null || mirror.queued,
   };
 
   const fonts = loadFonts();
