@@ -1,6 +1,5 @@
 // Writes the static site beside the built core: the page's files, the two fonts subset to the characters the
-// program can show (WOFF2), the first screen's pictures, and the service worker with the list of files and a
-// version from their contents.
+// program can show (WOFF2), and the service worker with the list of files and a version from their contents.
 // Usage: node make-site.cjs STATIC_DIR FONT_DIR SITE_DIR SOURCE_DIR
 'use strict';
 const fs = require('fs');
@@ -8,11 +7,6 @@ const path = require('path');
 const crypto = require('crypto');
 
 const [staticDir, fontDir, siteDir, sourceDir] = process.argv.slice(2);
-
-// The pictures of the main menu, the first screen: beside the data file as plain files too, so that the page
-// decodes them while the core is still compiling. A browser test checks this list against what the menu draws.
-const FIRST_PICTURES = ['menu_eplan_sprite', 'menu_logic_sprite', 'menu_colorcode_sprite', 'menuother_sprite',
-  'menu_facebook_sprite'];
 
 let subsetFont;
 try {
@@ -51,17 +45,8 @@ async function main() {
   fs.mkdirSync(path.join(siteDir, 'fonts'), { recursive: true });
   for (const f of fs.readdirSync(staticDir)) {
     if (f === 'sw.js') continue;
-    if (f === 'index.html') {
-      const page = fs.readFileSync(path.join(staticDir, f), 'utf8').replace('@FIRST_PICTURES@', JSON.stringify(FIRST_PICTURES));
-      fs.writeFileSync(path.join(siteDir, f), page);
-    } else {
-      fs.copyFileSync(path.join(staticDir, f), path.join(siteDir, f));
-    }
+    fs.copyFileSync(path.join(staticDir, f), path.join(siteDir, f));
   }
-  fs.rmSync(path.join(siteDir, 'pictures'), { recursive: true, force: true });
-  fs.mkdirSync(path.join(siteDir, 'pictures'));
-  for (const name of FIRST_PICTURES)
-    fs.copyFileSync(path.join(sourceDir, 'assets', 'pictures', name + '.svg'), path.join(siteDir, 'pictures', name + '.svg'));
   // The program's own icon, as on the desktop.
   fs.copyFileSync(path.join(sourceDir, 'assets', 'pictures', 'eetoolbox.svg'), path.join(siteDir, 'icon.svg'));
   const text = characters();

@@ -246,9 +246,6 @@ test('the page loads with no console error and no missing file', async (browser,
   await page.evaluate(() => window.eetoolbox.settled());
   assert.strictEqual(await screenOf(page), 'menu');
   assert.ok((await page.evaluate(() => window.eetoolbox.texts())).includes('EE Toolbox'));
-  // The pictures the page decodes before the core is there are the menu's own.
-  const [drawn, early] = await page.evaluate(() => [window.eetoolbox.sprites(), [...window.eeFirstPictures.keys()]]);
-  assert.deepStrictEqual([...new Set(drawn)].sort(), [...early].sort());
   assert.deepStrictEqual(page.problems, []);
   await page.close();
 });

@@ -67,22 +67,7 @@
         return p;
       }
       pending++;
-      const early = window.eeFirstPictures && window.eeFirstPictures.get(name);
-      if (early) {
-        // Decoded while the core compiled, if it is the same picture.
-        early.then((e) => {
-          if (e && e.text === svg) {
-            p.img = e.img;
-            p.ready = true;
-            pending--;
-            paintSoon();
-          } else {
-            decode(p, name, svg);
-          }
-        });
-      } else {
-        decode(p, name, svg);
-      }
+      decode(p, name, svg);
     } catch (e) {
       broken(p);
       console.error('missing picture ' + name);
@@ -650,7 +635,6 @@
     panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
     dialogOpen: () => dialogOpen,
     texts: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 1).map((o) => o.text)),
-    sprites: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 0).map((o) => o.name)),
     // The core's file system, where the pictures are read from (/pictures/NAME.svg).
     files: () => core.FS,
     // Resolves once every picture asked for so far is decoded and painted.
