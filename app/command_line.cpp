@@ -40,7 +40,8 @@ std::string usage(const std::vector<std::string>& screens) {
     s += "\nScreens:";
     for (const auto& n : screens) s += " " + n;
     s += "\n\nKeys: Escape or Backspace goes back, F11 toggles full screen, Ctrl+Q quits,\n"
-         "Tab and Shift+Tab move the focus, Enter or Space presses the focused button.\n";
+         "Tab and Shift+Tab move the focus, Enter or Space presses the focused button,\n"
+         "Ctrl + and Ctrl - (or Ctrl with the wheel) magnify, Ctrl+0 shows the whole screen.\n";
     return s;
 }
 

@@ -38,6 +38,7 @@ const std::string& run_script(const std::string& text) {
     auto runner = std::make_unique<driver::Runner>(out, err);
     runner->run(text);
     p.host.show(runner->world());
+    p.host.set_zoom(runner->zoom());
     p.scripted = std::move(runner);
     p.host.present();
     p.script_out = out.str();

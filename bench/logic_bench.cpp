@@ -3,8 +3,10 @@
 
 #include "engine/pictures.h"
 #include "engine/world.h"
+#include "logic/analysis.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "logic/truth_table.h"
 #include "shell/working.h"
 #include "support/scenes.h"
 #include "support/test_world.h"
@@ -27,24 +29,40 @@ BENCHMARK(BM_LogicFrameFull);
 
 namespace {
 
-// The same frame with the working shown at its costliest: six switches, so 64 rows, and 30 gates in a loop that
-// never settles, so every row runs all 64 frames of the copy.
-void BM_LogicFrameWorkingTruthTable(benchmark::State& state) {
-    support::TestWorld b;
-    engine::World& world = b.world;
+// The working at its costliest: six switches, so 64 rows; 24 XOR gates in a chain over them; five lamps on the
+// chain, the first on the parity of all six, whose minimal expression has 32 terms; and a NOT fed by itself,
+// which flips every frame, so that no row of the copy settles before 64 frames and the values on the screen never
+// rest.
+void costliest_working(engine::World& world) {
     logic::reset(world);
     world.goto_screen("easylogic");
     auto& g = logic::globals(world);
-    for (int k = 1; k <= logic::slots; ++k) {
-        double x = 90 + 130 * ((k - 1) % 9), y = 300 + 130 * ((k - 1) / 9);
-        world.create<logic::LogicObject>(x, y, *logic::find_kind(k <= 6 ? "eingang_object" : "xor_object"));
-        if (k > 6) {
-            g.logicobjectinput1[k] = k == 7 ? logic::slots : k - 1;
-            g.logicobjectinput2[k] = (k - 1) % 6 + 1;
-        }
+    auto place = [&](const char* kind, int k) {
+        // close together at the left, so that the panel opens beside them with the table's 32 rows of 11 columns
+        double x = 70 + 70 * ((k - 1) % 9), y = 300 + 110 * ((k - 1) / 9);
+        return static_cast<int>(world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+    };
+    int k = 1;
+    for (; k <= 6; ++k) place("eingang_object", k);
+    for (; k <= 30; ++k) {
+        int s = place("xor_object", k);
+        g.logicobjectinput1[s] = s - 1;
+        g.logicobjectinput2[s] = (s - 1) % 6 + 1;
     }
+    int loop = place("not_object", k++);
+    g.logicobjectinput1[loop] = loop;
+    for (int lamp = 0; lamp < 5; ++lamp)
+        g.logicobjectinput1[place("ausgang_object", k++)] = 11 + lamp; // L1 the parity of all six
     world.state<shell::Working>().working = 1;
     world.frame();
+}
+
+// A frame with the panel shown: its table and expressions are worked out when the circuit changes, so a frame
+// only replays them.
+void BM_LogicFrameWorkingTruthTable(benchmark::State& state) {
+    support::TestWorld b;
+    engine::World& world = b.world;
+    costliest_working(world);
     for (auto _ : state) {
         world.frame();
         benchmark::DoNotOptimize(world.canvas().ops().data());
@@ -52,5 +70,19 @@ void BM_LogicFrameWorkingTruthTable(benchmark::State& state) {
     state.counters["ops"] = static_cast<double>(world.canvas().ops().size());
 }
 BENCHMARK(BM_LogicFrameWorkingTruthTable);
+
+// What one change of that circuit costs: the table, each lamp's cone and its minimal expression.
+void BM_LogicWorkingOutAChange(benchmark::State& state) {
+    support::TestWorld b;
+    engine::World& world = b.world;
+    costliest_working(world);
+    auto& g = logic::globals(world);
+    auto parts = logic::parts_of(world);
+    for (auto _ : state) {
+        auto a = logic::analyse(g, parts);
+        benchmark::DoNotOptimize(a.table.rows.data());
+    }
+}
+BENCHMARK(BM_LogicWorkingOutAChange);
 
 } // namespace

@@ -37,6 +37,7 @@ std::string dump_text(const std::string& s) {
 }
 
 Runner::Runner(std::ostream& out, std::ostream& err, ShotFn shot) : out_(out), err_(err), shot_(std::move(shot)) {
+    host_.show(tw_.world);
     tw_.after_frame = [this] {
         note_dialogs();
         if (after_frame_) after_frame_();
@@ -147,6 +148,13 @@ int Runner::run(const Script& script) {
             case T::dump:
                 dump();
                 break;
+            case T::zoom:
+                host_.zoom_at(c.amount, c.p1.x, c.p1.y);
+                tw_.frames(1);
+                break;
+            case T::pinch:
+                pinch(c);
+                break;
             case T::goto_screen:
                 if (!tw_.screens.find(c.text))
                     fail(c.line, "unknown screen '" + c.text + "'");
@@ -174,6 +182,8 @@ void Runner::dump() {
     o << "screen " << tw_.world.screen() << '\n';
     o << "frame " << tw_.world.frame_count() << '\n';
     o << "view " << shortest(v.x) << ' ' << shortest(v.y) << ' ' << shortest(v.w) << ' ' << shortest(v.h) << '\n';
+    if (auto& z = host_.zoom().view(); z.z != 1)
+        o << "zoom " << shortest(z.z) << ' ' << shortest(z.x) << ' ' << shortest(z.y) << '\n';
     Globals globals(tw_.world);
     for (auto& g : globals.all())
         if (!g.table) o << "global " << g.name << ' ' << shortest(g.values[0]) << '\n';
@@ -242,6 +252,31 @@ void Runner::dump() {
             break;
         }
     }
+}
+
+// Two fingers land together, spread or close in steps of a frame each, and lift: through the host, as the
+// program takes them.
+void Runner::pinch(const Command& c) {
+    double x = c.p1.x, y = c.p1.y;
+    auto at = [&](double d, double& ax, double& bx) {
+        ax = x - d / 2;
+        bx = x + d / 2;
+    };
+    double ax = 0, bx = 0;
+    at(c.amount, ax, bx);
+    host_.touch_down(1, ax, y, ax, y);
+    host_.touch_down(2, bx, y, bx, y);
+    tw_.frames(1);
+    for (long long i = 1; i <= c.n; ++i) {
+        double t = static_cast<double>(i) / static_cast<double>(c.n);
+        at(c.amount + (c.p2.x - c.amount) * t, ax, bx);
+        host_.touch_move(1, ax, y, ax, y);
+        host_.touch_move(2, bx, y, bx, y);
+        tw_.frames(1);
+    }
+    host_.touch_up(1, ax, y, ax, y);
+    host_.touch_up(2, bx, y, bx, y);
+    tw_.frames(1);
 }
 
 Result run_script(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "driver/headless_world.h"
 #include "driver/script.h"
 #include "engine/world.h"
+#include "host/host.h"
 
 namespace driver {
 
@@ -23,6 +24,8 @@ public:
     int run(std::string_view text) { return run(parse_script(text)); }
 
     engine::World& world() { return tw_.world; }
+    // The magnified view the script left.
+    const host::ZoomView& zoom() const { return host_.zoom().view(); }
     void dump();
     // Called after every frame of a script, once the frame's dialogs are noted.
     void after_each_frame(std::function<void()> f) { after_frame_ = std::move(f); }
@@ -31,11 +34,28 @@ private:
     bool resolve(const Point& p, double& x, double& y, std::string& error);
     void fail(int line, const std::string& message);
     void note_dialogs();
+    void pinch(const Command& c);
 
     std::ostream& out_;
     std::ostream& err_;
     ShotFn shot_;
     HeadlessWorld tw_;
+    // Fingers and the magnified view go the program's way, through a host with nothing to draw on.
+    class NoDisplay : public host::Backend {
+    public:
+        bool draw(const host::DrawList&) override { return false; }
+        engine::TextMetrics& metrics() override { return metrics_; }
+        void wait(host::Host& h, bool) override { h.cancel_modal(); }
+        void panels_changed(bool, bool, bool) override {}
+        bool open_url(const std::string&) override { return false; }
+
+    private:
+        struct Metrics : engine::TextMetrics {
+            double text_width(const std::string&, engine::Font) override { return 0; }
+            double line_height(engine::Font) override { return 0; }
+        } metrics_;
+    } no_display_;
+    host::Host host_{no_display_};
     std::function<void()> after_frame_;
     std::size_t dialogs_seen_ = 0, dialogs_noted_ = 0;
     bool failed_ = false;

@@ -195,6 +195,21 @@ Script parse_script(std::string_view text) {
         } else if (verb == "cancel" || verb == "ok" || verb == "asynccancel" || verb == "dump") {
             c.type = verb == "cancel" ? T::cancel : verb == "ok" ? T::ok : verb == "dump" ? T::dump : T::async_cancel;
             expect_end();
+        } else if (verb == "zoom") {
+            // zoom F X Y: F times (1 to 3), the display point X Y staying where it is
+            c.type = T::zoom;
+            if (ws.size() != 4 || !number(ws[1], c.amount) || c.amount < 1 || c.amount > 3 || !number(ws[2], c.p1.x) ||
+                !number(ws[3], c.p1.y))
+                err = "expected zoom F X Y with F from 1 to 3";
+        } else if (verb == "pinch") {
+            // pinch X Y D1 D2 [N]: two fingers about the display point X Y, D1 apart, move to D2 apart in N steps
+            c.type = T::pinch;
+            c.n = 8;
+            if (ws.size() < 5 || ws.size() > 6 || !number(ws[1], c.p1.x) || !number(ws[2], c.p1.y) ||
+                !number(ws[3], c.amount) || !number(ws[4], c.p2.x) || c.amount < 0 || c.p2.x < 0)
+                err = "expected pinch X Y D1 D2 [N] with distances of 0 or more";
+            else if (ws.size() == 6 && (!count(ws[5], c.n, max_drag_steps) || c.n < 1))
+                err = "pinch steps must be 1 to 100000";
         } else if (verb == "goto") {
             c.type = T::goto_screen;
             if (ws.size() != 2)

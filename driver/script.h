@@ -36,11 +36,14 @@ struct Command {
         dump,
         goto_screen,
         shot,
-        key_focus // n: the engine::Key
+        key_focus, // n: the engine::Key
+        zoom,      // amount: the magnification, p1: the display point that stays
+        pinch      // p1: the fingers' middle, amount and p2.x: their distance before and after, n: steps
     };
     Type type = Type::frames;
     Point p1, p2;
     long long n = 0;
+    double amount = 0;
     std::string text;
     int line = 0;
 };

@@ -1,10 +1,21 @@
 #include "host/host.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
 using shell::Panel;
+
+namespace {
+// How long a first finger's press waits for a second finger: 50 ms.
+constexpr long long press_grace_frames = 3;
+// A finger that moves farther than this (display units) has begun to drag: its press goes to the world at once.
+constexpr double drag_start = 8;
+// A two-finger tap: both fingers off within 300 ms and moved less than this; two of them within 400 ms.
+constexpr long long tap_frames = 18, double_tap_frames = 24;
+constexpr double tap_slop = 24;
+} // namespace
 
 int Pacer::due(double now) {
     if (last_ < 0 || now - last_ > max_frames_at_once * frame_ms)
@@ -32,6 +43,10 @@ void Host::show(engine::World& world) {
     world_ = &world;
     async_.reset();
     swallow_pointer_ = false;
+    fingers_.clear();
+    touch_ = Touch::none;
+    pending_.on = false;
+    followed_ = nullptr;
     dirty_ = true;
     unchanged_ = 0;
     pacer_.restart();
@@ -41,10 +56,14 @@ void Host::show(engine::World& world) {
 void Host::tick(double now) {
     if (modal_) return; // the modal panel's own wait draws meanwhile
     int n = pacer_.due(now);
-    for (int i = 0; i < n && !quitting_; ++i) world_->frame(); // a modal panel waits inside
+    for (int i = 0; i < n && !quitting_; ++i) {
+        if (pending_.on && world_->frame_count() - pending_.frame >= press_grace_frames) flush_press();
+        world_->frame(); // a modal panel waits inside
+        follow_focus();
+    }
     // A frame that draws what is already on the display is not handed over again.
     const auto& v = world_->view();
-    bool same_view = v.x == presented_view_.x && v.y == presented_view_.y;
+    bool same_view = v.x == presented_view_.x && v.y == presented_view_.y && shown_zoom() == presented_zoom_;
     if (dirty_ || !same_view || world_->canvas().ops() != presented_) {
         present();
         unchanged_ = 0;
@@ -61,9 +80,42 @@ void Host::present() {
     if (async_) async_->panel.draw(overlay, backend_.metrics());
     if (modal_) modal_->draw(overlay, backend_.metrics());
     const auto& ops = world_->canvas().ops();
-    dirty_ = backend_.draw({ops, world_->view(), overlay.ops()});
+    dirty_ = backend_.draw({ops, world_->view(), overlay.ops(), shown_zoom()});
     presented_ = ops;
     presented_view_ = world_->view();
+    presented_zoom_ = shown_zoom();
+}
+
+void Host::set_zoom(const ZoomView& v) {
+    zoom_.set(v);
+    dirty_ = true;
+}
+
+void Host::zoom_at(double z, double x, double y) {
+    zoom_.zoom_at(z, x, y);
+    dirty_ = true;
+}
+
+void Host::limit_zoom(double most) {
+    zoom_.limit(most);
+    dirty_ = true;
+}
+
+// While zoomed, the keyboard's focus is kept in sight: the view moves when the focus goes to another element or the
+// focused element moves (a part carried by the keys), not while it stays put, so that Ctrl+arrows can look away.
+void Host::follow_focus() {
+    const engine::Element* e = world_->focus().focused();
+    if (!e || !zoom_.zoomed()) {
+        followed_ = e;
+        return;
+    }
+    if (e == followed_ && e->x == followed_x_ && e->y == followed_y_) return;
+    followed_ = e;
+    followed_x_ = e->x;
+    followed_y_ = e->y;
+    engine::Size s = e->picture_size();
+    double x = e->x - world_->view().x, y = e->y - world_->view().y;
+    zoom_.show(x - s.w / 2, y - s.h / 2, x + s.w / 2, y + s.h / 2);
 }
 
 Panel* Host::input_panel() { return modal_ ? modal_ : async_ ? &async_->panel : nullptr; }
@@ -99,15 +151,19 @@ void Host::pointer_down(double x, double y, double raw_x, double raw_y) {
         return;
     }
     swallow_pointer_ = false;
+    pointer_x_ = x;
+    pointer_y_ = y;
     auto& in = world_->input();
-    in.move_to(x + world_->view().x, y + world_->view().y, raw_x, raw_y);
+    in.move_to(world_x(x), world_y(y), raw_x, raw_y);
     in.press();
 }
 
 void Host::pointer_move(double x, double y, double raw_x, double raw_y) {
     stirred_ = true;
+    pointer_x_ = x;
+    pointer_y_ = y;
     if (input_panel() || swallow_pointer_) return; // the panel has the pointer
-    world_->input().move_to(x + world_->view().x, y + world_->view().y, raw_x, raw_y);
+    world_->input().move_to(world_x(x), world_y(y), raw_x, raw_y);
 }
 
 void Host::pointer_up(double x, double y, double raw_x, double raw_y) {
@@ -117,13 +173,107 @@ void Host::pointer_up(double x, double y, double raw_x, double raw_y) {
         return;
     }
     auto& in = world_->input();
-    in.move_to(x + world_->view().x, y + world_->view().y, raw_x, raw_y);
+    in.move_to(world_x(x), world_y(y), raw_x, raw_y);
     in.release();
 }
 
-void Host::wheel(int steps) {
+void Host::wheel(int steps, unsigned mods) {
     stirred_ = true;
-    if (!input_panel()) world_->input().wheel(steps);
+    if (input_panel()) return;
+    if (mods & Mod::ctrl) {
+        zoom_.zoom_at(zoom_.view().z * std::pow(Zoom::step, steps), pointer_x_, pointer_y_);
+        return;
+    }
+    world_->input().wheel(steps);
+}
+
+void Host::flush_press() {
+    if (!pending_.on) return;
+    pending_.on = false;
+    pointer_down(pending_.x, pending_.y, pending_.raw_x, pending_.raw_y);
+    // Where the finger is by now.
+    if (!fingers_.empty()) {
+        const Finger& f = fingers_.front();
+        if (f.x != pending_.x || f.y != pending_.y) pointer_move(f.x, f.y, f.raw_x, f.raw_y);
+    }
+}
+
+void Host::touch_down(long long id, double x, double y, double raw_x, double raw_y) {
+    stirred_ = true;
+    fingers_.push_back({id, x, y, x, y, raw_x, raw_y});
+    if (touch_ == Touch::none) {
+        touch_ = Touch::pointer;
+        if (input_panel()) {
+            pointer_down(x, y, raw_x, raw_y); // a panel's keys answer at once; it shows no zoom to pinch
+        } else {
+            pending_ = {true, x, y, raw_x, raw_y, world_->frame_count()};
+            pointer_x_ = x;
+            pointer_y_ = y;
+        }
+        return;
+    }
+    if (touch_ == Touch::pointer) {
+        // The one-finger action ends as if the finger had lifted where it is; a press still waiting never began.
+        Finger& first = fingers_.front();
+        if (pending_.on)
+            pending_.on = false;
+        else
+            pointer_up(first.x, first.y, first.raw_x, first.raw_y);
+        touch_ = Touch::gesture;
+        gesture_frame_ = world_->frame_count();
+        gesture_fingers_ = 0;
+        gesture_moved_ = 0;
+    }
+    gesture_fingers_ = std::max(gesture_fingers_, fingers_.size());
+    if (fingers_.size() == 2 && !input_panel())
+        zoom_.pinch_begin(fingers_[0].x, fingers_[0].y, fingers_[1].x, fingers_[1].y);
+}
+
+void Host::touch_move(long long id, double x, double y, double raw_x, double raw_y) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    if (it == fingers_.end()) return;
+    stirred_ = true;
+    it->x = x;
+    it->y = y;
+    it->raw_x = raw_x;
+    it->raw_y = raw_y;
+    if (touch_ == Touch::pointer) {
+        if (pending_.on && std::hypot(x - pending_.x, y - pending_.y) > drag_start) flush_press();
+        if (!pending_.on) pointer_move(x, y, raw_x, raw_y);
+        return;
+    }
+    gesture_moved_ = std::max(gesture_moved_, std::hypot(x - it->x0, y - it->y0));
+    if (fingers_.size() >= 2 && it - fingers_.begin() < 2 && !input_panel())
+        zoom_.pinch_move(fingers_[0].x, fingers_[0].y, fingers_[1].x, fingers_[1].y);
+}
+
+void Host::touch_up(long long id, double x, double y, double raw_x, double raw_y) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    if (it == fingers_.end()) return;
+    stirred_ = true;
+    if (touch_ == Touch::pointer) {
+        it->x = x;
+        it->y = y;
+        flush_press(); // a quick tap: pressed and released within one frame
+        pointer_up(x, y, raw_x, raw_y);
+        fingers_.clear();
+        touch_ = Touch::none;
+        return;
+    }
+    gesture_moved_ = std::max(gesture_moved_, std::hypot(x - it->x0, y - it->y0));
+    fingers_.erase(it);
+    if (fingers_.size() >= 2 && !input_panel())
+        zoom_.pinch_begin(fingers_[0].x, fingers_[0].y, fingers_[1].x, fingers_[1].y);
+    if (!fingers_.empty()) return; // a finger left behind does nothing until it lifts too
+    touch_ = Touch::none;
+    long long now = world_->frame_count();
+    bool tap = gesture_fingers_ == 2 && now - gesture_frame_ <= tap_frames && gesture_moved_ < tap_slop;
+    if (tap && gesture_frame_ - last_tap_ <= double_tap_frames) {
+        zoom_.whole();
+        last_tap_ = -1000;
+    } else {
+        last_tap_ = tap ? now : -1000;
+    }
 }
 
 bool Host::key(Key k, unsigned mods, bool repeat) {
@@ -174,6 +324,34 @@ bool Host::act(Action a) {
     if (a == Action::back) {
         in.back();
         return true;
+    }
+    const double z = zoom_.view().z, mid_x = engine::logical_width / 2, mid_y = engine::logical_height / 2;
+    // The view moves by an eighth of the display.
+    const double pan_x = engine::logical_width / 8, pan_y = engine::logical_height / 8;
+    switch (a) {
+    case Action::zoom_in:
+        zoom_.zoom_at(z * Zoom::step, mid_x, mid_y);
+        return true;
+    case Action::zoom_out:
+        zoom_.zoom_at(z / Zoom::step, mid_x, mid_y);
+        return true;
+    case Action::zoom_whole:
+        zoom_.whole();
+        return true;
+    case Action::pan_left:
+    case Action::pan_right:
+    case Action::pan_up:
+    case Action::pan_down:
+        if (!zoom_.zoomed()) return false;
+        zoom_.pan(a == Action::pan_left    ? -pan_x
+                  : a == Action::pan_right ? pan_x
+                                           : 0,
+                  a == Action::pan_up     ? -pan_y
+                  : a == Action::pan_down ? pan_y
+                                          : 0);
+        return true;
+    default:
+        break;
     }
     for (auto& [action, handler] : handlers_)
         if (action == a) {

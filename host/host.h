@@ -13,15 +13,18 @@
 #include "engine/dialogs.h"
 #include "engine/world.h"
 #include "host/keys.h"
+#include "host/zoom.h"
 #include "shell/panel.h"
 
 namespace host {
 
-// One frame as the display shows it: the world's operations offset by its view, then the open panels' (not offset).
+// One frame as the display shows it: the world's operations offset by its view, then the open panels' (not offset),
+// all of it magnified by zoom. While a panel is open the whole screen shows.
 struct DrawList {
     const std::vector<engine::DrawOp>& ops;
     engine::View view;
     const std::vector<engine::DrawOp>& overlay;
+    ZoomView zoom;
 };
 
 // What the host needs a platform to do.
@@ -83,11 +86,26 @@ public:
     // Draws now, changed or not.
     void present();
 
-    // Pointer in logical screen coordinates (not offset by the view) and raw device coordinates.
+    // The mouse or pen, in logical display coordinates (the letterboxed 1280 x 768, before the zoom and the view)
+    // and raw device coordinates.
     void pointer_down(double x, double y, double raw_x, double raw_y);
     void pointer_move(double x, double y, double raw_x, double raw_y);
     void pointer_up(double x, double y, double raw_x, double raw_y);
-    void wheel(int steps); // + up, - down
+    // + up, - down; with Ctrl it magnifies around the pointer.
+    void wheel(int steps, unsigned mods = Mod::none);
+    // Fingers by the platform's id, in the same coordinates. One finger acts as the pointer; a second one ends what
+    // the first was doing, as if it had lifted, and two pinch and move the view; a two-finger double tap shows the
+    // whole screen again.
+    void touch_down(long long id, double x, double y, double raw_x, double raw_y);
+    void touch_move(long long id, double x, double y, double raw_x, double raw_y);
+    void touch_up(long long id, double x, double y, double raw_x, double raw_y);
+    // The magnified view; the driver and the page set it directly.
+    const Zoom& zoom() const { return zoom_; }
+    void set_zoom(const ZoomView& v);
+    // z times magnified, the screen point under the display point (x, y) staying under it.
+    void zoom_at(double z, double x, double y);
+    // The most this display magnifies (its pixels are finite); 3 unless a backend says less.
+    void limit_zoom(double most);
     // A key went down (repeat: the system repeats a held key) with the modifiers held; true when it was used.
     bool key(Key k, unsigned mods, bool repeat);
     void text(const std::string& utf8);
@@ -121,6 +139,13 @@ private:
     shell::Panel::Result modal(shell::Panel& panel);
     void tell_panels();
     bool act(Action a);
+    // Display -> world coordinates.
+    double world_x(double x) const { return zoom_.to_screen_x(x) + world_->view().x; }
+    double world_y(double y) const { return zoom_.to_screen_y(y) + world_->view().y; }
+    void flush_press();
+    void follow_focus();
+    ZoomView shown_zoom() const { return input_panel_open() ? ZoomView{} : zoom_.view(); }
+    bool input_panel_open() const { return modal_ || async_; }
 
     Backend& backend_;
     engine::World* world_ = nullptr;
@@ -131,6 +156,28 @@ private:
     bool swallow_pointer_ = false;
     std::vector<engine::DrawOp> presented_;
     engine::View presented_view_;
+    ZoomView presented_zoom_;
+    Zoom zoom_;
+    double pointer_x_ = engine::logical_width / 2, pointer_y_ = engine::logical_height / 2; // on the display
+    struct Finger {
+        long long id;
+        double x, y, x0, y0, raw_x, raw_y;
+    };
+    std::vector<Finger> fingers_;
+    enum class Touch { none, pointer, gesture } touch_ = Touch::none;
+    // A first finger's press waits a few frames for a second finger: a pinch that starts over a button must not
+    // press it. It goes to the world at once when the finger moves or lifts.
+    struct PendingPress {
+        bool on = false;
+        double x = 0, y = 0, raw_x = 0, raw_y = 0;
+        long long frame = 0;
+    } pending_;
+    long long gesture_frame_ = 0;
+    std::size_t gesture_fingers_ = 0;
+    double gesture_moved_ = 0;
+    long long last_tap_ = -1000; // the frame the last two-finger tap ended
+    const engine::Element* followed_ = nullptr;
+    double followed_x_ = 0, followed_y_ = 0;
     struct Async {
         int id;
         engine::AnswerKind kind;

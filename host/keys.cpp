@@ -43,6 +43,15 @@ constexpr Binding bindings[] = {
     // The window's keys, whatever is shown.
     {Key::f11, none, none, Action::fullscreen, false},
     {Key::q, ctrl, ctrl, Action::quit, false},
+    // The magnified view: Ctrl +/- around the display's middle, Ctrl+0 the whole screen, Ctrl+arrows move it. Shift
+    // is not looked at: on many layouts '+' is a shifted key.
+    {Key::plus, ctrl, plain, Action::zoom_in, true},
+    {Key::minus, ctrl, plain, Action::zoom_out, true},
+    {Key::zero, ctrl, plain, Action::zoom_whole, false},
+    {Key::left, ctrl, plain, Action::pan_left, true},
+    {Key::right, ctrl, plain, Action::pan_right, true},
+    {Key::up, ctrl, plain, Action::pan_up, true},
+    {Key::down, ctrl, plain, Action::pan_down, true},
     // A held Tab or arrow walks on through the buttons; a held Enter or Space presses once.
     {Key::tab, shift, any, Action::focus_previous, true},
     {Key::tab, none, any, Action::focus_next, true},

@@ -49,6 +49,14 @@ enum class Action {
     focus_down,
     activate,
     back,
+    // the magnified view (host/zoom.h)
+    zoom_in,
+    zoom_out,
+    zoom_whole,
+    pan_left,
+    pan_right,
+    pan_up,
+    pan_down,
     // handed to whoever registered for them (Host::on)
     remove,
     undo,

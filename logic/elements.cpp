@@ -4,6 +4,8 @@
 
 #include "engine/house.h"
 #include "engine/world.h"
+#include "logic/analysis.h"
+#include "logic/panel.h"
 #include "shell/press.h"
 #include "shell/shared.h"
 #include "shell/strip.h"
@@ -154,6 +156,8 @@ int LogicObject::zone(double px, double py) const {
 
 void LogicObject::on_press() {
     auto& in = input();
+    // a press on the working's panel is the panel's, whatever lies under it
+    if (auto* panel = world().find_first<TruthTablePanel>(); panel && panel->covers(in.x(), in.y())) return;
     int z = zone(in.x(), in.y());
     if (z == 4) {
         press.arm(*this); // status = 1, changevalue = 1 and the long-press timing
@@ -308,17 +312,19 @@ const char* LogicObject::lit_picture() const {
     return nullptr;
 }
 
-// With the working shown, a switch or lamp carries the name the truth table's header counts it by: S1, S2, ... and
-// L1, L2, ... in creation order.
+// With the working shown, a switch, lamp or flip-flop carries the name the truth table and the timing diagram call
+// it by: S1, S2, ..., L1, L2, ... and Q1, Q2, ... in creation order.
 void LogicObject::draw_name(engine::Canvas& c) const {
-    if ((kind_.pins != Pins::source && kind_.pins != Pins::lamp) || !shell::working_on(world())) return;
+    const char letter = name_letter(kind_);
+    if (!letter || !shell::working_on(world())) return;
     int n = 0;
     for (auto& e : world().elements()) {
         auto* o = dynamic_cast<const LogicObject*>(e.get());
-        if (o && !o->removed() && o->kind_.pins == kind_.pins) ++n;
+        if (o && !o->removed() && name_letter(o->kind_) == letter) ++n;
         if (o == this) break;
     }
-    c.text(x, y - 68, (kind_.pins == Pins::source ? "S" : "L") + std::to_string(n),
+    // a flip-flop's body is taller than a switch's or a lamp's
+    c.text(x, y - (letter == 'Q' ? 76 : 68), letter + std::to_string(n),
            {engine::accent, engine::Font::label, engine::Align::centre});
 }
 

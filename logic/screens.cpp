@@ -3,7 +3,7 @@
 #include "engine/world.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
-#include "logic/truth_table.h"
+#include "logic/panel.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/strip.h"

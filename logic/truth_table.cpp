@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/house.h"
 #include "engine/world.h"
-#include "shell/value_text.h"
-#include "shell/working.h"
 
 namespace logic {
 
@@ -49,6 +46,7 @@ TruthTable truth_table(const Globals& g, const std::vector<Part>& parts) {
         if (p.kind->memory) t.memory = true;
     }
     const int n = static_cast<int>(t.switches.size());
+    t.lamp_ones.assign(t.lamps.size(), 0);
     for (int combination = 0; combination < (1 << n); ++combination) {
         // each row from the present state
         SlotTable value = g.logicobjectvalue;
@@ -62,6 +60,8 @@ TruthTable truth_table(const Globals& g, const std::vector<Part>& parts) {
             run_frame(g, parts, value, memory);
             settled = value == before && memory == memory_before;
         }
+        for (std::size_t l = 0; l < t.lamps.size(); ++l)
+            if (value[t.lamps[l]] == 1) t.lamp_ones[l] |= std::uint64_t{1} << combination;
         std::string row = digits(value, t.switches) + " | " + digits(value, t.lamps);
         if (!settled) {
             row += " ~";
@@ -78,89 +78,6 @@ std::vector<Part> parts_of(engine::World& w) {
         if (auto* o = dynamic_cast<const LogicObject*>(e.get()); o && !o->removed())
             if (int s = slot_index(o->selfindex)) out.push_back({&o->logic_kind(), s, o->memory});
     return out;
-}
-
-void TruthTablePanel::step() {
-    auto& w = world();
-    if (!shell::working_on(w)) return;
-    // Elements draw in creation order: a part placed after the panel would cover its rows, so the panel makes way
-    // for a new one of itself at the end.
-    auto& all = w.elements();
-    bool after = false;
-    for (auto& e : all) {
-        if (e.get() == this)
-            after = true;
-        else if (after && !e->removed() && dynamic_cast<const LogicObject*>(e.get())) {
-            w.remove(*this);
-            w.create<TruthTablePanel>(x, y);
-            return;
-        }
-    }
-}
-
-void TruthTablePanel::draw(engine::Canvas& c) const {
-    auto& w = world();
-    if (!shell::working_on(w)) return;
-    auto& g = globals(w);
-    auto parts = parts_of(w);
-
-    auto t = truth_table(g, parts);
-    std::vector<std::string> head = {"Truth table/Wahrheitstafel"};
-    std::vector<std::string> notes;
-    if (t.switches.empty())
-        notes.push_back("Place a switch to see the table/Schalter setzen, dann erscheint die Tafel");
-    if (t.lamps.empty()) notes.push_back("Place a lamp to see an output/Lampe setzen, dann erscheint ein Ausgang");
-    if (t.memory)
-        notes.push_back("The circuit has memory (edge detectors, flip-flops): each row starts from the present "
-                        "state/Die Schaltung speichert (Flanken, Flipflops): jede Zeile beginnt beim jetzigen Zustand");
-    if (t.more_switches) notes.push_back("Switches after S6 stay as they are/Schalter nach S6 bleiben, wie sie sind");
-    if (t.unsettled) notes.push_back("~: still changing after 64 frames/~: nach 64 Bildern noch in Bewegung");
-
-    std::string header;
-    for (std::size_t k = 0; k < t.switches.size(); ++k) header += (k ? " " : "") + std::to_string(k + 1);
-    header += " |";
-    for (std::size_t k = 0; k < t.lamps.size(); ++k) header += " " + std::to_string(k + 1);
-
-    // rows in columns of at most rows_per_column, right-aligned to the screen's edge
-    constexpr std::size_t rows_per_column = 16;
-    constexpr double right = 1264, top = 216, gap = 28, min_width = 330;
-    double row_w = shell::estimated_text_width(header, engine::Font::label);
-    for (auto& r : t.rows) row_w = std::max(row_w, shell::estimated_text_width(r, engine::Font::label));
-    const int columns =
-        t.switches.empty() ? 0 : static_cast<int>((t.rows.size() + rows_per_column - 1) / rows_per_column);
-    const double width = std::max(min_width, columns * (row_w + gap));
-    const double left = right - width;
-
-    std::vector<std::vector<std::string>> note_lines;
-    std::size_t note_count = 0;
-    for (auto& n : notes) {
-        auto slash = n.find('/');
-        note_lines.push_back(
-            shell::pack({n.substr(0, slash + 1), n.substr(slash + 1)}, engine::Font::label, width - 16));
-        note_count += note_lines.back().size();
-    }
-    const double body_rows = columns ? static_cast<double>(std::min(rows_per_column, t.rows.size())) + 2 : 0;
-    const double height = (2 + body_rows + static_cast<double>(note_count)) * shell::working_line + 16;
-    c.rect(left - 10, top - 8, width + 14, height + 4, engine::track, 1, 12);
-    c.rect(left - 8, top - 6, width + 10, height, engine::paper, 1, 10);
-
-    double y = top;
-    c.text(left, y, head[0], shell::working_heading());
-    y += shell::working_line;
-    c.text(left, y, "Switches | lamps/Schalter | Lampen", {engine::soft_ink, engine::Font::label, engine::Align::left});
-    y += shell::working_line * 1.5;
-    if (columns) {
-        for (int col = 0; col < columns; ++col) {
-            double x = left + col * (row_w + gap);
-            c.text(x, y, header, shell::working_heading());
-            for (std::size_t r = static_cast<std::size_t>(col) * rows_per_column;
-                 r < t.rows.size() && r < static_cast<std::size_t>(col + 1) * rows_per_column; ++r)
-                c.text(x, y + shell::working_line * (1 + static_cast<double>(r % rows_per_column)), t.rows[r],
-                       shell::working_text());
-        }
-        y += shell::working_line * body_rows;
-    }
-    for (auto& lines : note_lines) y = shell::draw_lines(c, left, y, lines, shell::working_text());
 }
 
 } // namespace logic

@@ -23,6 +23,7 @@
 #include "platform/sdl/backend.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/renderer.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -133,21 +134,23 @@ SDL_Event typed(const char* text) {
     return e;
 }
 
-enum class Opens { prompt, message, async_prompt };
+enum class Opens { prompt, message, async_prompt, nothing };
 
 struct Outcome {
-    int backs = 0;
+    int backs = 0, presses = 0;
+    host::ZoomView zoom;
     bool answered = false;
     std::optional<std::string> answer;
 };
 
-// On its first frame queues the keys a learner would press and opens the dialog; a few frames later it closes the
-// window. Counts every Back that reaches the screen.
+// On its first frame queues the events a learner would make and opens the dialog; a few frames later it closes the
+// window. Counts every Back and press that reaches the screen.
 class KeyScript : public engine::Element {
 public:
     KeyScript(Opens opens, std::vector<SDL_Event> keys, Outcome& out)
         : Element("keyscript"), opens_(opens), keys_(std::move(keys)), out_(out) {}
     void on_back() override { ++out_.backs; }
+    void on_press_anywhere() override { ++out_.presses; }
     void on_async_answer(const engine::AsyncAnswer& a) override {
         out_.answered = true;
         if (a.confirmed) out_.answer = a.text;
@@ -161,7 +164,7 @@ public:
             } else if (opens_ == Opens::message) {
                 world().message("Total/Gesamt 10 Ohm");
                 out_.answered = true;
-            } else {
+            } else if (opens_ == Opens::async_prompt) {
                 world().async_prompt("What's your name?", "10", engine::AnswerKind::text);
             }
         }
@@ -196,6 +199,7 @@ Outcome run_keys(Opens opens, const std::vector<SDL_Event>& keys) {
     host.show(world);
     world.goto_screen("keys");
     EXPECT_TRUE(window->run(host, error)) << error;
+    out.zoom = host.zoom().view();
     return out;
 }
 
@@ -240,6 +244,33 @@ TEST(Desktop, AHeldKeyActsOnceAndOnlyOnTheDialogItClosed) {
         EXPECT_EQ(out.answered, c.answered) << c.what;
         EXPECT_EQ(out.answer, c.answer) << c.what;
     }
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// Two fingers spread to twice their distance magnify the window twice about their middle; the mouse events SDL
+// makes of a finger do not press anything besides.
+TEST(Desktop, TwoFingersPinchTheWindow) {
+    SDL_Event touch_mouse{};
+    touch_mouse.type = SDL_MOUSEBUTTONDOWN;
+    touch_mouse.button.button = SDL_BUTTON_LEFT;
+    touch_mouse.button.which = SDL_TOUCH_MOUSEID;
+    std::vector<SDL_Event> events = {finger(SDL_FINGERDOWN, 1, 0.45f, 0.5f),  touch_mouse,
+                                     finger(SDL_FINGERDOWN, 2, 0.55f, 0.5f),  finger(SDL_FINGERMOTION, 1, 0.4f, 0.5f),
+                                     finger(SDL_FINGERMOTION, 2, 0.6f, 0.5f), finger(SDL_FINGERUP, 1, 0.4f, 0.5f),
+                                     finger(SDL_FINGERUP, 2, 0.6f, 0.5f)};
+    Outcome out = run_keys(Opens::nothing, events);
+    EXPECT_NEAR(out.zoom.z, 2, 1e-3);
+    EXPECT_NEAR(out.zoom.x + 640 / out.zoom.z, 640, 1) << "about the fingers' middle";
+    EXPECT_EQ(out.presses, 0);
 }
 
 // The first and last rows and columns of the logical screen are its background, at sizes with and without bars.
@@ -291,6 +322,36 @@ TEST(Desktop, TheScreenReachesTheWindowEdges) {
                 EXPECT_EQ(at(w / 2, 0), bar) << w << "x" << h;
             }
         }
+}
+
+// Magnified twice with the screen's top-left shown, a 1280 x 768 window draws what a 2560 x 1536 one draws of its
+// top-left quarter: the same rasters at the same scale, clipped to the window.
+TEST(Desktop, AMagnifiedWindowDrawsWhatALargerOneDrawsOfItsPart) {
+    support::TestWorld tw("menu");
+    tw.frames(2);
+    std::string error;
+    const platform::sdl::Renderer::Options complete{platform::sdl::Renderer::Rasters::complete};
+    auto large = platform::sdl::Offscreen::open(tw.pictures, 2560, 1536, complete, error);
+    ASSERT_TRUE(large) << error;
+    std::vector<std::uint32_t> whole, part;
+    ASSERT_TRUE(large->draw(tw.world, error)) << error;
+    ASSERT_TRUE(large->read(whole));
+    large.reset();
+    auto small = platform::sdl::Offscreen::open(tw.pictures, 1280, 768, complete, error);
+    ASSERT_TRUE(small) << error;
+    small->renderer().zoom(2, 0, 0);
+    ASSERT_TRUE(small->draw(tw.world, error)) << error;
+    ASSERT_TRUE(small->read(part));
+    int differ = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1280; ++x)
+            differ += part[static_cast<std::size_t>(y) * 1280 + x] != whole[static_cast<std::size_t>(y) * 2560 + x];
+    EXPECT_EQ(differ, 0);
+    // Where a finger lands is still the display's point, unmagnified.
+    double lx = 0, ly = 0;
+    small->renderer().to_logical(640, 384, lx, ly);
+    EXPECT_EQ(lx, 640);
+    EXPECT_EQ(ly, 384);
 }
 
 } // namespace

@@ -75,6 +75,35 @@ TEST(Driver, PromptLinesShowTheAnswerOrCancel) {
     EXPECT_NE(r.out.find("note prompt \"Voltage/Ausgangsspannung\" had no answer queued"), std::string::npos) << r.out;
 }
 
+TEST(Driver, ZoomAndPinchShowInTheDumpOnlyWhenMagnified) {
+    struct Case {
+        const char* script;
+        const char* zoom_line; // nullptr: none
+    } cases[] = {
+        {"frames 1\ndump\n", nullptr},
+        {"zoom 2 640 384\ndump\n", "zoom 2 320 192"},
+        {"zoom 3 0 0\nzoom 1 0 0\ndump\n", nullptr},
+        {"pinch 640 384 100 200 4\ndump\n", "zoom 2 320 192"},
+        {"zoom 2 0 0\npinch 640 384 200 100\ndump\n", nullptr},
+    };
+    for (auto& c : cases) {
+        auto r = driver::run_script(c.script);
+        EXPECT_EQ(r.code, 0) << c.script << r.err;
+        EXPECT_TRUE(has_line(r.out, "view 0 0 1280 768")) << c.script;
+        if (c.zoom_line)
+            EXPECT_TRUE(has_line(r.out, c.zoom_line)) << c.script << r.out;
+        else
+            EXPECT_EQ(r.out.find("\nzoom "), std::string::npos) << c.script << r.out;
+    }
+    // A pinch that starts over a button does not press it.
+    auto r = driver::run_script("pinch @menu_eplan 80 160\nframes 2\ndump\n");
+    EXPECT_NE(r.code, 0) << "a pinch is about a display point, not an element";
+    r = driver::run_script("frames 1\npinch 340 300 80 160\nframes 2\ndump\n");
+    EXPECT_TRUE(has_line(r.out, "screen menu")) << r.out;
+    auto bad = driver::parse_script("zoom 4 0 0\nzoom 2 0\npinch 1 2 3\npinch 1 2 -3 4\npinch 1 2 3 4 0\n");
+    EXPECT_EQ(bad.errors.size(), 5u);
+}
+
 TEST(Driver, MessageWithoutOkIsNoted) {
     // A message box with nothing queued is confirmed and noted.
     auto r = driver::run_script("frames 1\nclick @menu_facebook\ndump\n");

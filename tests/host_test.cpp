@@ -1,5 +1,6 @@
 // The host both backends share: the key table and its repeat rules, where input goes while a panel is open, the
-// answers of the panels, what is handed to the backend to draw, and the frames counted at 60 a second.
+// answers of the panels, what is handed to the backend to draw, the frames counted at 60 a second, and the
+// magnified view with the fingers that pinch it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,8 @@ public:
     bool draw(const host::DrawList& list) override {
         ++draws;
         overlay = list.overlay;
+        ops = list.ops;
+        zoom = list.zoom;
         return false;
     }
     engine::TextMetrics& metrics() override { return metrics_; }
@@ -47,7 +50,8 @@ public:
 
     int draws = 0, waits = 0;
     bool open = false, text = false, number = false;
-    std::vector<engine::DrawOp> overlay;
+    std::vector<engine::DrawOp> overlay, ops;
+    host::ZoomView zoom;
     std::vector<host::Action> window_actions;
     std::function<void(host::Host&)> on_wait;
 
@@ -60,8 +64,15 @@ class Probe : public engine::Element {
 public:
     Probe() : Element("probe") {}
     void on_back() override { ++backs; }
-    void on_press_anywhere() override { ++presses; }
-    void on_release_anywhere() override { ++releases; }
+    void on_press_anywhere() override {
+        ++presses;
+        pressed_at = {input().x(), input().y()};
+    }
+    void on_release_anywhere() override {
+        ++releases;
+        released_at = {input().x(), input().y()};
+    }
+    void on_wheel(int steps) override { wheel += steps; }
     void on_async_answer(const engine::AsyncAnswer& a) override { answers.push_back(a); }
     void step() override {
         for (auto k : input().keys()) keys.push_back(k);
@@ -73,11 +84,19 @@ public:
     }
     void draw(engine::Canvas& c) const override { c.text(10, 10, std::to_string(version), {}); }
 
-    int backs = 0, presses = 0, releases = 0, version = 0;
+    int backs = 0, presses = 0, releases = 0, version = 0, wheel = 0;
+    std::pair<double, double> pressed_at, released_at;
     bool ask = false, asked = false;
     std::optional<std::string> answer;
     std::vector<engine::Key> keys;
     std::vector<engine::AsyncAnswer> answers;
+};
+
+class FarButton : public engine::Element {
+public:
+    FarButton() : Element("far_button") {}
+    void on_create() override { set_picture("delete_sprite"); }
+    bool takes_focus() const override { return true; }
 };
 
 struct Fixture {
@@ -87,10 +106,18 @@ struct Fixture {
         probe = world.find_first<Probe>();
         tick();
     }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) tick();
+    }
     static const engine::Screens& screens() {
         static engine::Screens s = [] {
             engine::Screens out;
             out.add({"probe", [](engine::World& w) { w.create<Probe>(640, 384); }});
+            // A button far at the bottom right, for the keyboard's focus.
+            out.add({"far", [](engine::World& w) {
+                         w.create<Probe>(640, 384);
+                         w.create<FarButton>(1200, 700);
+                     }});
             return out;
         }();
         return s;
@@ -274,6 +301,249 @@ TEST(Host, TheBackendDrawsOnlyWhatChanged) {
     for (int i = 0; i < 30; ++i) f.tick();
     f.world.async_prompt("A", "", engine::AnswerKind::number);
     EXPECT_FALSE(f.host.resting());
+}
+
+using Pair = std::pair<double, double>;
+
+TEST(Zoom, TheScreenPointUnderTheFingersStaysAndTheViewStaysOnTheScreen) {
+    struct Case {
+        const char* what;
+        double z, x, y; // zoom_at
+        host::ZoomView expected;
+    } cases[] = {
+        {"twice about the middle", 2, 640, 384, {2, 320, 192}},
+        {"three times about the top-left", 3, 0, 0, {3, 0, 0}},
+        {"about the bottom-right", 2, 1280, 768, {2, 640, 384}},
+        {"no more than three times", 5, 640, 384, {3, 640 - 640.0 / 3, 384 - 384.0 / 3}},
+        {"never less than the whole screen", 0.5, 100, 100, {1, 0, 0}},
+    };
+    for (auto& c : cases) {
+        host::Zoom z;
+        z.zoom_at(c.z, c.x, c.y);
+        EXPECT_NEAR(z.view().z, c.expected.z, 1e-9) << c.what;
+        EXPECT_NEAR(z.view().x, c.expected.x, 1e-9) << c.what;
+        EXPECT_NEAR(z.view().y, c.expected.y, 1e-9) << c.what;
+    }
+    host::Zoom z;
+    z.pan(100, 100);
+    EXPECT_EQ(z.view(), host::ZoomView{}) << "the whole screen does not move";
+    z.zoom_at(2, 0, 0);
+    z.pan(-50, 5000);
+    EXPECT_EQ(z.view(), (host::ZoomView{2, 0, 384})) << "held at the screen's edges";
+    // Spreading two fingers doubles the view about their middle; moving them together carries it along.
+    z.whole();
+    z.pinch_begin(350, 300, 450, 300);
+    z.pinch_move(300, 300, 500, 300);
+    EXPECT_NEAR(z.view().z, 2, 1e-9);
+    EXPECT_NEAR(z.to_screen_x(400), 400, 1e-9);
+    EXPECT_NEAR(z.to_screen_y(300), 300, 1e-9);
+    z.pinch_move(200, 250, 400, 250);
+    EXPECT_NEAR(z.to_screen_x(300), 400, 1e-9);
+    EXPECT_NEAR(z.to_screen_y(250), 300, 1e-9);
+    z.limit(1.5);
+    EXPECT_EQ(z.view().z, 1.5) << "a display's own limit holds at once";
+    // A phone of 844 x 390 CSS px shows 0.51 CSS px per logical px: a 44 px button wants twice that.
+    EXPECT_NEAR(host::finger_zoom(390.0 / 768), 768.0 / 390, 1e-9);
+    EXPECT_EQ(host::finger_zoom(1), 1);
+    EXPECT_EQ(host::finger_zoom(0.1), 3);
+}
+
+TEST(Host, OneFingerActsOnTheToolInsideTheZoomedView) {
+    Fixture f;
+    f.host.set_zoom({2, 100, 50});
+    f.world.view().x = 20; // a screen larger than the display, moved
+    f.host.touch_down(1, 200, 100, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->presses, 0) << "the press waits a moment for a second finger";
+    f.ticks(3);
+    ASSERT_EQ(f.probe->presses, 1);
+    EXPECT_EQ(f.probe->pressed_at, (Pair{20 + 100 + 100, 50 + 50}));
+    f.host.touch_move(1, 400, 300, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.world.input().x(), 20 + 100 + 200);
+    EXPECT_EQ(f.world.input().y(), 50 + 150);
+    f.host.touch_up(1, 400, 300, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->releases, 1);
+    // A quick tap, down and up between two frames, is a press and a release in one frame.
+    f.host.touch_down(2, 0, 0, 0, 0);
+    f.host.touch_up(2, 0, 0, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->presses, 2);
+    EXPECT_EQ(f.probe->releases, 2);
+    EXPECT_EQ(f.probe->released_at, (Pair{120, 50}));
+    // A finger that sets off at once is a drag from where it landed.
+    f.host.touch_down(3, 10, 10, 0, 0);
+    f.host.touch_move(3, 60, 10, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->presses, 3);
+    EXPECT_EQ(f.probe->pressed_at, (Pair{20 + 100 + 30, 50 + 5})) << "moved before the frame: drawn at its place";
+    // The mouse is mapped the same way, at once.
+    f.host.touch_up(3, 60, 10, 0, 0);
+    f.host.pointer_down(640, 384, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->pressed_at, (Pair{20 + 100 + 320, 50 + 192}));
+}
+
+TEST(Host, ASecondFingerEndsTheDragAndTwoFingersPinch) {
+    Fixture f;
+    f.host.touch_down(1, 100, 100, 0, 0);
+    f.host.touch_move(1, 150, 100, 0, 0); // dragging
+    f.tick();
+    ASSERT_EQ(f.probe->presses, 1);
+    f.host.touch_move(1, 200, 120, 0, 0);
+    f.host.touch_down(2, 400, 120, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->releases, 1) << "the drag ends as if the finger had lifted there";
+    EXPECT_EQ(f.probe->released_at, (Pair{200, 120}));
+    EXPECT_FALSE(f.world.input().held());
+    // Spread to twice the distance about the same middle.
+    f.host.touch_move(1, 100, 120, 0, 0);
+    f.host.touch_move(2, 500, 120, 0, 0);
+    f.tick();
+    EXPECT_NEAR(f.host.zoom().view().z, 2, 1e-9);
+    EXPECT_NEAR(f.host.zoom().to_screen_x(300), 300, 1e-9);
+    EXPECT_EQ(f.backend.zoom, f.host.zoom().view()) << "the magnified view is drawn";
+    // One finger lifts; the other one does nothing until it lifts too.
+    f.host.touch_up(1, 100, 120, 0, 0);
+    f.host.touch_move(2, 700, 500, 0, 0);
+    f.host.touch_up(2, 700, 500, 0, 0);
+    f.ticks(5);
+    EXPECT_EQ(f.probe->presses, 1);
+    EXPECT_EQ(f.probe->releases, 1);
+    EXPECT_NEAR(f.host.zoom().view().z, 2, 1e-9);
+    // Two fingers that land together press nothing at all: a pinch over a button does not press it.
+    f.host.touch_down(3, 640, 384, 0, 0);
+    f.tick();
+    f.host.touch_down(4, 700, 384, 0, 0);
+    f.ticks(5);
+    f.host.touch_up(3, 640, 384, 0, 0);
+    f.host.touch_up(4, 700, 384, 0, 0);
+    f.ticks(5);
+    EXPECT_EQ(f.probe->presses, 1);
+    EXPECT_EQ(f.probe->releases, 1);
+    // Afterwards one finger acts again.
+    f.host.touch_down(5, 640, 384, 0, 0);
+    f.host.touch_up(5, 640, 384, 0, 0);
+    f.tick();
+    EXPECT_EQ(f.probe->presses, 2);
+}
+
+TEST(Host, ATwoFingerDoubleTapShowsTheWholeScreen) {
+    auto two_finger_tap = [](Fixture& f, int held_frames) {
+        f.host.touch_down(1, 600, 300, 0, 0);
+        f.host.touch_down(2, 700, 300, 0, 0);
+        f.ticks(held_frames);
+        f.host.touch_up(1, 600, 300, 0, 0);
+        f.host.touch_up(2, 700, 300, 0, 0);
+    };
+    struct Case {
+        const char* what;
+        int held, gap; // frames
+        bool whole;
+    } cases[] = {
+        {"a double tap", 3, 6, true},
+        {"two taps too far apart", 3, 40, false},
+        {"two long presses", 30, 6, false},
+    };
+    for (auto& c : cases) {
+        Fixture f;
+        f.host.set_zoom({2.5, 200, 100});
+        two_finger_tap(f, c.held);
+        f.ticks(c.gap);
+        EXPECT_EQ(f.host.zoom().view().z, 2.5) << c.what << ": one tap changes nothing";
+        two_finger_tap(f, c.held);
+        f.tick();
+        EXPECT_EQ(f.host.zoom().view() == host::ZoomView{}, c.whole) << c.what;
+        EXPECT_EQ(f.probe->presses, 0) << c.what;
+    }
+}
+
+TEST(Host, CtrlWheelAndTheZoomKeysMagnifyAndMoveTheView) {
+    Fixture f;
+    EXPECT_FALSE(f.host.key(host::Key::right, host::Mod::ctrl, false)) << "nothing to move at the whole screen";
+    f.host.pointer_move(100, 200, 0, 0);
+    f.host.wheel(1, host::Mod::ctrl);
+    EXPECT_NEAR(f.host.zoom().view().z, 1.25, 1e-9);
+    EXPECT_NEAR(f.host.zoom().to_screen_x(100), 100, 1e-9) << "about the pointer";
+    f.host.wheel(-1, host::Mod::ctrl);
+    EXPECT_EQ(f.host.zoom().view(), host::ZoomView{});
+    f.host.wheel(-1, host::Mod::none);
+    f.tick();
+    EXPECT_EQ(f.probe->wheel, -1) << "a plain wheel stays with the tools";
+
+    EXPECT_TRUE(f.host.key(host::Key::plus, host::Mod::ctrl | host::Mod::shift, false)); // '+' is often shifted
+    EXPECT_TRUE(f.host.key(host::Key::plus, host::Mod::ctrl, true));
+    EXPECT_NEAR(f.host.zoom().view().z, 1.25 * 1.25, 1e-9);
+    EXPECT_NEAR(f.host.zoom().to_screen_x(640), 640, 1e-9) << "about the display's middle";
+    EXPECT_TRUE(f.host.key(host::Key::minus, host::Mod::ctrl, false));
+    EXPECT_NEAR(f.host.zoom().view().z, 1.25, 1e-9);
+    double x = f.host.zoom().view().x;
+    EXPECT_TRUE(f.host.key(host::Key::right, host::Mod::ctrl, false));
+    EXPECT_NEAR(f.host.zoom().view().x, x + 160 / 1.25, 1e-9);
+    EXPECT_TRUE(f.host.key(host::Key::zero, host::Mod::ctrl, false));
+    EXPECT_EQ(f.host.zoom().view(), host::ZoomView{});
+    EXPECT_FALSE(f.host.key(host::Key::plus, host::Mod::none, false)) << "a plain + is not the zoom's";
+    f.tick();
+    EXPECT_TRUE(f.probe->keys.empty());
+}
+
+// The magnified view changes no operation of the frame, only where the backend puts them: unmagnified, the backend
+// gets what it got before there was a zoom.
+TEST(Host, TheZoomLeavesTheFrameAsItIs) {
+    Fixture f;
+    f.probe->version = 7;
+    f.tick();
+    EXPECT_EQ(f.backend.zoom, host::ZoomView{});
+    EXPECT_EQ(f.backend.ops, f.world.canvas().ops());
+    auto unmagnified = f.backend.ops;
+    f.host.set_zoom({2, 100, 100});
+    f.tick();
+    EXPECT_EQ(f.backend.zoom, (host::ZoomView{2, 100, 100}));
+    EXPECT_EQ(f.backend.ops, unmagnified);
+    EXPECT_TRUE(f.backend.overlay.empty());
+}
+
+TEST(Host, AnOpenPanelShowsTheWholeScreenAndTheViewComesBack) {
+    Fixture f;
+    f.host.set_zoom({2, 100, 100});
+    f.tick();
+    EXPECT_EQ(f.backend.zoom, (host::ZoomView{2, 100, 100}));
+    f.world.async_prompt("A", "", engine::AnswerKind::number);
+    f.tick();
+    EXPECT_EQ(f.backend.zoom, host::ZoomView{}) << "the panel's keys where the panel draws them";
+    f.host.touch_down(1, 300, 300, 0, 0);
+    f.host.touch_down(2, 400, 300, 0, 0);
+    f.host.touch_move(2, 600, 300, 0, 0);
+    EXPECT_EQ(f.host.zoom().view(), (host::ZoomView{2, 100, 100})) << "no pinch while a panel is open";
+    f.host.touch_up(1, 300, 300, 0, 0);
+    f.host.touch_up(2, 600, 300, 0, 0);
+    f.host.key(host::Key::escape, host::Mod::none, false);
+    f.tick();
+    EXPECT_EQ(f.backend.zoom, (host::ZoomView{2, 100, 100}));
+}
+
+TEST(Host, TheFocusIsKeptInSightWhileZoomed) {
+    Fixture f;
+    f.world.goto_screen("far");
+    f.tick();
+    f.host.set_zoom({3, 0, 0});
+    f.host.key(host::Key::tab, host::Mod::none, false);
+    f.ticks(2);
+    auto* far = f.world.find("far_button");
+    ASSERT_EQ(f.world.focus().focused(), far);
+    auto& z = f.host.zoom();
+    engine::Size s = far->picture_size();
+    const double e = 1e-6;
+    EXPECT_GE(z.to_display_x(far->x - s.w / 2), -e);
+    EXPECT_LE(z.to_display_x(far->x + s.w / 2), 1280 + e);
+    EXPECT_GE(z.to_display_y(far->y - s.h / 2), -e);
+    EXPECT_LE(z.to_display_y(far->y + s.h / 2), 768 + e);
+    // Looking away with Ctrl+arrows is not undone while the focus stays put.
+    f.host.key(host::Key::left, host::Mod::ctrl, false);
+    double x = z.view().x;
+    f.ticks(2);
+    EXPECT_EQ(z.view().x, x);
 }
 
 TEST(Pacer, SixtyFramesASecondOnEveryDisplayAndNoBurstAfterAStall) {

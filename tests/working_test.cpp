@@ -661,9 +661,8 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     h.frames(3);
     EXPECT_EQ(sprites(),
               (std::vector<std::string>{"eingangsprite1_on", "eingangsprite1", "srsprite1", "ausgangsprite1_lit"}));
-    EXPECT_TRUE(h.drew_text("S1") && h.drew_text("S2") && h.drew_text("L1"));
-    for (auto* row : {"0 0 | 1", "0 1 | 0", "1 0 | 1", "1 1 | 0"}) EXPECT_TRUE(h.drew_text(row)) << row;
-    EXPECT_TRUE(h.drew_text("1 2 | 1"));
+    EXPECT_TRUE(h.drew_text("S1") && h.drew_text("S2") && h.drew_text("L1") && h.drew_text("Q1"));
+    EXPECT_TRUE(h.drew_text("S1 S2 | L1")); // the table's header names the parts as they are named on the screen
     // the panel is drawn over the parts, also over one placed after it
     place("and_object", 1000, 400);
     h.frames(2);
@@ -671,7 +670,7 @@ TEST(Working, LogicShowsLitLampsClosedSwitchesAndLeavesTheCircuitAlone) {
     std::size_t last_part = 0, panel = 0;
     for (std::size_t i = 0; i < ops.size(); ++i) {
         if (ops[i].type == engine::DrawOp::Type::sprite && ops[i].name == "andsprite1") last_part = i;
-        if (ops[i].name == "Truth table/Wahrheitstafel") panel = i;
+        if (ops[i].name == "Table/Tafel") panel = i;
     }
     EXPECT_GT(panel, last_part);
     EXPECT_EQ(h.world.count("truthtable"), 1);

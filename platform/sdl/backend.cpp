@@ -136,7 +136,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
         error = std::string("TTF_Init failed: ") + TTF_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // a finger drives the primary pointer
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers come as themselves, to the host's touch
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_StopTextInput(); // on only while a prompt is open
 
@@ -273,6 +273,14 @@ void Window::sync_size() {
     renderer_->resize(pw, ph);
 }
 
+double Window::most_zoom() const {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(sdl_renderer_, &pw, &ph);
+    // No picture is rastered larger than the largest window draws it.
+    double fit = std::max(1e-3, std::min(pw / engine::logical_width, ph / engine::logical_height));
+    return max_window_width / engine::logical_width / fit;
+}
+
 // Window coordinates (points) -> logical screen coordinates.
 void Window::pointer(double wx, double wy, double& lx, double& ly) const {
     int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -283,6 +291,7 @@ void Window::pointer(double wx, double wy, double& lx, double& ly) const {
 
 bool Window::draw(const host::DrawList& list) {
     Uint64 started = SDL_GetPerformanceCounter();
+    renderer_->zoom(list.zoom.z, list.zoom.x, list.zoom.y);
     renderer_->frame(list.ops, list.view, list.overlay);
     SDL_RenderPresent(sdl_renderer_);
     double ms = (SDL_GetPerformanceCounter() - started) * 1000.0 / SDL_GetPerformanceFrequency();
@@ -311,26 +320,45 @@ void Window::feed(host::Host& host, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             sync_size();
+            host.limit_zoom(most_zoom());
             host.redraw();
         }
         host.stir();
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Fingers come in parts of the window's size.
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        double wx = e.tfinger.x * ww, wy = e.tfinger.y * wh;
+        pointer(wx, wy, lx, ly);
+        auto id = static_cast<long long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN)
+            host.touch_down(id, lx, ly, wx, wy);
+        else if (e.type == SDL_FINGERMOTION)
+            host.touch_move(id, lx, ly, wx, wy);
+        else
+            host.touch_up(id, lx, ly, wx, wy);
+        break;
+    }
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break; // a finger, which comes as itself
         pointer(e.motion.x, e.motion.y, lx, ly);
         host.pointer_move(lx, ly, e.motion.x, e.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
         pointer(e.button.x, e.button.y, lx, ly);
         host.pointer_down(lx, ly, e.button.x, e.button.y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
         pointer(e.button.x, e.button.y, lx, ly);
         host.pointer_up(lx, ly, e.button.x, e.button.y);
         break;
     case SDL_MOUSEWHEEL:
-        if (e.wheel.y != 0) host.wheel(e.wheel.y > 0 ? 1 : -1);
+        if (e.wheel.y != 0) host.wheel(e.wheel.y > 0 ? 1 : -1, mods_of(static_cast<Uint16>(SDL_GetModState())));
         break;
     case SDL_TEXTINPUT:
         host.text(e.text.text);
@@ -369,6 +397,7 @@ bool Window::run(host::Host& host, std::string& error) {
 }
 
 void Window::loop(host::Host& host) {
+    host.limit_zoom(most_zoom());
     const double ms_per_tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * ms_per_tick; };
     while (!host.quitting()) {

@@ -60,6 +60,8 @@ private:
     // One SDL event, turned into the host's.
     void feed(host::Host& host, const SDL_Event& e);
     void sync_size();
+    // The most the window magnifies at its size.
+    double most_zoom() const;
     // Shrinks the window, frame included, into the display's usable area once the frame is known.
     void fit_to_display();
     void set_icon(engine::PictureCatalog& pictures);

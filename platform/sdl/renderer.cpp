@@ -183,9 +183,12 @@ void Renderer::drop(std::map<TextKey, Raster>& m) {
 void Renderer::resize(int pixel_w, int pixel_h) {
     pw_ = std::max(1, pixel_w);
     ph_ = std::max(1, pixel_h);
-    double scale = std::min(pw_ / engine::logical_width, ph_ / engine::logical_height);
-    ox_ = (pw_ - engine::logical_width * scale) / 2;
-    oy_ = (ph_ - engine::logical_height * scale) / 2;
+    fit_ = std::min(pw_ / engine::logical_width, ph_ / engine::logical_height);
+    box_x_ = (pw_ - engine::logical_width * fit_) / 2;
+    box_y_ = (ph_ - engine::logical_height * fit_) / 2;
+    double scale = fit_ * zoom_;
+    ox_ = box_x_ - zoom_x_ * scale;
+    oy_ = box_y_ - zoom_y_ * scale;
     bars_due_ = true;
     valid_ = false;
     boxes_valid_ = false;
@@ -227,8 +230,16 @@ void Renderer::resize(int pixel_w, int pixel_h) {
 }
 
 void Renderer::to_logical(double x, double y, double& lx, double& ly) const {
-    lx = std::clamp((x - ox_) / scale_, 0.0, engine::logical_width);
-    ly = std::clamp((y - oy_) / scale_, 0.0, engine::logical_height);
+    lx = std::clamp((x - box_x_) / fit_, 0.0, engine::logical_width);
+    ly = std::clamp((y - box_y_) / fit_, 0.0, engine::logical_height);
+}
+
+void Renderer::zoom(double z, double x, double y) {
+    if (z == zoom_ && x == zoom_x_ && y == zoom_y_) return;
+    zoom_ = z;
+    zoom_x_ = x;
+    zoom_y_ = y;
+    resize(pw_, ph_);
 }
 
 Renderer::Held Renderer::held() const {
@@ -476,7 +487,7 @@ void Renderer::blend(SDL_BlendMode mode) {
 }
 
 SDL_Rect Renderer::screen_rect() const {
-    int x0 = static_cast<int>(std::lround(ox_)), y0 = static_cast<int>(std::lround(oy_));
+    int x0 = static_cast<int>(std::lround(box_x_)), y0 = static_cast<int>(std::lround(box_y_));
     return SDL_Rect{x0, y0, std::max(1, pw_ - 2 * x0), std::max(1, ph_ - 2 * y0)};
 }
 

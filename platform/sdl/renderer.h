@@ -49,8 +49,11 @@ public:
     // fonts of the old scale are let go (kept as stand-ins until the new ones are made).
     void resize(int pixel_w, int pixel_h);
     double scale() const { return scale_; }
-    // Window pixel -> logical screen point (not offset by the view).
+    // Window pixel -> logical display point (not magnified, not offset by the view).
     void to_logical(double px, double py, double& lx, double& ly) const;
+    // The logical screen magnified z times, with its point (x, y) at the letterbox's top-left; the letterbox and
+    // to_logical() stay as they are. A new magnification is rastered afresh, as a new size is.
+    void zoom(double z, double x, double y);
 
     // A whole frame: the world's operations offset by view, then the overlay's (not offset), then the bars. Where
     // the target keeps its pixels from frame to frame (SDL's software renderer), only the places where something
@@ -164,6 +167,9 @@ private:
     Options options_;
     int pw_ = static_cast<int>(engine::logical_width), ph_ = static_cast<int>(engine::logical_height);
     double scale_ = 1, ox_ = 0, oy_ = 0;
+    // The letterbox: the scale and offset of the whole screen; the magnification on top of it.
+    double fit_ = 1, box_x_ = 0, box_y_ = 0;
+    double zoom_ = 1, zoom_x_ = 0, zoom_y_ = 0;
     SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 
     std::map<std::string, std::string, std::less<>> svgs_;       // each file read once

@@ -1,6 +1,7 @@
 // What the WebAssembly core imports from the page: drawing on the canvas, text metrics, the dialog state, the
 // browser, and the wait for the next animation frame that lets a modal dialog block the frame that asked.
 mergeInto(LibraryManager.library, {
+  ee_js_zoom: function (z, x, y) { Module.eeView.zoom(z, x, y); },
   ee_js_begin: function (vx, vy) { Module.eeView.begin(vx, vy); },
   ee_js_sprite: function (name, x, y, alpha, angle, xs, ys, tint) {
     Module.eeView.op({ t: 0, name: UTF8ToString(name), x: x, y: y, alpha: alpha, angle: angle, xs: xs, ys: ys, c: tint });

@@ -44,7 +44,31 @@ EMSCRIPTEN_KEEPALIVE void ee_pointer_move(double x, double y, double rx, double 
     shown->pointer_move(x, y, rx, ry);
 }
 EMSCRIPTEN_KEEPALIVE void ee_pointer_up(double x, double y, double rx, double ry) { shown->pointer_up(x, y, rx, ry); }
-EMSCRIPTEN_KEEPALIVE void ee_wheel(int steps) { shown->wheel(steps); }
+EMSCRIPTEN_KEEPALIVE void ee_wheel(int steps, int mods) { shown->wheel(steps, static_cast<unsigned>(mods)); }
+// Fingers by the page's pointer id.
+EMSCRIPTEN_KEEPALIVE void ee_touch_down(int id, double x, double y, double rx, double ry) {
+    shown->touch_down(id, x, y, rx, ry);
+}
+EMSCRIPTEN_KEEPALIVE void ee_touch_move(int id, double x, double y, double rx, double ry) {
+    shown->touch_move(id, x, y, rx, ry);
+}
+EMSCRIPTEN_KEEPALIVE void ee_touch_up(int id, double x, double y, double rx, double ry) {
+    shown->touch_up(id, x, y, rx, ry);
+}
+// The most the canvas magnifies at its size.
+EMSCRIPTEN_KEEPALIVE void ee_limit_zoom(double most) {
+    if (shown) shown->limit_zoom(most);
+}
+// On a phone the page opens magnified until its targets are a finger's size, at the screen's top-left.
+EMSCRIPTEN_KEEPALIVE void ee_open_zoom(double css_per_logical) {
+    if (shown) shown->set_zoom({host::finger_zoom(css_per_logical), 0, 0});
+}
+// The magnification shown, "Z X Y".
+EMSCRIPTEN_KEEPALIVE const char* ee_zoom() {
+    auto& z = shown->zoom().view();
+    place = std::to_string(z.z) + " " + std::to_string(z.x) + " " + std::to_string(z.y);
+    return place.c_str();
+}
 // name: the host's name of the key (host/keys.h); mods: host::Mod bits. 1 when the key was used, so that the page
 // keeps it from the browser.
 EMSCRIPTEN_KEEPALIVE int ee_key(const char* name, int mods, int repeat) {
@@ -58,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return shown->world().screen().c_
 EMSCRIPTEN_KEEPALIVE const char* ee_locate(const char* kind) {
     auto& w = shown->world();
     engine::Element* e = w.find(kind);
-    return point(e != nullptr, e ? e->x - w.view().x : 0, e ? e->y - w.view().y : 0);
+    auto& z = shown->zoom();
+    return point(e != nullptr, e ? z.to_display_x(e->x - w.view().x) : 0, e ? z.to_display_y(e->y - w.view().y) : 0);
 }
 EMSCRIPTEN_KEEPALIVE const char* ee_panel_key(const char* label) {
     double x = 0, y = 0;

@@ -2,6 +2,7 @@
 
 // Implemented by the page (library.js).
 extern "C" {
+void ee_js_zoom(double z, double x, double y);
 void ee_js_begin(double view_x, double view_y);
 void ee_js_sprite(const char* name, double x, double y, double alpha, double angle, double xscale, double yscale,
                   int tint);
@@ -58,6 +59,7 @@ void draw_ops(const std::vector<engine::DrawOp>& ops) {
 } // namespace
 
 bool Page::draw(const host::DrawList& list) {
+    ee_js_zoom(list.zoom.z, list.zoom.x, list.zoom.y);
     ee_js_begin(list.view.x, list.view.y);
     draw_ops(list.ops);
     if (!list.overlay.empty()) {

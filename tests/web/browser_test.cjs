@@ -291,6 +291,91 @@ test('the keyboard alone reaches a tool: Tab, the arrows and Enter', async (brow
   await page.close();
 });
 
+// Fingers through the browser's own touch input: every finger still down, each time.
+async function touches(page, type, points) {
+  if (!page.cdp) page.cdp = await page.target().createCDPSession();
+  const touchPoints = points.map(([x, y], i) => ({ x, y, id: i + 1 }));
+  await page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+const zoomOf = (page) => page.evaluate(() => window.eetoolbox.zoom());
+
+test('two fingers magnify the screen, one finger then acts inside it, and a two-finger double tap shows it whole', async (browser, url) => {
+  const page = await open(browser, url, { touch: true });
+  await frames(page, 2);
+  assert.deepStrictEqual(await zoomOf(page), [1, 0, 0]);
+  // Over the logic card, spread from 80 to 272 px apart: three times, and the card is not pressed.
+  const [mx, my] = onViewport(page, [640, 380]);
+  await touches(page, 'touchStart', [[mx - 40, my], [mx + 40, my]]);
+  for (let i = 1; i <= 6; i++) {
+    await frames(page, 1);
+    await touches(page, 'touchMove', [[mx - 40 - 16 * i, my], [mx + 40 + 16 * i, my]]);
+  }
+  await frames(page, 1);
+  await touches(page, 'touchEnd', []);
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'menu', 'the pinch pressed nothing');
+  const [z, zx, zy] = await zoomOf(page);
+  assert.ok(Math.abs(z - 3) < 1e-6 && Math.abs(zx + 640 / 3 - 640) < 1e-3 && Math.abs(zy + 380 / 3 - 380) < 1e-3,
+    'three times about the fingers: ' + [z, zx, zy]);
+  // The logic card is at the display's top now; a tap there opens it.
+  const at = await locate(page, 'menu_logic');
+  assert.ok(at[1] < 200, 'the card drawn magnified: ' + at);
+  await page.touchscreen.tap(...onViewport(page, at));
+  await frames(page, 4);
+  assert.strictEqual(await screenOf(page), 'easylogic');
+  for (let tap = 0; tap < 2; tap++) {
+    await touches(page, 'touchStart', [[300, 300], [400, 300]]);
+    await frames(page, 2);
+    await touches(page, 'touchEnd', []);
+    await frames(page, 3);
+  }
+  assert.deepStrictEqual(await zoomOf(page), [1, 0, 0], 'the two-finger double tap');
+  assert.strictEqual(await screenOf(page), 'easylogic', 'the taps pressed nothing');
+  // Ctrl +, Ctrl + wheel and Ctrl+0 from a keyboard and a mouse.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('=');
+  await frames(page, 1);
+  assert.strictEqual((await zoomOf(page))[0], 1.25);
+  await page.mouse.move(200, 200);
+  await page.mouse.wheel({ deltaY: -100 });
+  await frames(page, 1);
+  assert.ok(Math.abs((await zoomOf(page))[0] - 1.5625) < 1e-9, 'Ctrl + wheel');
+  await page.keyboard.press('0');
+  await page.keyboard.up('Control');
+  await frames(page, 1);
+  assert.deepStrictEqual(await zoomOf(page), [1, 0, 0]);
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+test('on a phone the page opens magnified until its buttons are a finger wide, and lets the browser zoom', async (browser, url) => {
+  const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
+  await frames(page, 2);
+  const [z, x, y] = await zoomOf(page);
+  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && x === 0 && y === 0, 'a 44 px button is 44 CSS px: ' + [z, x, y]);
+  const meta = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
+  assert.ok(!/user-scalable|maximum-scale/.test(meta), meta);
+  // One finger drags a part as ever, from where the finger touches the magnified screen.
+  await page.evaluate(() => window.eetoolbox.script('click @menu_eplan\nframes 1\nzoom 2 0 0\n'));
+  await frames(page, 2);
+  const from = await locate(page, 'Widerstand_menu');
+  const to = [512, 512]; // cell 2, at the screen's (256, 256)
+  const start = onViewport(page, from), end = onViewport(page, to);
+  await touches(page, 'touchStart', [start]);
+  for (let i = 1; i <= 8; i++) {
+    await frames(page, 1);
+    await touches(page, 'touchMove', [[start[0] + ((end[0] - start[0]) * i) / 8, start[1] + ((end[1] - start[1]) * i) / 8]]);
+  }
+  await frames(page, 1);
+  await touches(page, 'touchEnd', []);
+  await frames(page, 4);
+  const part = await locate(page, 'Widerstand');
+  assert.ok(part, 'the resistor was placed');
+  assert.ok(Math.abs(part[0] - to[0]) < 80 && Math.abs(part[1] - to[1]) < 80, 'in the cell under the finger: ' + part);
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('a long press opens the prompt and 4k7 shows 4.70k', async (browser, url) => {
   for (const touch of [false, true]) {
     const page = await open(browser, url, { touch });

@@ -29,6 +29,11 @@
 
   let core = null;
   let scale = 1, ox = 0, oy = 0, dpr = 1;
+  // The magnified view (host/zoom.h): z times, the screen point (zx, zy) at the letterbox's top-left; ds is the
+  // scale things are drawn at.
+  let zoom = { z: 1, x: 0, y: 0 }, ds = 1;
+  let zoomMovedAt = -1e9, zoomSettle = 0;
+  const standIns = new Map(); // name|tint -> the last raster made, drawn scaled while the zoom moves
   let layers = [], building = null;
   let dialogOpen = false;
   let lastPointerType = 'mouse';
@@ -39,7 +44,7 @@
 
   const hex = (c) => '#' + (c & 0xffffff).toString(16).padStart(6, '0');
   const fontOf = (f, px) => `${FACES[f].weight} ${px}px "${FAMILY}"`;
-  const fontPx = (f) => Math.max(6, Math.round(FACES[f].size * scale));
+  const fontPx = (f, at = ds) => Math.max(6, Math.round(FACES[f].size * at));
 
   // ---- pictures: the SVG text from the core's file system, decoded once, rastered per pixel size and tint
   const pictures = new Map(); // name -> { w, h, img, ready, failed }
@@ -115,6 +120,10 @@
     if (r) return r;
     const p = picture(name);
     if (!p.ready) return null;
+    // While the view is pinched or wheeled, the last raster of the picture is drawn scaled; sharp ones follow once
+    // it rests.
+    const standIn = standIns.get(name + '|' + tint);
+    if (standIn && performance.now() - zoomMovedAt < 150) return standIn;
     r = document.createElement('canvas');
     r.width = w;
     r.height = h;
@@ -129,6 +138,7 @@
       c.drawImage(p.img, 0, 0, w, h);
     }
     rasters.set(key, r);
+    standIns.set(name + '|' + tint, r);
     return r;
   }
 
@@ -154,8 +164,11 @@
     canvas.width = Math.max(1, Math.round(cssW * dpr));
     canvas.height = Math.max(1, Math.round(cssH * dpr));
     const s = Math.min(canvas.width / SCREEN_W, canvas.height / SCREEN_H);
+    // No picture is rastered larger than at six device pixels a logical one (the desktop's largest window).
+    if (core) core._ee_limit_zoom(6 / s);
     if (s !== scale) rasters.clear(); // rastered for the old size
     scale = s;
+    ds = scale * zoom.z;
     ox = (canvas.width - SCREEN_W * scale) / 2;
     oy = (canvas.height - SCREEN_H * scale) / 2;
     paint();
@@ -163,13 +176,13 @@
     if (core) mirrorSoon();
   }
 
-  const px = (x) => ox + x * scale;
-  const py = (y) => oy + y * scale;
+  const px = (x) => ox + (x - zoom.x) * ds;
+  const py = (y) => oy + (y - zoom.y) * ds;
 
   function drawSprite(op, vx, vy) {
     const p = picture(op.name);
     const lw = p.w * Math.abs(op.xs), lh = p.h * Math.abs(op.ys);
-    const w = Math.max(1, Math.round(lw * scale)), h = Math.max(1, Math.round(lh * scale));
+    const w = Math.max(1, Math.round(lw * ds)), h = Math.max(1, Math.round(lh * ds));
     const cx = px(op.x - vx), cy = py(op.y - vy);
     if (cx + w < 0 || cy + h < 0 || cx - w > canvas.width || cy - h > canvas.height) return;
     if (p.failed) {
@@ -183,7 +196,7 @@
     ctx.translate(cx, cy);
     if (op.angle) ctx.rotate((-op.angle * Math.PI) / 180); // the engine counts counter-clockwise
     ctx.scale(op.xs < 0 ? -1 : 1, op.ys < 0 ? -1 : 1);
-    ctx.drawImage(r, (-lw * scale) / 2, (-lh * scale) / 2, lw * scale, lh * scale);
+    ctx.drawImage(r, (-lw * ds) / 2, (-lh * ds) / 2, lw * ds, lh * ds);
     ctx.restore();
   }
 
@@ -196,7 +209,7 @@
     // On whole device pixels, so that the outline is as sharp as the desktop's.
     const x0 = Math.round(px(x - vx)), y0 = Math.round(py(y - vy));
     const x1 = Math.round(px(x + lw - vx)), y1 = Math.round(py(y + lh - vy));
-    const s = Math.max(1, Math.round(t * scale));
+    const s = Math.max(1, Math.round(t * ds));
     ctx.fillStyle = PLACEHOLDER.paper;
     ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
     ctx.fillStyle = hex(PLACEHOLDER.ink);
@@ -234,7 +247,7 @@
         if (op.align === 2) x -= w;
         ctx.fillText(line, Math.round(x), Math.round(py(y)) + ascent);
       }
-      y += skip / scale;
+      y += skip / ds;
     }
   }
 
@@ -268,7 +281,7 @@
               ctx.moveTo(px(ops[j].x - vx), py(ops[j].y - vy));
               ctx.lineTo(px(ops[j].x2 - vx), py(ops[j].y2 - vy));
             }
-            ctx.lineWidth = Math.max(1, op.w * scale);
+            ctx.lineWidth = Math.max(1, op.w * ds);
             ctx.lineCap = 'butt';
             ctx.strokeStyle = hex(op.c);
             ctx.stroke();
@@ -277,7 +290,7 @@
           }
           case 3: {
             ctx.beginPath();
-            const s = Math.max(1, scale);
+            const s = Math.max(1, ds);
             let j = i;
             for (; j < ops.length && ops[j].t === 3 && ops[j].c === op.c; j++)
               ctx.rect(px(ops[j].x - vx), py(ops[j].y - vy), s, s);
@@ -290,7 +303,7 @@
             ctx.globalAlpha = Math.min(1, Math.max(0, op.alpha));
             ctx.fillStyle = hex(op.c);
             ctx.beginPath();
-            ctx.roundRect(px(op.x), py(op.y), op.w * scale, op.h * scale, op.r * scale);
+            ctx.roundRect(px(op.x), py(op.y), op.w * ds, op.h * ds, op.r * ds);
             ctx.fill();
             ctx.globalAlpha = 1;
             break;
@@ -307,6 +320,18 @@
 
   // ---- what the core calls (library.js)
   const view = {
+    zoom(z, x, y) {
+      if (z === zoom.z && x === zoom.x && y === zoom.y) return;
+      zoom = { z, x, y };
+      ds = scale * z;
+      mirrorSoon(); // its buttons stand where the elements now show
+      zoomMovedAt = performance.now();
+      clearTimeout(zoomSettle);
+      zoomSettle = setTimeout(() => {
+        rasters.clear(); // rastered for sizes passed on the way
+        paint();
+      }, 160);
+    },
     begin(vx, vy) {
       if (!building) building = [];
       building.push({ vx, vy, ops: [] });
@@ -325,7 +350,7 @@
       return ctx.measureText(text).width;
     },
     lineHeight(font) {
-      return Math.ceil(LINE * fontPx(font)) / scale;
+      return Math.ceil(LINE * fontPx(font, scale)) / scale; // the panels' layout, at the whole screen's scale
     },
     dialog(open, number) {
       dialogOpen = open;
@@ -358,24 +383,31 @@
     return [x, y, rx, ry];
   }
 
+  // Every finger goes to the core, which pinches with two; a mouse or pen is the one pointer.
+  const finger = (e) => e.pointerType === 'touch';
   canvas.addEventListener('pointerdown', (e) => {
-    if (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    if (!finger(e) && (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0))) return;
     e.preventDefault();
     lastPointerType = e.pointerType;
     usingKeys = false;
     canvas.setPointerCapture(e.pointerId);
-    core._ee_pointer_down(...logical(e));
+    if (finger(e)) core._ee_touch_down(e.pointerId, ...logical(e));
+    else core._ee_pointer_down(...logical(e));
   });
   canvas.addEventListener('pointermove', (e) => {
-    if (e.isPrimary) core._ee_pointer_move(...logical(e));
+    if (finger(e)) core._ee_touch_move(e.pointerId, ...logical(e));
+    else if (e.isPrimary) core._ee_pointer_move(...logical(e));
   });
   const up = (e) => {
-    if (e.isPrimary) core._ee_pointer_up(...logical(e));
+    if (finger(e)) core._ee_touch_up(e.pointerId, ...logical(e));
+    else if (e.isPrimary) core._ee_pointer_up(...logical(e));
   };
   canvas.addEventListener('pointerup', up);
   canvas.addEventListener('pointercancel', up);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('selectstart', (e) => e.preventDefault());
+  // Safari's own pinch, which touch-action does not stop there.
+  canvas.addEventListener('gesturestart', (e) => e.preventDefault());
   // A touchmove the browser has already begun to scroll with cannot be cancelled, and saying so is an error there.
   document.addEventListener('touchmove', (e) => e.cancelable && e.preventDefault(), { passive: false });
 
@@ -390,7 +422,8 @@
       // Linux) is a step and a touchpad's small deltas add up; the remainder, always in [-50, 50), is kept.
       const steps = Math.floor((wheelRest + 50) / 100);
       wheelRest -= steps * 100;
-      if (steps) core._ee_wheel(-steps);
+      // With Ctrl (a touchpad's pinch comes so too) it magnifies around the pointer.
+      if (steps) core._ee_wheel(-steps, modsOf(e));
     },
     { passive: false },
   );
@@ -487,20 +520,23 @@
     setTimeout(() => (mirror.announce.textContent = text), 30);
   }
 
-  // A button of the mirror acts as a tap at the middle of its element.
+  // A button of the mirror acts as a tap at the middle of its element; the core takes the point in the letterbox,
+  // as a pointer gives it, and turns it through the zoom.
   function tapAt(box) {
     if (dialogOpen) return;
-    const x = box[0] + box[2] / 2, y = box[1] + box[3] / 2;
-    const rx = (ox + x * scale) / dpr, ry = (oy + y * scale) / dpr;
+    const sx = box[0] + box[2] / 2, sy = box[1] + box[3] / 2;
+    const x = (sx - zoom.x) * zoom.z, y = (sy - zoom.y) * zoom.z;
+    const rx = px(sx) / dpr, ry = py(sy) / dpr;
     core._ee_pointer_down(x, y, rx, ry);
     requestAnimationFrame(() => requestAnimationFrame(() => core._ee_pointer_up(x, y, rx, ry)));
   }
 
+  // Where the element shows now, magnified or not.
   function placeOver(el, box) {
-    el.style.left = (ox + box[0] * scale) / dpr + 'px';
-    el.style.top = (oy + box[1] * scale) / dpr + 'px';
-    el.style.width = Math.max(1, (box[2] * scale) / dpr) + 'px';
-    el.style.height = Math.max(1, (box[3] * scale) / dpr) + 'px';
+    el.style.left = px(box[0]) / dpr + 'px';
+    el.style.top = py(box[1]) / dpr + 'px';
+    el.style.width = Math.max(1, (box[2] * ds) / dpr) + 'px';
+    el.style.height = Math.max(1, (box[3] * ds) / dpr) + 'px';
   }
 
   function updateMirror() {
@@ -635,6 +671,8 @@
     panelKey: (label) => place(withText(label, (p) => textOf(core._ee_panel_key(p)))),
     dialogOpen: () => dialogOpen,
     texts: () => layers.flatMap((l) => l.ops.filter((o) => o.t === 1).map((o) => o.text)),
+    // The magnified view as the core holds it: [z, x, y].
+    zoom: () => textOf(core._ee_zoom()).split(' ').map(Number),
     // The core's file system, where the pictures are read from (/pictures/NAME.svg).
     files: () => core.FS,
     // Resolves once every picture asked for so far is decoded and painted.
@@ -674,6 +712,10 @@
     const start = new URLSearchParams(location.search).get('screen') || '';
     if (!/^[a-z_0-9]*$/i.test(start)) console.warn('no screen named ' + start);
     withText(/^[a-z_0-9]*$/i.test(start) ? start : '', core._ee_start);
+    core._ee_limit_zoom(6 / scale);
+    // A phone opens magnified until the buttons are a finger's size; the learner pans to the rest.
+    if (matchMedia('(pointer: coarse)').matches && Math.min(innerWidth, innerHeight) < 600)
+      core._ee_open_zoom(scale / dpr);
     core._ee_tick(performance.now());
     requestAnimationFrame(loop);
     readyResolve();
