@@ -805,6 +805,28 @@ test('the mirror follows the keyboard focus, announces results and shows the pro
   await page.close();
 });
 
+test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
+  const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
+  await page.evaluate(() => window.eetoolbox.script('click @menuother\nframes 1\nzoom 2 300 200\n'));
+  await frames(page, 2);
+  await mirrored(page);
+  const d = await page.evaluate(() => window.eetoolbox.describe());
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  }));
+  for (const [i, e] of d.elements.entries()) {
+    const [x, y] = onViewport(page, await locate(page, e.kind));
+    assert.ok(Math.abs(buttons[i][0] - x) < 1 && Math.abs(buttons[i][1] - y) < 1, `${e.name} at ${buttons[i]}, shown at ${[x, y]}`);
+  }
+  await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')]
+    .find((b) => b.textContent === 'Voltage divider/Spannungsteiler').click());
+  await frames(page, 4);
+  assert.strictEqual(await screenOf(page), 'spannungsteiler');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 // A site copied with its files' times kept (rsync -a keeps them) is a few days old at the first visit, and a server
 // sends such files as fresh for hours. The new build published after it must still replace the offline copy.
 test('a new build replaces the offline copy of a site published with old file times', async (browser) => {
