@@ -771,7 +771,7 @@ test('a screen reader finds every screen with its buttons, values and results, a
   assert.deepStrictEqual(faults, []);
 });
 
-test('the mirror follows the keyboard focus, announces results and shows the prompt as a dialog', async (browser, url) => {
+test('the mirror follows the keyboard focus, announces results and messages, and shows the panels as dialogs', async (browser, url) => {
   const page = await open(browser, url + '?screen=stromteiler');
   await frames(page, 2);
   const names = (await page.evaluate(() => window.eetoolbox.describe())).elements.map((e) => e.name);
@@ -803,6 +803,22 @@ test('the mirror follows the keyboard focus, announces results and shows the pro
   assert.ok(await page.evaluate(() => document.getElementById('dialog').hidden), 'the dialog stays');
   assert.deepStrictEqual(page.problems, []);
   await page.close();
+
+  // A message box is announced as it opens, and is a dialog named by its text.
+  const circuit = await open(browser, url + '?screen=easycircuit');
+  await mirrored(circuit);
+  await circuit.mouse.move(...onViewport(circuit, await locate(circuit, 'RCalculator')));
+  await circuit.mouse.down();
+  await circuit.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await circuit.mouse.up();
+  await mirrored(circuit);
+  const message = (await circuit.evaluate(() => window.eetoolbox.describe())).dialog;
+  assert.ok(message && message.message && message.caption, JSON.stringify(message));
+  await circuit.waitForFunction((t) => document.getElementById('announce').textContent === t, { timeout: 5000 },
+    message.caption);
+  assert.ok((await axTree(circuit)).some((n) => n.role === 'dialog' && n.name === message.caption));
+  assert.deepStrictEqual(circuit.problems, []);
+  await circuit.close();
 });
 
 test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
