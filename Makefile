@@ -7,8 +7,9 @@ ifeq ($(CI),true)
 endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 PREFIX ?= /usr/local
-# The validators the installation test runs on the desktop entry and the metadata.
-TEST_DEPS = desktop-file-utils appstream debhelper lintian
+# The validators the installation test runs on the desktop entry and the metadata, and the circuit simulator the
+# circuit editor's results are checked against.
+TEST_DEPS = desktop-file-utils appstream debhelper lintian ngspice
 
 .PHONY: all deps build run test sanitize bench fuzz soak install deb screenshots web web-serve web-test clean
 
@@ -94,7 +95,7 @@ NPM_DIR = $(WEB_BUILD)/npm
 # Emscripten's JavaScript optimizer needs Debian's node modules.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web:
-	@sh tools/install-deps.sh --only cmake make python3 fonts-dejavu-core libgtest-dev emscripten \
+	@sh tools/install-deps.sh --only cmake make python3 fonts-dejavu-core libgtest-dev libeigen3-dev emscripten \
 		$$(command -v node >/dev/null || echo nodejs) $$(command -v npm >/dev/null || echo npm)
 	@mkdir -p $(NPM_DIR)
 	@if ! cmp -s platform/web/package-lock.json $(NPM_DIR)/package-lock.json || [ ! -d $(NPM_DIR)/node_modules ]; then \

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "circuit/grid.h"
+#include "circuit/measure.h"
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
@@ -87,11 +88,18 @@ void Component::on_create() {
 
 void Component::step() {
     auto& g = globals(world());
-    if (press.watch(*this) && selffeld)
-        g.widerstand[selffeld] = shell::ask_value(world(), k_.caption, g.widerstand[selffeld]);
+    if (press.watch(*this) && selffeld) {
+        if (k_.caption) {
+            g.widerstand[selffeld] = shell::ask_value(world(), k_.caption, g.widerstand[selffeld]);
+            durchgebrannt = 0; // a fuse is whole again with its new value
+        } else {
+            geschlossen = geschlossen == 1 ? 0 : 1; // a switch, held in the Measure view
+        }
+    }
     orient();
+    const bool toggles = !k_.caption && measure_on(world()) && std::string_view(k_.kind) == "switchob";
     if (shell::picked_up(*this)) {
-        if (k_.caption)
+        if (k_.caption || toggles)
             press.arm(*this);
         else
             press.status = 1;
@@ -100,7 +108,7 @@ void Component::step() {
         drop();
         press.status = 0;
         // The release ends the long press wherever it happens, also for a press and release in one frame.
-        if (k_.caption && !removed()) press.end(*this);
+        if ((k_.caption || press.changevalue == 1) && !removed()) press.end(*this);
     }
     show();
 }
@@ -219,15 +227,15 @@ void Component::draw(engine::Canvas& c) const {
         shell::draw_drag_preview(c, k_.vertical, input().x(), input().y());
         return;
     }
-    draw_self(c);
+    if (!draw_measured_picture(c, *this)) draw_self(c);
     auto& g = globals(world());
     if (selffeld && g.feld[selffeld] == k_.vertical_code) draw_corner_leads(c, g, selffeld, x, y);
-    if (!k_.caption || !selffeld) return;
-    const TextPlace* at = g.feld[selffeld] == k_.vertical_code     ? &k_.vertical_text
+    const TextPlace* at = !k_.caption || !selffeld                 ? nullptr
+                          : g.feld[selffeld] == k_.vertical_code   ? &k_.vertical_text
                           : g.feld[selffeld] == k_.horizontal_code ? &k_.horizontal_text
                                                                    : nullptr;
-    if (!at) return;
-    shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
+    if (at) shell::draw_value_and_unit(c, x + at->dx, y + at->dy, einheitenanzeige, k_.unit, world().text_style());
+    draw_measurement(c, *this); // over the value's plate
 }
 
 void Component::fields(engine::FieldWriter& out) const {
@@ -239,6 +247,12 @@ void Component::fields(engine::FieldWriter& out) const {
         out.number("einheitenrechnung", einheitenrechnung);
         out.text("einheitenanzeige", einheitenanzeige);
     }
+    out.number("strom", strom);
+    out.number("spannung", spannung);
+    std::string_view kind = k_.kind;
+    if (kind == "lamp") out.number("hell", hell);
+    if (kind == "fuseob") out.number("durchgebrannt", durchgebrannt);
+    if (kind == "switchob") out.number("geschlossen", geschlossen);
 }
 
 // --- wire pieces ---

@@ -45,6 +45,16 @@ public:
     double einheitenrechnung = 0;
     std::string einheitenanzeige;
 
+    // The Measure view's reading: magnitudes, 0 while it is off or where no number is shown.
+    double strom = 0, spannung = 0, hell = 0;
+    double durchgebrannt = 0; // a fuse: 1 once blown; whole again when its value is edited
+    double geschlossen = 0;   // a switch: 1 closed; drawn open, so it starts open
+    double carried = 0;       // a capacitor's voltage or a coil's current, from lead a to lead b
+    // The signed reading from lead a to lead b and the sides of the two leads, for the arrows.
+    double current = 0, voltage = 0;
+    int a_side = 0, b_side = 2;
+    bool shown = false; // a number stands beside it
+
 private:
     void orient();
     void drop();

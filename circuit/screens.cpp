@@ -2,6 +2,7 @@
 
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
+#include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "circuit/tracer.h"
 #include "engine/house.h"
@@ -23,7 +24,7 @@ public:
     void on_create() override { set_picture("circuit_grid"); }
     void draw(engine::Canvas& c) const override {
         draw_self(c);
-        if (shell::working_on(world())) return; // the working's lines stand here
+        if (shell::working_on(world()) || measure_on(world())) return; // their lines stand here
         engine::TextStyle hint{engine::soft_ink, engine::Font::label, engine::Align::left};
         c.text(grid_left, 712,
                "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
@@ -50,6 +51,8 @@ void layout(engine::World& w) {
     w.create<LoopTracer>(0, 0);
     // in the free band between the trash and return button and the grid
     w.create<shell::WorkingButton>(1146, 169);
+    w.create<MeasureView>(0, 0);
+    w.create<MeasureButton>(1248, 225); // in the margin right of the grid, above its first row's texts
 }
 
 // The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "engine/house.h"
 #include "engine/number_text.h"
@@ -145,7 +146,7 @@ void LoopTracer::draw(engine::Canvas& c) const {
         c.rect(r - 36, b - 26, 30, 21, engine::signal_red, 1, 8);
         c.text(r - 21, b - 25, cell_name(text.framed_cell), number);
     }
-    shell::draw_lines(c, lines_x, lines_y, text.lines, shell::working_text());
+    if (!measure_on(w)) shell::draw_lines(c, lines_x, lines_y, text.lines, shell::working_text()); // else the laws
 }
 
 } // namespace circuit

@@ -1,0 +1,551 @@
+#include "circuit/measure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+#include "circuit/parts.h"
+#include "engine/house.h"
+#include "engine/number_text.h"
+#include "shell/units.h"
+#include "shell/value_text.h"
+#include "shell/working.h"
+
+namespace circuit {
+
+bool measure_on(engine::World& w) { return w.state<Measure>().messen == 1; }
+
+void MeasureButton::on_create() {
+    world().state<Measure>(); // the global exists from the screen's first frame
+    set_picture("measurebutton_sprite");
+}
+
+void MeasureButton::on_press() {
+    auto& m = world().state<Measure>();
+    m.messen = m.messen == 1 ? 0 : 1;
+}
+
+void MeasureButton::step() {
+    const char* want = measure_on(world()) ? "measurebutton_on_sprite" : "measurebutton_sprite";
+    if (picture() != want) set_picture(want);
+}
+
+void MeasureButton::draw(engine::Canvas& c) const { draw_self(c); }
+
+namespace {
+
+// A reading as a meter shows it: six significant digits, so that 11.9999988 Volt reads 12.
+double reading(double v) {
+    if (v == 0 || !std::isfinite(v)) return 0;
+    double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(v))));
+    return std::round(v * scale) / scale;
+}
+
+// What stands beside a part: three significant digits, as a meter's display ("864m Ampere", "10.30 Volt").
+double shown(double v) {
+    if (v == 0 || !std::isfinite(v)) return 0;
+    double scale = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
+    return std::round(v * scale) / scale;
+}
+
+std::string amperes(double i) { return shell::with_unit(std::abs(shown(i)), "Ampere"); }
+std::string volts(double u) { return shell::with_unit(std::abs(shown(u)), "Volt"); }
+
+std::vector<Component*> components_of(engine::World& w) {
+    std::vector<Component*> out;
+    for (auto& e : w.elements())
+        if (auto* p = dynamic_cast<Component*>(e.get()); p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
+            out.push_back(p);
+    return out;
+}
+
+std::string part_name(const Part& p) {
+    return std::string(p.row->english) + "/" + p.row->german + " " + std::to_string(p.cell);
+}
+
+bool is(const Component& p, const char* kind) { return std::string_view(p.row().kind) == kind; }
+
+// Where the plot and the lines stand: below the grid, where the hint stands while the view is off.
+constexpr double lines_x = grid_left, lines_y = 708, lines_w = 536, working_w = 820;
+constexpr double plot_x = 620, plot_y = 707, plot_w = 262, plot_h = 58;
+constexpr double plot_seconds = 20;
+// Currents are drawn in the accent colour with their arrows, voltages in green.
+constexpr engine::Colour volt_colour{0x1e, 0x7a, 0x3c};
+
+} // namespace
+
+std::string MeasureView::signature_of(const std::vector<Component*>& parts) const {
+    auto& g = globals(const_cast<MeasureView*>(this)->world());
+    std::string s(reinterpret_cast<const char*>(g.feld.data()), sizeof(double) * g.feld.size());
+    s.append(reinterpret_cast<const char*>(g.widerstand.data()), sizeof(double) * g.widerstand.size());
+    for (auto* p : parts) {
+        const void* kind = &p->row();
+        double flags[3] = {static_cast<double>(p->selffeld), p->geschlossen, p->durchgebrannt};
+        s.append(reinterpret_cast<const char*>(&kind), sizeof kind);
+        s.append(reinterpret_cast<const char*>(flags), sizeof flags);
+    }
+    return s;
+}
+
+void MeasureView::rebuild(const std::vector<Component*>& parts) {
+    auto& g = globals(world());
+    std::array<const ComponentKind*, cells + 1> kinds{};
+    std::array<Component*, cells + 1> by_cell{};
+    for (auto* p : parts) {
+        kinds[p->selffeld] = &p->row();
+        by_cell[p->selffeld] = p;
+    }
+    net_ = build_network(g.feld, g.widerstand, kinds);
+    for (auto& part : net_.parts) {
+        auto* p = by_cell[part.cell];
+        if (part.row->model == Model::switch_part) part.closed = p->geschlossen == 1;
+        if (part.row->model == Model::fuse) part.closed = p->durchgebrannt == 0;
+        if (part.row->model == Model::capacitor || part.row->model == Model::coil) part.state = p->carried;
+        if (part.row->model == Model::diode) part.state = p->voltage;
+    }
+}
+
+void MeasureView::publish(const std::vector<Component*>& parts) {
+    std::array<Component*, cells + 1> by_cell{};
+    for (auto* p : parts) {
+        by_cell[p->selffeld] = p;
+        p->strom = p->spannung = p->hell = p->current = p->voltage = 0;
+        p->shown = false;
+    }
+    std::vector<double> largest_current(net_.groups, 0), largest_voltage(net_.groups, 0); // of each group
+    for (std::size_t i = 0; i < net_.parts.size(); ++i) {
+        int g = net_.parts[i].group;
+        largest_current[g] = std::max(largest_current[g], std::abs(sol_.current[i]));
+        largest_voltage[g] = std::max(largest_voltage[g], std::abs(sol_.voltage[i]));
+    }
+    for (std::size_t i = 0; i < net_.parts.size(); ++i) {
+        auto& part = net_.parts[i];
+        auto* p = by_cell[part.cell];
+        if (!p) continue;
+        if (part.row->model == Model::fuse) p->durchgebrannt = part.closed ? 0 : 1;
+        p->carried = part.state;
+        p->a_side = part.a_side;
+        p->b_side = part.b_side;
+        if (hidden_[i]) continue;
+        p->shown = true;
+        // a meter's resolution: a billionth of the largest reading is rounding (a femtoampere beside milliamperes)
+        p->current = part.open_end || std::abs(sol_.current[i]) < 1e-9 * largest_current[part.group]
+                         ? 0
+                         : reading(sol_.current[i]);
+        p->voltage = std::abs(sol_.voltage[i]) < 1e-9 * largest_voltage[part.group] ? 0 : reading(sol_.voltage[i]);
+        // a conductor has no voltage across it: what its small inside resistance gives is left out
+        bool conductor = (part.closed && (part.row->model == Model::fuse || part.row->model == Model::switch_part)) ||
+                         (part.row->model == Model::coil && !(dynamic_ && part.value > 0));
+        if (conductor) p->voltage = 0;
+        p->strom = std::abs(p->current);
+        p->spannung = std::abs(p->voltage);
+        if (part.row->model == Model::diode) p->voltage = sol_.voltage[i]; // the next Newton start, unrounded
+        if (part.row->model == Model::lamp) {
+            double share = std::abs(sol_.current[i] * sol_.voltage[i]) / lamp_nominal_power;
+            p->hell = share < 0.01 ? 0 : std::min(1.0, reading(share));
+        }
+    }
+}
+
+void MeasureView::step() {
+    auto& w = world();
+    auto parts = components_of(w);
+    if (!measure_on(w)) {
+        if (had_values_)
+            for (auto* p : parts) {
+                p->strom = p->spannung = p->hell = p->current = p->voltage = 0;
+                p->shown = false;
+            }
+        had_values_ = false;
+        signature_.clear();
+        moving_ = false;
+        return;
+    }
+    auto& in = input();
+    if (in.went_down()) {
+        int cell = cell_at(in.x(), in.y());
+        for (auto* p : parts)
+            if (p->selffeld == cell && cell != selected_) {
+                selected_ = cell;
+                samples_.clear();
+            }
+    }
+
+    auto sig = signature_of(parts);
+    bool changed = sig != signature_;
+    if (changed) rebuild(parts);
+    if (!changed && !moving_) return;
+
+    bool& dynamic = dynamic_;
+    dynamic = false;
+    for (auto& p : net_.parts)
+        dynamic = dynamic || ((p.row->model == Model::capacitor || p.row->model == Model::coil) && p.value > 0);
+    std::vector<double> before;
+    for (auto& p : net_.parts) before.push_back(p.state);
+    double dt = dynamic ? frame_seconds : 0;
+    sol_ = dynamic ? advance(net_, dt) : solve(net_, 0);
+    ++solves_;
+    moving_ = false;
+    if (dynamic) {
+        t_ += dt;
+        for (std::size_t i = 0; i < net_.parts.size(); ++i) {
+            auto m = net_.parts[i].row->model;
+            if (m != Model::capacitor && m != Model::coil) continue;
+            double now = net_.parts[i].state;
+            if (std::abs(now - before[i]) > 1e-12 + 1e-9 * std::abs(now)) moving_ = true;
+        }
+    }
+    faults_ = find_faults(net_, hidden_);
+    publish(parts);
+    had_values_ = true;
+    signature_ = signature_of(parts); // with the fuses that blew
+
+    // the plot follows the part last touched, else the first capacitor or coil
+    int follow = selected_;
+    bool present = false;
+    for (auto& p : net_.parts) present = present || p.cell == follow;
+    if (!present) {
+        follow = 0;
+        for (auto& p : net_.parts)
+            if (!follow && (p.row->model == Model::capacitor || p.row->model == Model::coil)) follow = p.cell;
+        if (follow != selected_) samples_.clear();
+        selected_ = follow;
+    }
+    for (auto* p : parts)
+        if (p->selffeld == selected_) {
+            if (!samples_.empty() && samples_.back().t > t_) samples_.clear();
+            samples_.push_back({t_, p->shown ? p->voltage : 0, p->shown ? p->current : 0});
+        }
+    while (!samples_.empty() && samples_.front().t < t_ - plot_seconds) samples_.erase(samples_.begin());
+}
+
+// --- drawing ---
+
+bool draw_measured_picture(engine::Canvas& c, const Component& p) {
+    auto& w = p.world();
+    if (!measure_on(w) || !p.selffeld) return false;
+    bool h = p.picture() == p.row().horizontal;
+    if (is(p, "switchob") && p.geschlossen == 1) {
+        c.sprite(h ? "switch_closed_sprite2" : "switch_closed_sprite", p.x, p.y);
+        return true;
+    }
+    if (is(p, "fuseob") && p.durchgebrannt == 1) {
+        c.sprite(h ? "fuse_blown_sprite2" : "fuse_blown_sprite", p.x, p.y);
+        return true;
+    }
+    if (is(p, "lamp") && p.hell > 0) {
+        p.draw_self(c);
+        c.sprite("lamp_glow_sprite", p.x, p.y, p.hell);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+void plate_text(engine::Canvas& c, double x, double y, const std::string& text, engine::Align align,
+                engine::Colour colour) {
+    double w = shell::estimated_text_width(text, engine::Font::label);
+    double left = align == engine::Align::left ? x : align == engine::Align::centre ? x - w / 2 : x - w;
+    c.rect(left - 2, y + 1, w + 4, 19, engine::paper, 0.85, 4);
+    c.text(x, y, text, {colour, engine::Font::label, align});
+}
+
+// A number with its unit word 15 below, on one plate.
+void plate_block(engine::Canvas& c, double x, double y, const std::string& number, const std::string& unit,
+                 engine::Align align, engine::Colour colour) {
+    double w = std::max(shell::estimated_text_width(number, engine::Font::label),
+                        shell::estimated_text_width(unit, engine::Font::label));
+    c.rect(align == engine::Align::left ? x - 2 : x - w - 2, y + 1, w + 4, 34, engine::paper, 0.85, 4);
+    const engine::TextStyle style{colour, engine::Font::label, align};
+    c.text(x, y, number, style);
+    c.text(x, y + 15, unit, style);
+}
+
+// A chevron on a lead pointing along (dx, dy).
+void arrow(engine::Canvas& c, double x, double y, double dx, double dy) {
+    double px = -dy, py = dx;
+    c.line(x - 6 * dx + 7 * px, y - 6 * dy + 7 * py, x + 6 * dx, y + 6 * dy, 3, engine::accent);
+    c.line(x - 6 * dx - 7 * px, y - 6 * dy - 7 * py, x + 6 * dx, y + 6 * dy, 3, engine::accent);
+}
+
+void side_vector(int side, double& dx, double& dy) {
+    dx = side == right ? 1 : side == left ? -1 : 0;
+    dy = side == bottom ? 1 : side == top ? -1 : 0;
+}
+
+} // namespace
+
+void draw_measurement(engine::Canvas& c, const Component& p) {
+    auto& w = p.world();
+    if (!measure_on(w) || !p.selffeld) return;
+    // a cell a fault names, framed in red over the part and its texts
+    if (auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"))) {
+        bool named = false;
+        for (auto& f : v->faults())
+            for (int cell : f.cells) named = named || cell == p.selffeld;
+        if (named) {
+            double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
+            double r = l + cell_size - 6, b = t + cell_size - 6;
+            for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+                c.line(x1, y1, x2, y2, 3, engine::signal_red);
+        }
+    }
+    if (!p.shown) return;
+    bool h = p.picture() == p.row().horizontal;
+    auto current = amperes(p.current), voltage = volts(p.voltage);
+    if (h) {
+        // the number above its unit word, as the values stand: the current below the lead on the left, the voltage
+        // above it on the right where the value's text leaves room, else below on the right
+        auto number = shell::unit_display(std::abs(shown(p.voltage))).text;
+        double wv = std::max(shell::estimated_text_width(number, engine::Font::label),
+                             shell::estimated_text_width("Volt", engine::Font::label));
+        bool above_free = true;
+        if (p.row().caption) {
+            auto& at = p.row().horizontal_text;
+            double w0 = std::max(shell::estimated_text_width(p.einheitenanzeige, engine::Font::label),
+                                 shell::estimated_text_width(p.row().unit, engine::Font::label));
+            above_free = at.dx + w0 + 8 < 62 - wv;
+        }
+        auto amps = shell::unit_display(std::abs(shown(p.current))).text;
+        double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
+                             shell::estimated_text_width("Ampere", engine::Font::label));
+        plate_block(c, p.x - 62, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
+        if (above_free)
+            plate_block(c, p.x + 62, p.y - 62, number, "Volt", engine::Align::right, volt_colour);
+        else if (wi + wv + 10 <= 124)
+            plate_block(c, p.x + 62, p.y + 30, number, "Volt", engine::Align::right, volt_colour);
+        else // long numbers: right after the current, into the cell beside
+            plate_block(c, p.x - 62 + wi + 10, p.y + 30, number, "Volt", engine::Align::left, volt_colour);
+    } else {
+        // upper right, above the value; upper left (clear of a supply's + sign) where a corner lead leaves the top
+        // end to the right
+        auto& g = globals(w);
+        int up = above(p.selffeld), beside = right_of(p.selffeld);
+        bool corner = false;
+        if (!(up && g.feld[up] > 0) && beside)
+            for (auto& e : w.elements()) {
+                auto* q = dynamic_cast<const Component*>(e.get());
+                bool wire = g.feld[beside] >= 100;
+                if ((wire && !q) || (q && q->selffeld == beside))
+                    corner = corner || has_lead(g.feld[beside], q ? &q->row() : nullptr, left);
+            }
+        double wide = std::max(shell::estimated_text_width(current, engine::Font::label),
+                               shell::estimated_text_width(voltage, engine::Font::label));
+        if (corner && p.x - 12 - wide < 0) {
+            // in the grid's first column the margin is narrow: each number above its unit word, left of the lead
+            plate_block(c, p.x - 10, p.y - 66, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
+                        engine::Align::right, engine::accent);
+            plate_block(c, p.x - 10, p.y + 12, shell::unit_display(std::abs(shown(p.voltage))).text, "Volt",
+                        engine::Align::right, volt_colour);
+        } else if (corner) {
+            plate_text(c, p.x - 12, p.y - 64, current, engine::Align::right, engine::accent);
+            plate_text(c, p.x - 12, p.y - 45, voltage, engine::Align::right, volt_colour);
+        } else if (p.x + 18 + wide > engine::logical_width) {
+            // at the screen's right edge: upper left
+            plate_text(c, p.x - 12, p.y - 42, current, engine::Align::right, engine::accent);
+            plate_text(c, p.x - 12, p.y - 23, voltage, engine::Align::right, volt_colour);
+        } else {
+            plate_text(c, p.x + 18, p.y - 42, current, engine::Align::left, engine::accent);
+            plate_text(c, p.x + 18, p.y - 23, voltage, engine::Align::left, volt_colour);
+        }
+    }
+    if (p.current == 0) return;
+    // the current's direction on both leads: from lead a to lead b when it is positive
+    double ax, ay, bx, by;
+    side_vector(p.a_side, ax, ay);
+    side_vector(p.b_side, bx, by);
+    double dx = p.current > 0 ? bx : ax, dy = p.current > 0 ? by : ay;
+    arrow(c, p.x + 52 * ax, p.y + 52 * ay, dx, dy);
+    arrow(c, p.x + 52 * bx, p.y + 52 * by, dx, dy);
+}
+
+void MeasureView::draw(engine::Canvas& c) const {
+    auto& w = world();
+    if (!measure_on(w)) return;
+
+    bool working = shell::working_on(w);
+    double width = working ? working_w : lines_w;
+    std::size_t room = working ? 3 : 2;
+    std::vector<std::string> lines;
+    // the first fault in English and German, one line each, and how many more there are
+    if (!faults_.empty()) {
+        const std::string& line = faults_.front().line;
+        auto slash = line.find('/');
+        std::vector<std::string> halves{line.substr(0, slash + 1),
+                                        slash == std::string::npos ? "" : line.substr(slash + 1)};
+        if (faults_.size() > 1) halves.back() += " (+" + std::to_string(faults_.size() - 1) + " more/weitere)";
+        for (auto& half : halves)
+            for (auto& l : shell::wrap_to_width(half, engine::Font::label, width))
+                if (!l.empty()) lines.push_back(l);
+    }
+    if (working && lines.size() < room) {
+        for (std::size_t i = 0; i < net_.parts.size(); ++i)
+            if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i])
+                for (auto& law : laws_for(net_, sol_, i))
+                    for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) lines.push_back(l);
+        if (lines.empty())
+            lines = shell::wrap_to_width("Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze",
+                                         engine::Font::label, width);
+    }
+    if (!working && lines.empty()) {
+        lines = {"Measure: hold a switch to open or close it/",
+                 "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
+        std::vector<std::string> fitted;
+        for (auto& l : lines)
+            for (auto& piece : shell::wrap_to_width(l, engine::Font::label, width)) fitted.push_back(piece);
+        lines = fitted;
+    }
+    if (lines.size() > room) {
+        lines.resize(room);
+        lines.back() += " \u2026";
+    }
+    engine::TextStyle style = shell::working_text();
+    if (!faults_.empty()) style.colour = engine::signal_red;
+    shell::draw_lines(c, lines_x, lines_y, lines, style);
+    if (working) return;
+
+    // the plot of the part followed: U and I over the last 20 seconds, each scaled to its own largest value
+    c.rect(plot_x, plot_y, plot_w, plot_h, engine::paper, 1, 6);
+    const double inner_l = plot_x + 26, inner_r = plot_x + plot_w - 6, mid = plot_y + 38, half = 15;
+    c.line(inner_l, mid, inner_r, mid, 1, engine::faint_ink);
+    c.text(plot_x + 8, plot_y + 17, "U", {volt_colour, engine::Font::label, engine::Align::left});
+    c.text(plot_x + 10, plot_y + 36, "I", {engine::accent, engine::Font::label, engine::Align::left});
+    const Part* followed = nullptr;
+    for (auto& p : net_.parts)
+        if (p.cell == selected_) followed = &p;
+    const engine::TextStyle caption{engine::soft_ink, engine::Font::label, engine::Align::left};
+    if (!followed || samples_.empty()) {
+        c.text(inner_l, plot_y, "Touch a part/Teil ber\u00fchren", caption);
+        return;
+    }
+    c.text(inner_l, plot_y, part_name(*followed), caption);
+    double umax = 0, imax = 0;
+    for (auto& s : samples_) {
+        umax = std::max(umax, std::abs(s.u));
+        imax = std::max(imax, std::abs(s.i));
+    }
+    auto px = [&](double t) { return inner_r - (t_ - t) / plot_seconds * (inner_r - inner_l); };
+    auto trace = [&](double max, auto value, engine::Colour colour) {
+        if (max <= 0) return;
+        double lx = px(samples_.front().t), ly = mid - value(samples_.front()) / max * half;
+        if (samples_.size() == 1) lx = inner_l;
+        for (std::size_t k = 1; k < samples_.size(); ++k) {
+            double x = px(samples_[k].t), y = mid - value(samples_[k]) / max * half;
+            if (x - lx < 1 && k + 1 < samples_.size()) continue; // one segment a pixel at most
+            c.line(lx, ly, x, y, 2, colour);
+            lx = x;
+            ly = y;
+        }
+        if (lx < inner_r) c.line(lx, ly, inner_r, ly, 2, colour); // unchanged since the last step
+    };
+    trace(
+        umax, [](const Sample& s) { return s.u; }, volt_colour);
+    trace(
+        imax, [](const Sample& s) { return s.i; }, engine::accent);
+}
+
+// --- the laws, with the working ---
+
+namespace {
+
+std::string signed_volts(double v, bool first) {
+    double r = reading(v);
+    std::string sign = r < 0 ? "- " : (first ? "" : "+ ");
+    return sign + volts(r);
+}
+
+} // namespace
+
+std::vector<std::string> laws_for(const Network& n, const Solution& s, std::size_t i) {
+    std::vector<std::string> out;
+    if (i >= n.parts.size() || s.current.size() != n.parts.size()) return out;
+    const Part& p = n.parts[i];
+    const double u = s.voltage[i], c = p.open_end ? 0 : s.current[i];
+    const std::string name = part_name(p) + ": ";
+    switch (p.row->model) {
+    case Model::resistor:
+    case Model::lamp:
+        out.push_back(name + "U = I x R = " + amperes(c) + " x " + shell::with_unit(p.value, "Ohm") + " = " + volts(u));
+        break;
+    case Model::supply:
+        out.push_back(name + "U = " + volts(u) + ", I = " + amperes(c));
+        break;
+    case Model::diode:
+        out.push_back(name + "I = Is x (e^(U/UT) - 1) = " + amperes(c) + " at/bei U = " + volts(u));
+        break;
+    case Model::capacitor:
+        out.push_back(name + "I = C x dU/dt = " + amperes(c) + ", U = " + volts(u));
+        break;
+    case Model::coil:
+        out.push_back(name + "U = L x dI/dt = " + volts(u) + ", I = " + amperes(c));
+        break;
+    case Model::fuse:
+    case Model::switch_part:
+        out.push_back(name + (p.closed ? "closed/geschlossen, " : "open/offen, ") + "U = " + volts(u) +
+                      ", I = " + amperes(c));
+        break;
+    }
+
+    // Kirchhoff's current law at the first junction (three leads or more) of the part
+    for (int node : {p.a, p.b}) {
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < n.parts.size(); ++k)
+            if (n.parts[k].a == node || n.parts[k].b == node) at.push_back(k);
+        if (at.size() < 3) continue;
+        std::string in, outs;
+        for (std::size_t k : at) {
+            // the current leaving the node through part k
+            double leaving = n.parts[k].a == node ? s.current[k] : -s.current[k];
+            if (n.parts[k].open_end) leaving = 0;
+            std::string& side = leaving < 0 ? in : outs;
+            side += (side.empty() ? "" : " + ") + amperes(leaving);
+        }
+        out.push_back("KCL/Knotenregel: in " + (in.empty() ? amperes(0) : in) + " = out/ab " +
+                      (outs.empty() ? amperes(0) : outs));
+        break;
+    }
+
+    // Kirchhoff's voltage law around a loop through the part: back from lead b to lead a through other parts
+    std::vector<int> via(n.nodes, -1), from(n.nodes, -1);
+    std::deque<int> queue{p.b};
+    from[p.b] = p.b;
+    while (!queue.empty() && from[p.a] < 0) {
+        int node = queue.front();
+        queue.pop_front();
+        for (std::size_t k = 0; k < n.parts.size(); ++k) {
+            auto& q = n.parts[k];
+            if (k == i || !q.closed) continue;
+            int other = q.a == node ? q.b : q.b == node ? q.a : -1;
+            if (other < 0 || from[other] >= 0) continue;
+            from[other] = node;
+            via[other] = static_cast<int>(k);
+            queue.push_back(other);
+        }
+    }
+    if (p.a != p.b && from[p.a] >= 0) {
+        // the drops in the order of the loop: the part itself from a to b, then each part back to a
+        std::vector<double> drops{u};
+        std::vector<std::size_t> path;
+        for (int node = p.a; node != p.b; node = from[node]) path.push_back(static_cast<std::size_t>(via[node]));
+        std::reverse(path.begin(), path.end());
+        int at = p.b;
+        for (std::size_t k : path) {
+            auto& q = n.parts[k];
+            bool forward = q.a == at;
+            drops.push_back(forward ? s.voltage[k] : -s.voltage[k]);
+            at = forward ? q.b : q.a;
+        }
+        std::string sum;
+        double total = 0;
+        for (std::size_t k = 0; k < drops.size(); ++k) {
+            sum += (k ? " " : "") + signed_volts(drops[k], k == 0);
+            total += drops[k];
+        }
+        out.push_back("KVL/Maschenregel: " + sum + " = " + volts(std::abs(total) < 1e-9 ? 0 : total));
+    }
+    return out;
+}
+
+} // namespace circuit

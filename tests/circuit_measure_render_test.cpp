@@ -1,0 +1,99 @@
+// The circuit editor's Measure view through the SDL backend, at 1280 x 768 and at 800 x 480, to
+// build/screens/NAME.png and NAME_800.png: every text the view adds stands inside the screen and clear of every other
+// text.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "circuit/measure.h"
+#include "circuit_grid.h"
+#include "platform/sdl/offscreen.h"
+#include "shell/working.h"
+#include "support/screens_png.h"
+
+namespace {
+
+struct Scene {
+    const char* name;
+    std::vector<std::string> rows;
+    std::map<int, double> values;
+    bool working;
+    int touched; // the cell tapped first, 0 for none
+};
+
+// A battery, resistors, a T, a diode, a lamp, a capacitor, a fuse and a switch; a short circuit; the first again with
+// the working and its laws for the resistor.
+const std::vector<Scene> scenes = {
+    {"easycircuit_measure", {"BRWDHW...", "W.C..F...", "WSWWWW...", "........."}, {{2, 4700}}, false, 3 * 9 + 0},
+    {"easycircuit_measure_short", {"WWRW.....", "WB.H.....", "WWWW.....", "........."}, {}, false, 0},
+    {"easycircuit_measure_working", {"BRWDHW...", "W.C..F...", "WSWWWW...", "........."}, {}, true, 2},
+    {"easycircuit_measure_wide",
+     {"BRWRWRWRW", "W.......R", "W.......W", "WWWRWRWRW"},
+     {{2, 999999}, {4, 0.001}, {6, 4.7e-5}, {8, 12}, {18, 1e6}, {31, 0.47}, {33, 3300}, {35, 22}},
+     false,
+     0},
+};
+
+struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+TEST(Render, MeasureScreensFitAtBothSizes) {
+    for (auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        test::Harness h;
+        test::place_grid(h, scene.rows, scene.values);
+        auto hidden = h.world.canvas().ops();
+        h.world.state<circuit::Measure>().messen = 1;
+        if (scene.working) h.world.state<shell::Working>().working = 1;
+        h.frames(2);
+        if (scene.touched) h.tap(circuit::centre_x(scene.touched), circuit::centre_y(scene.touched));
+        h.frames(30);
+        auto shown = h.world.canvas().ops();
+
+        std::set<std::tuple<std::string, double, double>> before;
+        for (auto& op : hidden)
+            if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
+        std::vector<std::pair<Box, bool>> boxes; // each text's ink, and whether the view added it
+        for (auto& op : shown) {
+            if (op.type != engine::DrawOp::Type::text) continue;
+            double w = 0, lh = 0;
+            std::string error;
+            ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
+            double left = op.align == engine::Align::left     ? op.x1
+                          : op.align == engine::Align::centre ? op.x1 - w / 2
+                                                              : op.x1 - w;
+            boxes.push_back(
+                {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
+        }
+        int added = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (!boxes[i].second) continue;
+            ++added;
+            auto& a = boxes[i].first;
+            EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
+            for (std::size_t j = 0; j < boxes.size(); ++j) {
+                if (j == i || (j < i && boxes[j].second)) continue;
+                EXPECT_FALSE(a.overlaps(boxes[j].first))
+                    << "texts " << i << " and " << j << " overlap: " << a.left << "," << a.top << " "
+                    << boxes[j].first.left << "," << boxes[j].first.top;
+            }
+        }
+        EXPECT_GE(added, 2); // the lines below the grid at least
+        for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
+            std::string file = (support::screens_dir() / (std::string(scene.name) + suffix + ".png")).string();
+            std::string error;
+            ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hgt)) << error;
+            EXPECT_GT(support::colours(file), 8);
+        }
+    }
+}
+
+} // namespace
