@@ -82,6 +82,7 @@ constexpr Words words[] = {
     {"widerstandRbc", "button", "Resistor Rbc/Widerstand Rbc"},
     {"widerstandRac", "button", "Resistor Rac/Widerstand Rac"},
     {"changerescalc_object", "button", "Generate bands/Ringe erzeugen"},
+    {"measurebutton", "button", "Measure/Messen"},
     {"Inputbox", "button", "Name/Name"},
     {"InputboxNumber", "button", "Number/Zahl"},
     {"checkbox", "checkbox", "Check box/Kontrollkästchen"},
