@@ -46,6 +46,18 @@ private:
     Reporter reporter_;
 };
 
+// What came of reading a file whole.
+enum class FileRead { ok, missing, unreadable, not_a_file, too_large };
+// The bytes of a regular file of at most max_bytes. Anything else (a FIFO, a device, a folder) is refused without
+// being read, so that no open blocks and no read goes on without end; why says what the system said.
+FileRead read_regular_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
+                           std::string& why);
+// One line on a file that could not be read, naming it: "missing picture FILE", "unreadable font FILE: why", ...
+std::string file_problem(FileRead r, const std::string& what, const std::filesystem::path& file,
+                         const std::string& why);
+// Far above the largest picture or font there is.
+constexpr std::size_t max_asset_bytes = 64u << 20;
+
 // Reads width and height (in px) from an SVG document's root element; false when either is missing.
 bool svg_size(const std::string& svg, Size& out);
 

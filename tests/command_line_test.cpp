@@ -161,6 +161,10 @@ TEST(Program, ScreenshotDrawsTheFirstFrameWithoutADisplay) {
     EXPECT_EQ(s->h, 768);
     SDL_FreeSurface(s);
     EXPECT_EQ(run("--screenshot /no/such/dir/x.png").status, 1);
+    // a write that fails only when the bytes go out (a full disk) is an error too, said in one line
+    auto full = run("--screenshot /dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "eetoolbox: cannot write /dev/full: No space left on device\n");
 }
 
 } // namespace

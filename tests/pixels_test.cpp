@@ -50,9 +50,9 @@ Uint32 over(Uint32 d, Uint32 s) {
 }
 
 // Every kind of row a picture has: one colour long enough to fill, opaque pixels of many colours, partly clear
-// pixels, all of them mixed with clear ones, and nothing at all.
+// pixels, all of them mixed with clear ones, opaque pixels on both sides of one clear one, and nothing at all.
 Picture mixed() {
-    return Picture(12, 5, [](int x, int y) -> Uint32 {
+    return Picture(12, 6, [](int x, int y) -> Uint32 {
         switch (y) {
         case 0:
             return x < 10 ? 0xff2080c0 : 0;
@@ -62,6 +62,8 @@ Picture mixed() {
             return Uint32(20 * x + 10) << 24 | 0xcc4422;
         case 3:
             return x % 3 == 0 ? 0 : x % 3 == 1 ? 0xffee1100 : 0x8000ff00;
+        case 4:
+            return x == 3 ? 0 : 0xff000000 | Uint32(x * 20) << 8 | 0x40;
         default:
             return 0;
         }
@@ -74,7 +76,7 @@ TEST(Pixels, APictureDrawnByItsSpansIsThePictureOverWhatWasThere) {
     // Drawn whole, and with a clip that cuts it on every side: inside the clip the picture, outside it nothing.
     for (SDL_Rect clip : {SDL_Rect{0, 0, Canvas::w, Canvas::h}, SDL_Rect{7, 4, 8, 3}}) {
         Canvas c;
-        pixels::draw(c.target(clip), spans, 5, 3, pixels::Paint{});
+        pixels::draw(c.target(clip), spans, 5, 3);
         for (int y = 0; y < Canvas::h; ++y)
             for (int x = 0; x < Canvas::w; ++x) {
                 bool inside = x >= 5 && y >= 3 && x < 5 + p.w && y < 3 + p.h && x >= clip.x && y >= clip.y &&
@@ -113,20 +115,23 @@ TEST(Pixels, ScaledAndTurnedPicturesLandWhereTheyShould) {
         int w, h; // the drawn box at (ox, oy)
         std::function<Uint32(int, int)> want;
     } cases[] = {
-        {"at its own size",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, false, {}); }, 7, 4,
-         [&](int x, int y) { return wide.at(x, y); }},
+        {"at its own size", [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, false); },
+         7, 4, [&](int x, int y) { return wide.at(x, y); }},
         {"mirrored left to right",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, true, false, {}); }, 7, 4,
+         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, true, false); }, 7, 4,
          [&](int x, int y) { return wide.at(6 - x, y); }},
         {"mirrored top to bottom",
-         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, true, {}); }, 7, 4,
+         [&](auto& t) { pixels::transformed(t, wide_im, ox + 3.5, oy + 2, 7, 4, 0, false, true); }, 7, 4,
          [&](int x, int y) { return wide.at(x, 3 - y); }},
         {"turned a quarter clockwise",
-         [&](auto& t) { pixels::transformed(t, sq_im, ox + 3, oy + 3, 6, 6, 90, false, false, {}); }, 6, 6,
+         [&](auto& t) { pixels::transformed(t, sq_im, ox + 3, oy + 3, 6, 6, 90, false, false); }, 6, 6,
          [&](int x, int y) { return sq.at(y, 5 - x); }},
         {"twice as large, nearest pixel",
-         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox, oy, 14, 8, {}); }, 14, 8,
+         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox, oy, 14, 8); }, 14, 8,
+         [&](int x, int y) { return wide.at(x / 2, y / 2); }},
+        // the pixels whose centres it covers, and no row more
+        {"twice as large, half a pixel lower and to the right",
+         [&](auto& t) { pixels::scaled(t, pixels::Spans::of(wide.image()), ox + 0.5, oy + 0.5, 14, 8); }, 14, 8,
          [&](int x, int y) { return wide.at(x / 2, y / 2); }},
     };
     for (auto& c : cases) {
@@ -139,6 +144,42 @@ TEST(Pixels, ScaledAndTurnedPicturesLandWhereTheyShould) {
                 ASSERT_LE(apart(canvas.at(x, y), want), 2) << c.what << " at " << x << ", " << y;
             }
     }
+}
+
+// Turned by an angle that is no quarter, an opaque picture stays opaque inside: its four neighbours' weights make a
+// whole, so nothing of what lies under it shows through.
+TEST(Pixels, ATurnedOpaquePictureHidesWhatIsUnderIt) {
+    Picture solid(12, 12, [](int, int) { return 0xff2080c0u; });
+    std::vector<Uint32> pm = pixels::Spans::of(solid.image()).premultiplied();
+    pixels::Image im{pm.data(), 12, 12, 12};
+    for (double angle : {30.0, 45.0, 100.0}) {
+        Canvas c;
+        pixels::transformed(c.target(), im, 20, 15, 12, 12, angle, false, false);
+        // the disc well inside the turned square
+        for (int y = 11; y < 19; ++y)
+            for (int x = 16; x < 24; ++x) ASSERT_EQ(c.at(x, y), 0xff2080c0u) << angle << " at " << x << ", " << y;
+    }
+}
+
+// A fill writes exactly its rectangle within the clip, opaque or blended, at every width and start, so also where
+// several pixels are written at once.
+TEST(Pixels, AFillCoversItsRectangleWithinTheClip) {
+    const pixels::Paint opaque{0x20, 0x80, 0xc0, 255}, half{0x20, 0x80, 0xc0, 128};
+    const Uint32 blended = over(background, 0x802080c0);
+    for (SDL_Rect clip : {SDL_Rect{0, 0, Canvas::w, Canvas::h}, SDL_Rect{3, 2, 29, 5}})
+        for (int x0 = 0; x0 < 5; ++x0)
+            for (int w = 0; w < 23; ++w)
+                for (const pixels::Paint& p : {opaque, half}) {
+                    Canvas c;
+                    pixels::fill(c.target(clip), SDL_Rect{x0, 1, w, 4}, p);
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < Canvas::w; ++x) {
+                            bool inside = x >= x0 && x < x0 + w && y >= 1 && y < 5 && x >= clip.x && y >= clip.y &&
+                                          x < clip.x + clip.w && y < clip.y + clip.h;
+                            Uint32 want = !inside ? background : p.a == 255 ? 0xff2080c0 : blended;
+                            ASSERT_LE(apart(c.at(x, y), want), 1) << x0 << " + " << w << " at " << x << ", " << y;
+                        }
+                }
 }
 
 // A band is written to the window pixel for pixel, also where the window's clip cuts it on the left and at the top.

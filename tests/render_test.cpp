@@ -5,7 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -139,6 +145,99 @@ TEST(Render, FastPathsDrawTheReferencePicture) {
     }
 }
 
+// A rounded corner is a quarter circle: on the arc of one corner, each pixel well inside the circle is filled and
+// each well outside it is paper, on the fast path and on the plain one (they share the corner).
+TEST(Render, ARoundedCornerIsAQuarterCircle) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h("blank");
+    const double x0 = 200, y0 = 150, r = 60;
+    h.world.canvas().rect(x0, y0, 400, 300, engine::black, 1, r);
+    for (bool reference : {false, true}) {
+        std::string error;
+        auto o = Offscreen::open(h.pictures, 1280, 768,
+                                 {.rasters = Renderer::Rasters::complete, .reference = reference}, error);
+        ASSERT_TRUE(o) << error;
+        std::vector<std::uint32_t> px;
+        ASSERT_TRUE(o->draw(h.world, error)) << error;
+        ASSERT_TRUE(o->read(px));
+        int checked = 0;
+        for (int y = static_cast<int>(y0); y < y0 + r; ++y)
+            for (int x = static_cast<int>(x0); x < x0 + r; ++x) {
+                double d = std::hypot(x + 0.5 - (x0 + r), y + 0.5 - (y0 + r));
+                if (std::abs(d - r) < 1.5) continue; // the arc's own pixels may go either way
+                ++checked;
+                std::uint32_t want = d < r ? 0x000000u : 0xf4f6f8u;
+                ASSERT_EQ(px[static_cast<std::size_t>(y) * 1280 + x] & 0xffffff, want)
+                    << (reference ? "plain" : "fast") << " at " << x << ", " << y;
+            }
+        EXPECT_GT(checked, 3000);
+    }
+}
+
+// While the window's size still moves, a picture of the last size stands in, drawn at the new size: where the sharp
+// one will be, and as large.
+TEST(Render, AStandInIsDrawnAtTheNewSize) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h("blank");
+    h.world.canvas().sprite("menu_eplan_sprite", 640, 384);
+    auto ink = [](const std::vector<std::uint32_t>& px, int w, int hh) {
+        SDL_Rect box{w, hh, 0, 0};
+        int right = 0, bottom = 0;
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((px[static_cast<std::size_t>(y) * w + x] & 0xffffff) != 0xf4f6f8u) {
+                    box.x = std::min(box.x, x), box.y = std::min(box.y, y);
+                    right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                }
+        box.w = right - box.x, box.h = bottom - box.y;
+        return box;
+    };
+    std::string error;
+    auto moving = Offscreen::open(h.pictures, 1280, 768, {}, error);
+    auto sharp = Offscreen::open(h.pictures, 1920, 1152, {.rasters = Renderer::Rasters::complete}, error);
+    ASSERT_TRUE(moving && sharp) << error;
+    ASSERT_TRUE(moving->draw(h.world, error)) << error;
+    moving->resize(1920, 1152);
+    ASSERT_TRUE(moving->draw(h.world, error) && sharp->draw(h.world, error)) << error;
+    ASSERT_TRUE(moving->renderer().pending()) << "no stand-in was drawn";
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(moving->read(a) && sharp->read(b));
+    SDL_Rect got = ink(a, 1920, 1152), want = ink(b, 1920, 1152);
+    ASSERT_GT(want.w, 200);
+    EXPECT_LE(std::abs(got.x - want.x), 1);
+    EXPECT_LE(std::abs(got.y - want.y), 1);
+    EXPECT_LE(std::abs(got.w - want.w), 2);
+    EXPECT_LE(std::abs(got.h - want.h), 2);
+}
+
+// In the program a frame waits only a little for a new screen's pictures: those not made by then come in the next
+// frames, which follow as long as the renderer is pending, and in the end the screen is the one drawn complete, with
+// nothing taken for broken on the way.
+TEST(Render, PicturesMadeOnTheRasterThreadsArriveInLaterFrames) {
+    using platform::sdl::Offscreen;
+    using platform::sdl::Renderer;
+    test::Harness h;
+    support::fill_circuit(h.world);
+    std::string error;
+    auto later = Offscreen::open(h.pictures, 3840, 2160, {}, error);
+    auto complete = Offscreen::open(h.pictures, 3840, 2160, {.rasters = Renderer::Rasters::complete}, error);
+    ASSERT_TRUE(later && complete) << error;
+    later->renderer().settle();
+    int frames = 0;
+    do {
+        ASSERT_TRUE(later->draw(h.world, error)) << error;
+        SDL_Delay(5);
+    } while (later->renderer().pending() && ++frames < 400);
+    EXPECT_FALSE(later->renderer().pending());
+    ASSERT_TRUE(complete->draw(h.world, error)) << error;
+    std::vector<std::uint32_t> a, b;
+    ASSERT_TRUE(later->read(a) && complete->read(b));
+    EXPECT_EQ(support::difference(a, b, 0).pixels, 0);
+    EXPECT_TRUE(h.pictures.reports().empty()) << h.pictures.reports().front();
+}
+
 class Pictured : public engine::Element {
 public:
     explicit Pictured(std::string picture) : Element("pictured"), picture_(std::move(picture)) {}
@@ -157,11 +256,19 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
     ASSERT_GT(good.size(), 400u);
     struct Case {
         const char* name;
-        std::optional<std::string> bytes; // nullopt: no file
+        std::optional<std::string> bytes; // nullopt: no file, or what special makes
         engine::Size size;
         const char* says;
+        void (*special)(const fs::path&) = nullptr;
     } cases[] = {
         {"missing", std::nullopt, {128, 128}, "missing picture"},
+        // neither blocks the program: a FIFO nobody writes to, a device read without end
+        {"fifo", std::nullopt, {128, 128}, "not a regular file", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }},
+        {"device",
+         std::nullopt,
+         {128, 128},
+         "not a regular file",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
         {"empty", "", {128, 128}, "picture without width and height"},
         {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {128, 128}, "picture without width and height"},
         {"truncated", good.substr(0, 400), {128, 160}, "truncated picture"},
@@ -171,7 +278,10 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& c : cases)
-        if (c.bytes) std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+        if (c.bytes)
+            std::ofstream(dir / (std::string(c.name) + ".svg"), std::ios::binary) << *c.bytes;
+        else if (c.special)
+            c.special(dir / (std::string(c.name) + ".svg"));
     for (auto& c : cases) {
 #ifdef __SANITIZE_ADDRESS__
         // SDL_image 2.6 does not free the parsed image of an SVG it cannot size (16 bytes, once per picture).
@@ -221,6 +331,74 @@ TEST(Render, ABrokenPictureIsAnOutlinedBoxWithItsNameReportedOnce) {
         for (int x = 600; x < 680; ++x)
             for (int y = static_cast<int>(top) + 6; y < static_cast<int>(top) + 24; ++y) ink += dark(at(x, y));
         EXPECT_GT(ink, 20) << c.name;
+    }
+}
+
+// Only regular files are read, and only up to a size; what cannot be read says why, and one that is there but may not
+// be read is not called missing.
+TEST(Render, OnlyRegularFilesAreReadAndEachRefusalSaysWhy) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(EE_BUILD_DIR) / "refused_files";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    std::ofstream(dir / "small") << "twelve bytes";
+    std::ofstream(dir / "locked") << "secret";
+    fs::permissions(dir / "locked", fs::perms::none);
+    mkfifo((dir / "fifo").c_str(), 0644);
+    struct Case {
+        fs::path file;
+        std::size_t cap;
+        engine::FileRead want;
+        const char* says; // in the line file_problem makes
+    } cases[] = {
+        {dir / "small", 100, engine::FileRead::ok, ""},
+        {dir / "small", 11, engine::FileRead::too_large, "picture not read, larger than"},
+        {dir / "none", 100, engine::FileRead::missing, "missing picture"},
+        {dir / "fifo", 100, engine::FileRead::not_a_file, "not a regular file"},
+        {"/dev/zero", 100, engine::FileRead::not_a_file, "not a regular file"},
+        {dir, 100, engine::FileRead::not_a_file, "a folder"},
+        {dir / "locked", 100, engine::FileRead::unreadable, "unreadable picture"},
+    };
+    for (auto& c : cases) {
+        // The superuser reads any file: a locked one is tried as nobody.
+        bool as_nobody = c.want == engine::FileRead::unreadable && geteuid() == 0;
+        pid_t child = as_nobody ? fork() : -1;
+        if (child == 0) {
+            std::string bytes, why;
+            bool ok = setuid(65534) == 0;
+            engine::FileRead r = engine::read_regular_file(c.file, c.cap, bytes, why);
+            bool says = engine::file_problem(r, "picture", c.file, why).find(c.says) != std::string::npos;
+            _exit(ok && r == c.want && says && why == std::strerror(EACCES) ? 0 : 1);
+        }
+        if (as_nobody) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file;
+            continue;
+        }
+        std::string bytes = "left over", why;
+        EXPECT_EQ(engine::read_regular_file(c.file, c.cap, bytes, why), c.want) << c.file;
+        EXPECT_EQ(bytes, c.want == engine::FileRead::ok ? "twelve bytes" : "") << c.file;
+        std::string line = engine::file_problem(c.want, "picture", c.file, why);
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        if (c.want != engine::FileRead::ok) {
+            EXPECT_NE(line.find(c.file.string()), std::string::npos) << line;
+        }
+    }
+    // A font that is no regular file is a clean error that names it.
+    std::string error;
+    test::Harness h;
+    auto off = platform::sdl::Offscreen::open(h.pictures, 64, 64, {}, error);
+    ASSERT_TRUE(off) << error;
+    fs::create_symlink("/dev/zero", dir / "DejaVuSans.ttf");
+    engine::PictureCatalog pictures(dir);
+    try {
+        platform::sdl::Renderer r(off->renderer().sdl(), pictures, dir);
+        FAIL() << "a device was taken for a font";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot open font " + (dir / "DejaVuSans.ttf").string() + ": not a regular file");
     }
 }
 

@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/house.h"
 #include "platform/sdl/assets.h"
 
@@ -85,6 +89,50 @@ bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
     return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w_ * 4) == 0;
 }
 
+namespace {
+
+// SDL's file writes report no failure that shows only on flushing (a full disk, /dev/full): the picture is made in
+// memory and written with every step checked.
+std::string* bytes_of(SDL_RWops* r) { return static_cast<std::string*>(r->hidden.unknown.data1); }
+
+bool save_png(SDL_Surface* s, const std::string& file, std::string& error) {
+    std::string bytes;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = std::string("cannot write ") + file + ": " + SDL_GetError();
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(bytes_of(r)->size()); };
+    // Written front to back: a seek can only tell where the end is.
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        Sint64 end = static_cast<Sint64>(bytes_of(r)->size());
+        return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? end : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* d, size_t size, size_t n) -> size_t {
+        bytes_of(r)->append(static_cast<const char*>(d), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    rw->hidden.unknown.data1 = &bytes;
+    if (IMG_SavePNG_RW(s, rw, 1) != 0) {
+        error = std::string("cannot write ") + file + ": " + SDL_GetError();
+        return false;
+    }
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    int why = errno;
+    if (f && std::fclose(f) != 0 && ok) ok = false, why = errno;
+    if (!ok) error = "cannot write " + file + ": " + std::strerror(why);
+    return ok;
+}
+
+} // namespace
+
 bool render_to_png(engine::World& world, const std::string& file, std::string& error) {
     return render_to_png(world, file, error, static_cast<int>(engine::logical_width),
                          static_cast<int>(engine::logical_height));
@@ -110,8 +158,11 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ctx->width(), ctx->height(), 32,
                                                         ctx->width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) error = std::string("cannot write ") + file + ": " + SDL_GetError();
+    if (!s) {
+        error = std::string("cannot write ") + file + ": " + SDL_GetError();
+        return false;
+    }
+    bool ok = save_png(s, file, error);
     SDL_FreeSurface(s);
     return ok;
 }

@@ -65,13 +65,32 @@ SDL_Rect whole(const SDL_FRect& r) {
                     std::max(static_cast<int>(r.h), 1)};
 }
 
+namespace {
+
+// n pixels of colour c. The compiler leaves std::fill_n a loop of one pixel at a time at -O2; the paper, the solid
+// spans of pictures and the cores of lines are most of a frame's pixels.
+inline void fill_row(Uint32* d, int n, Uint32 c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), four);
+    }
+    if (i + 4 <= n) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four), i += 4;
+#endif
+    for (; i < n; ++i) d[i] = c;
+}
+
+} // namespace
+
 void fill(const Target& t, SDL_Rect r, Paint p) {
     if (p.a == 0 || !clipped(t, r)) return;
     Uint32 c = rgb(p);
     for (int y = r.y; y < r.y + r.h; ++y) {
         Uint32* row = t.at(r.x, y);
         if (p.a == 255)
-            std::fill_n(row, r.w, c);
+            fill_row(row, r.w, c);
         else
             for (int x = 0; x < r.w; ++x) row[x] = fill_over(row[x], c, p.a);
     }
@@ -108,17 +127,18 @@ inline __m128i over4(__m128i d, __m128i s) {
 }
 #endif
 
-void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
-    if (mod.plain()) {
+// s over d, its alpha taken by alpha / 255.
+void blend_row(Uint32* d, const Uint32* s, int n, Uint8 alpha) {
+    if (alpha == 255) {
         int i = 0;
 #if defined(__SSE2__)
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+        const __m128i top = _mm_set1_epi32(static_cast<int>(opaque));
         for (; i + 4 <= n; i += 4) {
             __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            __m128i a = _mm_and_si128(sv, alpha);
+            __m128i a = _mm_and_si128(sv, top);
             int all_clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
             if (all_clear == 0xffff) continue;
-            int all_opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha));
+            int all_opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, top));
             __m128i out =
                 all_opaque == 0xffff ? sv : over4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i)), sv);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -134,11 +154,9 @@ void blend_row(Uint32* d, const Uint32* s, int n, Paint mod) {
         return;
     }
     for (int i = 0; i < n; ++i) {
-        Uint32 a = div255((s[i] >> 24) * mod.a);
+        Uint32 a = div255((s[i] >> 24) * alpha);
         if (a == 0) continue;
-        Uint32 c = (div255(((s[i] >> 16) & 0xff) * mod.r) << 16) | (div255(((s[i] >> 8) & 0xff) * mod.g) << 8) |
-                   div255((s[i] & 0xff) * mod.b);
-        d[i] = a == 255 ? (c | opaque) : over(d[i], c, a);
+        d[i] = a == 255 ? (s[i] | opaque) : over(d[i], s[i], a);
     }
 }
 
@@ -221,7 +239,7 @@ std::vector<Uint32> Spans::premultiplied() const {
             const Span& s = spans[i];
             Uint32* d = out.data() + static_cast<std::size_t>(y) * w + s.x;
             if (s.kind == Kind::solid) {
-                std::fill_n(d, s.w, s.colour);
+                fill_row(d, s.w, s.colour);
                 continue;
             }
             for (int j = 0; j < s.w; ++j) {
@@ -234,12 +252,12 @@ std::vector<Uint32> Spans::premultiplied() const {
     return out;
 }
 
-void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
+void draw(const Target& t, const Spans& spans, int x, int y, Uint8 alpha) {
     const SDL_Rect& k = t.clip;
     int top = std::max(y, k.y), bottom = std::min(y + spans.h, k.y + k.h);
     int left = k.x, right = k.x + k.w;
-    if (mod.a == 0 || top >= bottom || x >= right || x + spans.w <= left) return;
-    bool plain = mod.plain();
+    if (alpha == 0 || top >= bottom || x >= right || x + spans.w <= left) return;
+    bool plain = alpha == 255;
     const Uint32* kept = spans.pixels.data();
     for (int dy = top; dy < bottom; ++dy) {
         int sy = dy - y;
@@ -250,9 +268,9 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
             if (a >= b) continue;
             if (s.kind == Spans::Kind::solid) {
                 if (plain)
-                    std::fill(row + (x + a - left), row + (x + b - left), s.colour);
+                    fill_row(row + (x + a - left), b - a, s.colour);
                 else
-                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, mod);
+                    for (int j = a; j < b; ++j) blend_row(row + (x + j - left), &s.colour, 1, alpha);
                 continue;
             }
             const Uint32* src = kept + s.colour + (a - s.x);
@@ -264,22 +282,27 @@ void draw(const Target& t, const Spans& spans, int x, int y, Paint mod) {
                 else
                     std::memcpy(dst, src, static_cast<std::size_t>(b - a) * 4);
             } else {
-                blend_row(dst, src, b - a, mod);
+                blend_row(dst, src, b - a, alpha);
             }
         }
     }
 }
 
-void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod) {
-    if (mod.a == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
-    SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), 0, 0};
+void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Uint8 alpha) {
+    if (alpha == 0 || spans.w <= 0 || spans.h <= 0 || w <= 0 || h <= 0) return;
+    // The rows whose centres it covers; the columns are found span by span, the same way.
+    SDL_Rect box{static_cast<int>(std::floor(x)), static_cast<int>(std::ceil(y - 0.5)), 0, 0};
     box.w = static_cast<int>(std::ceil(x + w)) - box.x;
-    box.h = static_cast<int>(std::ceil(y + h)) - box.y;
+    box.h = static_cast<int>(std::ceil(y + h - 0.5)) - box.y;
     if (!clipped(t, box)) return;
     double kx = spans.w / w, ky = spans.h / h;
     // The first window column whose centre falls at or after the picture's column c.
     auto column = [&](int c) { return static_cast<int>(std::ceil(c / kx + x - 0.5)); };
-    bool plain = mod.plain();
+    bool plain = alpha == 255;
+    // The picture's column under each window column, the same in every row.
+    static thread_local std::vector<int> under;
+    under.resize(static_cast<std::size_t>(box.w));
+    for (int dx = 0; dx < box.w; ++dx) under[dx] = static_cast<int>((box.x + dx + 0.5 - x) * kx);
     for (int dy = box.y; dy < box.y + box.h; ++dy) {
         int sy = std::clamp(static_cast<int>((dy + 0.5 - y) * ky), 0, spans.h - 1);
         Uint32* row = t.at(box.x, dy); // from the box's left edge
@@ -288,21 +311,28 @@ void scaled(const Target& t, const Spans& spans, double x, double y, double w, d
             int from = std::max(column(s.x), box.x), to = std::min(column(s.x + s.w), box.x + box.w);
             if (from >= to) continue;
             if (s.kind == Spans::Kind::solid && plain) {
-                std::fill(row + (from - box.x), row + (to - box.x), s.colour);
+                fill_row(row + (from - box.x), to - from, s.colour);
                 continue;
             }
             for (int dx = from; dx < to; ++dx) {
-                int sx = std::clamp(static_cast<int>((dx + 0.5 - x) * kx), s.x, s.x + s.w - 1);
+                int sx = std::clamp(under[dx - box.x], s.x, s.x + s.w - 1);
                 Uint32 c = s.kind == Spans::Kind::solid ? s.colour : spans.pixels[s.colour + (sx - s.x)];
-                blend_row(row + (dx - box.x), &c, 1, mod);
+                Uint32* d = row + (dx - box.x);
+                // Most of a stand-in's pixels are opaque: no call to blend them.
+                if (plain && (c >> 24) == 255)
+                    *d = c;
+                else if (plain && (c >> 24) != 0)
+                    *d = over(*d, c, c >> 24);
+                else if (!plain)
+                    blend_row(d, &c, 1, alpha);
             }
         }
     }
 }
 
 void transformed(const Target& t, const Image& im, double cx, double cy, double w, double h, double angle, bool flip_x,
-                 bool flip_y, Paint mod) {
-    if (mod.a == 0 || im.w <= 0 || im.h <= 0 || w <= 0 || h <= 0) return;
+                 bool flip_y, Uint8 alpha) {
+    if (alpha == 0 || im.w <= 0 || im.h <= 0 || w <= 0 || h <= 0) return;
     double rad = angle * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
     // The turned box's extent around its centre.
     double ex = (std::abs(w * cs) + std::abs(h * sn)) / 2, ey = (std::abs(w * sn) + std::abs(h * cs)) / 2;
@@ -324,8 +354,7 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
         if (x < 0 || y < 0 || x >= im.w || y >= im.h) return 0;
         return im.data[y * im.pitch + x];
     };
-    bool tinted = (mod.r & mod.g & mod.b) != 255;
-    Uint32 ma = mod.a + (mod.a >> 7); // 0..256
+    Uint32 ma = alpha + (alpha >> 7); // 0..256
     for (int y = box.y; y < box.y + box.h; ++y, sx_row += uy, sy_row += vy) {
         Uint32* d = t.at(box.x, y);
         std::int64_t sx = sx_row, sy = sy_row;
@@ -342,8 +371,9 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
             if ((t00 | t10 | t01 | t11) == 0) continue;
             // The picture is premultiplied: the four neighbours mixed by weights in 256ths, two channels at a time.
             Uint32 fx = static_cast<Uint32>(sx >> 8) & 255, fy = static_cast<Uint32>(sy >> 8) & 255;
-            Uint32 w00 = (256 - fx) * (256 - fy) >> 8, w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8,
-                   w11 = fx * fy >> 8;
+            // Three rounded down and the fourth the rest, so that they make 256: an opaque picture stays opaque.
+            Uint32 w10 = fx * (256 - fy) >> 8, w01 = (256 - fx) * fy >> 8, w11 = fx * fy >> 8,
+                   w00 = 256 - w10 - w01 - w11;
             Uint32 rb = (((t00 & 0x00ff00ff) * w00 + (t10 & 0x00ff00ff) * w10 + (t01 & 0x00ff00ff) * w01 +
                           (t11 & 0x00ff00ff) * w11) >>
                          8) &
@@ -358,9 +388,6 @@ void transformed(const Target& t, const Image& im, double cx, double cy, double 
             }
             Uint32 a = ag >> 16;
             if (a == 0) continue;
-            if (tinted)
-                rb = (div255((rb >> 16) * mod.r) << 16) | div255((rb & 0xff) * mod.b),
-                ag = (ag & 0x00ff0000) | div255((ag & 0xff) * mod.g);
             d[x] = over_premultiplied(d[x], rb, ag & 0xff, a);
         }
     }

@@ -25,10 +25,9 @@ struct Image {
     int w = 0, h = 0, pitch = 0; // pitch in pixels
 };
 
-// A colour with its alpha; for pictures, the tint and the alpha they are drawn with.
+// A colour with its alpha.
 struct Paint {
     Uint8 r = 255, g = 255, b = 255, a = 255;
-    bool plain() const { return (r & g & b & a) == 255; }
 };
 
 // A picture's rows as spans of what they hold, so that drawing it skips the clear pixels, fills or copies the
@@ -59,14 +58,14 @@ void fill(const Target& t, SDL_Rect r, Paint p);
 // Single pixels, blended as fill blends.
 void points(const Target& t, const SDL_Point* p, int n, Paint c);
 // The image with its top-left at (x, y), drawn by its spans.
-void draw(const Target& t, const Spans& spans, int x, int y, Paint mod);
+void draw(const Target& t, const Spans& spans, int x, int y, Uint8 alpha = 255);
 // The picture of the spans drawn w x h large with its top-left at (x, y), each pixel the nearest of the
 // picture's: for a picture of another scale standing in for a moment.
-void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Paint mod);
+void scaled(const Target& t, const Spans& spans, double x, double y, double w, double h, Uint8 alpha = 255);
 // The whole image, premultiplied, drawn w x h large with its centre at (cx, cy), turned by angle degrees clockwise
 // and mirrored, sampled between pixels: for turned and mirrored pictures.
 void transformed(const Target& t, const Image& im, double cx, double cy, double w, double h, double angle, bool flip_x,
-                 bool flip_y, Paint mod);
+                 bool flip_y, Uint8 alpha = 255);
 // The rectangle r of from (which holds r's top-left at its start) written to t, past the cache: the band is done
 // with, and the window surface is not read again before it is shown.
 void stream(const Target& t, const Uint32* from, int from_pitch, SDL_Rect r);

@@ -1,5 +1,6 @@
-// Draws a frame's operations through an SDL renderer: the 1280 x 768 logical screen scaled with letterboxing,
-// pictures rasterised from SVG at the real pixel size, text through SDL_ttf.
+// Draws a frame's operations through a painter (painter.h): the 1280 x 768 logical screen scaled with letterboxing,
+// pictures rasterised from SVG at the real pixel size and kept, text through SDL_ttf, and where the target keeps its
+// pixels only the places that changed drawn again.
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +19,7 @@
 #include "engine/house.h"
 #include "engine/pictures.h"
 #include "engine/world.h"
-#include "platform/sdl/pixels.h"
+#include "platform/sdl/painter.h"
 
 namespace platform::sdl {
 
@@ -81,37 +82,11 @@ public:
     Held held() const;
 
 private:
-    // A frame in parts, through SDL: clear, then the operations (a broken picture is reported through the catalogue
-    // and drawn as a placeholder; throws std::runtime_error only when SDL cannot convert or upload a raster), then
-    // the bars.
-    void clear();
-    void draw(const std::vector<engine::DrawOp>& ops, const engine::View& view);
-    void letterbox();
     // Shapes in logical coordinates, not offset by any view.
     void fill_rect(double x, double y, double w, double h, engine::Colour c, Uint8 alpha = 255);
     void round_rect(double x, double y, double w, double h, double radius, engine::Colour c, Uint8 alpha = 255);
     void text(double x, double y, const std::string& s, engine::Font f, engine::Align a, engine::Colour c);
 
-    // A run of 16 px tiles in one row of a raster that are all opaque or all partly transparent, at (x, y) in
-    // the picture and src in its texture; fully transparent tiles are not kept.
-    struct Run {
-        SDL_Rect src;
-        int x, y;
-        bool opaque;
-    };
-    struct Raster {
-        int w = 0, h = 0;
-        SDL_Texture* opaque = nullptr; // the opaque runs, packed, without alpha
-        SDL_Texture* mixed = nullptr;  // the other runs, packed, blended
-        SDL_Texture* whole = nullptr;  // the whole picture: for turned or mirrored pictures and the reference
-        // Drawn straight (see direct_), in place of the textures and runs: its spans, and the whole picture,
-        // premultiplied, once it is drawn turned or mirrored.
-        pixels::Spans spans;
-        std::vector<Uint32> pixels;
-        SDL_Rect cover{0, 0, 0, 0}; // a large opaque rectangle in its middle, where nothing under it shows
-        std::vector<Run> runs;
-        double scale = 0; // the scale it was made for, once it stands in for another
-    };
     using RasterKey = std::tuple<std::string, int, int>;
     struct TextKey {
         std::string text;
@@ -125,39 +100,40 @@ private:
     const std::string& svg(const std::string& name);
     // The raster of the picture at w x h pixels, or (stand_in set) one of the last scale drawn in its place;
     // nullptr for a broken picture.
-    Raster* picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in);
+    // later set: it is being made on a raster thread and a later frame draws it.
+    Raster* picture(const std::string& name, int w, int h, double lw, double lh, bool& stand_in, bool& later);
+    // A picture drawn lw x lh logical pixels large, in thousandths of its own size: what stand-ins are found by.
+    SDL_Point logical_size(const std::string& name, double lw, double lh);
+    // The picture rastered at key's size on the raster threads; keep: even when the size has changed by then.
+    void ask(const RasterKey& key, SDL_Point logical, bool keep);
+    // The frame's pictures that have no raster at this size and none to stand in are asked for all at once.
+    void ask_ahead();
+    // The painter's raster of a surface (freed); throws std::runtime_error naming what when it cannot be made.
     Raster make_raster(SDL_Surface* s, const std::string& what);
-    void destroy(Raster& p);
-    // A raster with its top-left at (x, y) drawn w x h pixels large: exactly on whole pixels at its own size.
-    void blit(Raster& p, double x, double y, double w, double h, Uint8 alpha, engine::Colour tint);
     // The size changed a moment ago and may be changing still.
     bool settling() const;
     bool may_use_stand_in();
-    void draw_sprite(const engine::DrawOp& op, const engine::View& v);
-    void draw_placeholder(const engine::DrawOp& op, const engine::View& v, double lw, double lh);
-    void draw_text(const engine::DrawOp& op, const engine::View& v);
+    // An operation, already offset by its view; a broken picture is reported through the catalogue and drawn as a
+    // placeholder, and std::runtime_error is thrown only when a raster cannot be made.
+    void draw_op(const engine::DrawOp& op);
+    void draw_sprite(const engine::DrawOp& op);
+    void draw_placeholder(const engine::DrawOp& op, double lw, double lh);
+    // draw false: the text's rasters made, nothing drawn.
+    void draw_text(const engine::DrawOp& op, bool draw = true);
+    // One line's raster (or its stand-in) and the size it is drawn at; nullptr when it is left to the next frame.
+    Raster* text_line(const std::string& line, const engine::DrawOp& op, TTF_Font* f, double& w, double& h);
     void draw_line(double x1, double y1, double x2, double y2, double width, engine::Colour c);
-    void blend(SDL_BlendMode mode);
     // The frame's counts start at 0.
     void begin_frame();
     // Once a frame drew no stand-in, they are let go.
     void end_frame();
     // Where an operation (already offset by its view) may draw, in window pixels, with a margin.
     SDL_Rect box(const engine::DrawOp& op);
-    void draw_op(const engine::DrawOp& op);
     // The logical screen's area in whole window pixels, and the dark bars around it.
     SDL_Rect screen_rect() const;
     void bars();
-    // The window surface the software renderer draws into, when it can be drawn into straight; false otherwise.
-    bool reach_surface();
-    // The area drawn from the paper up, straight, band after band: each band is put together in band_, where it
-    // stays in the cache, and then written to the window.
-    void compose(const SDL_Rect& area);
     // Where the largest picture that covers the screen's paper does so (nothing when none does).
     SDL_Rect cover() const;
-    static pixels::Image image(Raster& p);
-    void drop(std::map<RasterKey, Raster>& m);
-    void drop(std::map<TextKey, Raster>& m);
     double px(double lx) const { return ox_ + lx * scale_; }
     double py(double ly) const { return oy_ + ly * scale_; }
 
@@ -165,32 +141,30 @@ private:
     engine::PictureCatalog& pictures_;
     std::filesystem::path font_dir_;
     Options options_;
+    std::unique_ptr<Painter> painter_;
     int pw_ = static_cast<int>(engine::logical_width), ph_ = static_cast<int>(engine::logical_height);
     double scale_ = 1, ox_ = 0, oy_ = 0;
     // The letterbox: the scale and offset of the whole screen; the magnification on top of it.
     double fit_ = 1, box_x_ = 0, box_y_ = 0;
     double zoom_ = 1, zoom_x_ = 0, zoom_y_ = 0;
-    SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
 
     std::map<std::string, std::string, std::less<>> svgs_;       // each file read once
     std::map<std::string, std::string, std::less<>> font_files_; // the font files' bytes, opened at each size
+    std::string font_problem_;                                   // why a font file could not be read
     // rasters_ by picture and pixel size; stand_ins_ by picture and logical size in thousandths of the picture's
     std::map<RasterKey, Raster> rasters_, stand_ins_;
     std::map<TextKey, Raster> texts_, text_stand_ins_;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
 
-    // Pictures of a settled new size are rastered on a thread of their own while their stand-ins are drawn, so that
-    // no frame waits for a large picture; the results are taken in at the start of a frame.
+    // Pictures are rastered on threads of their own, side by side: those of a settled new size while their stand-ins
+    // are drawn, and a new screen's, which a frame waits for a little while; the results are taken in at the start
+    // of a frame. No frame waits long for a large picture.
     class Worker;
     std::unique_ptr<Worker> worker_;
     std::set<RasterKey> requested_;
-    int generation_ = 0; // counts changes of scale: a raster asked for at another scale is thrown away
+    // Counts changes of scale: a raster asked for at another scale is thrown away, unless nothing else can stand in.
+    int generation_ = 0;
     void take_finished();
-
-    // A line's opaque spans and its edge pixels by alpha level, kept to spare allocations.
-    static constexpr int fringe_levels = 32;
-    std::vector<SDL_FRect> spans_;
-    std::vector<SDL_Point> fringe_[fringe_levels];
 
     Uint64 resized_at_ = 0;   // SDL ticks of the last change of scale
     Uint64 raster_ticks_ = 0; // spent making rasters in this frame, in performance counter ticks
@@ -202,14 +176,7 @@ private:
     std::vector<SDL_Rect> last_boxes_, boxes_;
     bool valid_ = false;
     long long redrawn_ = 0;
-    SDL_Rect clip_{0, 0, 0, 0}; // the area being drawn
     bool bars_due_ = true;
-    bool keeps_pixels_ = false; // the target holds its pixels between frames
-    // SDL's software renderer draws into a window surface in memory: there the renderer writes the pixels itself
-    // (faster than SDL's blits and fills, and each pixel written to the window once) and keeps its rasters as pixels.
-    bool direct_ = false;
-    pixels::Target window_, target_; // the window surface; where drawing goes now (the window or a band)
-    std::vector<Uint32> band_;
     std::set<std::string, std::less<>> covering_; // pictures whose rasters have a cover
     bool boxes_valid_ = false;                    // last_boxes_ hold at the present size
 };
