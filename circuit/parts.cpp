@@ -1,5 +1,6 @@
 #include "circuit/parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -68,6 +69,24 @@ const char* const leiter_pictures[11] = {
     "leitersprite",  "leitersprite2", "leitersprite3", "leitersprite4",  "leitersprite5",  "leitersprite6",
     "leitersprite7", "leitersprite8", "leitersprite9", "leitersprite10", "leitersprite11",
 };
+
+// The keyboard carries a part a cell at a time, over the grid and the row above it where the bin stands.
+engine::FocusStop carried_by_cells(engine::FocusStop s) {
+    s.step = cell_size;
+    s.left = grid_left + cell_size / 2;
+    s.right = grid_right - cell_size / 2;
+    s.top = grid_top - cell_size / 2;
+    s.bottom = grid_bottom - cell_size / 2;
+    s.snap = true;
+    return s;
+}
+
+engine::FocusStop placed_stop(const engine::Element& e) {
+    auto s = carried_by_cells(
+        engine::FocusStop::at(engine::FocusStop::Role::part, e.x, e.y, e.picture_size().w, e.picture_size().h));
+    s.removable = true;
+    return s;
+}
 
 } // namespace
 
@@ -255,6 +274,12 @@ void Component::fields(engine::FieldWriter& out) const {
     if (kind == "switchob") out.number("geschlossen", geschlossen);
 }
 
+void Component::focus_stops(std::vector<engine::FocusStop>& out) const {
+    auto s = placed_stop(*this);
+    s.long_press = k_.caption != nullptr;
+    out.push_back(s);
+}
+
 // --- wire pieces ---
 
 void Leiter::on_create() {
@@ -335,6 +360,8 @@ void Leiter::fields(engine::FieldWriter& out) const {
     out.number("kontrollfeld", kontrollfeld);
 }
 
+void Leiter::focus_stops(std::vector<engine::FocusStop>& out) const { out.push_back(placed_stop(*this)); }
+
 // --- palette items ---
 
 void PaletteItem::on_create() {
@@ -369,6 +396,21 @@ void PaletteItem::draw(engine::Canvas& c) const {
     bool fixed = row_.strip_position == 0;
     if (status == 1 && (fixed || shell::outside_strip(in.x(), in.y())))
         shell::draw_drag_preview(c, row_.preview, in.x(), in.y());
+}
+
+void PaletteItem::focus_stops(std::vector<engine::FocusStop>& out) const {
+    auto s = carried_by_cells(row_.strip_position > 0 ? shell::palette_stop(*this, row_.strip_position)
+                                                      : engine::FocusStop::at(engine::FocusStop::Role::part, x, y,
+                                                                              picture_size().w, picture_size().h));
+    // taken up, it comes down onto the top row, in the column nearest below it
+    s.lift = true;
+    s.lift_y = s.top + cell_size;
+    s.lift_x = std::clamp(s.left + std::round((x - s.left) / cell_size) * cell_size, s.left, s.right);
+    out.push_back(s);
+}
+
+void PaletteItem::reveal() {
+    if (row_.strip_position > 0) shell::reveal_on_strip(*this, row_.strip_position);
 }
 
 } // namespace circuit

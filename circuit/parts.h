@@ -37,6 +37,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
     const ComponentKind& row() const { return k_; }
 
     int selffeld = 0;
@@ -71,6 +72,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
     int selffeld = 0;
     int kontrollfeld = 0;
@@ -104,6 +106,8 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
+    void reveal() override;
 
     double status = 0;
 

@@ -171,12 +171,13 @@ Script parse_script(std::string_view text) {
             else
                 c.n = ws[1] == "up" ? 1 : -1;
         } else if (verb == "key") {
-            // back, and the focus keys: tab, shift-tab, left, right, up, down, enter, space
+            // back, and the focus keys: tab, shift-tab, left, right, up, down, enter, space, delete, escape
             static const std::pair<const char*, engine::Key> focus_keys[] = {
                 {"tab", engine::Key::next},       {"shift-tab", engine::Key::previous},
                 {"left", engine::Key::left},      {"right", engine::Key::right},
                 {"up", engine::Key::up},          {"down", engine::Key::down},
-                {"enter", engine::Key::activate}, {"space", engine::Key::activate}};
+                {"enter", engine::Key::activate}, {"space", engine::Key::value},
+                {"delete", engine::Key::remove},  {"escape", engine::Key::escape}};
             c.type = T::key_back;
             bool known = ws.size() == 2 && ws[1] == "back";
             for (auto& [name, key] : focus_keys)
@@ -185,7 +186,8 @@ Script parse_script(std::string_view text) {
                     c.n = static_cast<int>(key);
                     known = true;
                 }
-            if (!known) err = "expected key back, tab, shift-tab, left, right, up, down, enter or space";
+            if (!known)
+                err = "expected key back, tab, shift-tab, left, right, up, down, enter, space, delete or escape";
         } else if (verb == "answer") {
             c.type = T::answer;
             c.text = rest_text();

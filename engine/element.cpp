@@ -17,6 +17,10 @@ bool Element::contains(double px, double py) const {
     return px >= x - size_.w / 2 && px <= x + size_.w / 2 && py >= y - size_.h / 2 && py <= y + size_.h / 2;
 }
 
+void Element::focus_stops(std::vector<FocusStop>& out) const {
+    if (takes_focus() && size_.w > 0) out.push_back(FocusStop::at(FocusStop::Role::button, x, y, size_.w, size_.h));
+}
+
 Input& Element::input() const { return world_->input(); }
 
 TimelineRun& Element::timeline(const Timeline& t) {

@@ -29,6 +29,44 @@ namespace engine {
 class World;
 class Input;
 
+// A place on an element that takes the keyboard focus (engine/focus.h): the whole element, or a part of it such as
+// a pin. The focus presses the pointer at (x, y), as a finger would there.
+struct FocusStop {
+    enum class Role {
+        button, // Enter or Space taps it
+        part,   // a palette item, tool or placed part: Enter takes it up, the arrows carry it, Enter drops it
+        bin,    // a held part dropped here is removed
+        pin,    // a wire starts here on Enter, and a wire being drawn ends here on Enter
+    };
+    Role role = Role::button;
+    double x = 0, y = 0; // where the press lands, the centre of the frame
+    double w = 0, h = 0; // the frame
+    // Where it stands in the reading order of Tab; by default its place.
+    double order_x = 0, order_y = 0;
+    // Off the window but brought into view by reveal() when Tab reaches it (a palette item off the strip).
+    bool revealable = false;
+    bool long_press = false; // part: Space holds it as the long press does (its value edit or switching)
+    bool removable = false;  // part: Delete drops it on the bin
+    // part, pin: how far an arrow key carries it, and the area the carried pointer stays in.
+    double step = 16;
+    double left = 0, top = 0, right = 0, bottom = 0; // all 0: the window
+    bool snap = false; // the carried pointer keeps to the lattice of step from (left, top): a grid's cell centres
+    // part: taken up, the pointer first goes straight down to lift_y (so the strip is not scrolled), then across
+    // to lift_x; without lift it stays where it was pressed.
+    bool lift = false;
+    double lift_x = 0, lift_y = 0;
+
+    static FocusStop at(Role role, double x, double y, double w, double h) {
+        FocusStop s;
+        s.role = role;
+        s.x = s.order_x = x;
+        s.y = s.order_y = y;
+        s.w = w;
+        s.h = h;
+        return s;
+    }
+};
+
 // Receives an element's fields for the driver's dump, under the names the tools use.
 class FieldWriter {
 public:
@@ -61,6 +99,10 @@ public:
     virtual void fields(FieldWriter&) const {}
     // Buttons and other things a press acts on take the keyboard focus (engine/focus.h) while visible.
     virtual bool takes_focus() const { return false; }
+    // The places on it that take the focus; by default, when it takes the focus, one button over its picture.
+    virtual void focus_stops(std::vector<FocusStop>& out) const;
+    // Brings a revealable stop into view when Tab reaches it.
+    virtual void reveal() {}
 
     // The element's own picture at its place.
     void draw_self(Canvas& c) const;

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The keys that move and use the keyboard focus (engine/focus.h): Tab, Shift+Tab, the arrows, Enter or Space.
-enum class Key { next, previous, left, right, up, down, activate };
+// The keys that move and use the keyboard focus (engine/focus.h): Tab, Shift+Tab, the arrows, Enter, Space (which
+// holds a part as a long press does), Delete and Escape (Back while nothing is held).
+enum class Key { next, previous, left, right, up, down, activate, value, remove, escape };
 
 class Input {
 public:
@@ -18,6 +19,8 @@ public:
     void wheel(int steps) { wheel_ += steps; } // + up, - down
     void back() { back_ = true; }
     void key(Key k) { keys_.push_back(k); }
+    // Set while the keyboard holds the pointer down to carry a part: a carry is a move, so no long press fires.
+    void carry_by_keyboard(bool on) { carried_ = on; }
 
     // Read by the elements during a frame.
     double x() const { return x_; }
@@ -30,6 +33,7 @@ public:
     int wheel_steps() const { return wheel_; }
     bool back_pressed() const { return back_; }
     const std::vector<Key>& keys() const { return keys_; }
+    bool carried_by_keyboard() const { return carried_; }
 
     // A modal dialog took the press that opened it: the pointer counts as up until it goes down again.
     void end_press_for_dialog();
@@ -39,7 +43,7 @@ public:
 
 private:
     double x_ = 0, y_ = 0, raw_x_ = 0, raw_y_ = 0;
-    bool held_ = false, went_down_ = false, went_up_ = false, back_ = false, taken_ = false;
+    bool held_ = false, went_down_ = false, went_up_ = false, back_ = false, taken_ = false, carried_ = false;
     int wheel_ = 0;
     std::vector<Key> keys_;
 };

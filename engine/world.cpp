@@ -20,7 +20,7 @@ void World::build(const std::string& name) {
     const ScreenDef* def = screens_.find(name);
     if (!def) throw std::runtime_error("unknown screen: " + name);
     elements_.clear();
-    focus_.screen_changed();
+    focus_.screen_changed(input_);
     screen_ = name;
     screen_w_ = def->width;
     screen_h_ = def->height;
@@ -130,7 +130,7 @@ void World::frame() {
     each([&](Element& e) {
         if (e.visible) e.draw(canvas_);
     });
-    focus_.draw(canvas_);
+    focus_.finish_frame(*this, canvas_);
 
     input_.end_frame();
     ++frames_;

@@ -46,7 +46,7 @@ void Host::show(engine::World& world) {
     fingers_.clear();
     touch_ = Touch::none;
     pending_.on = false;
-    followed_ = nullptr;
+    followed_.reset();
     dirty_ = true;
     unchanged_ = 0;
     pacer_.restart();
@@ -101,21 +101,17 @@ void Host::limit_zoom(double most) {
     dirty_ = true;
 }
 
-// While zoomed, the keyboard's focus is kept in sight: the view moves when the focus goes to another element or the
-// focused element moves (a part carried by the keys), not while it stays put, so that Ctrl+arrows can look away.
+// While zoomed, the keyboard's focus is kept in sight: the view moves when the focus's frame moves (to another stop,
+// or with a part the keys carry), not while it stays put, so that Ctrl+arrows can look away.
 void Host::follow_focus() {
-    const engine::Element* e = world_->focus().focused();
-    if (!e || !zoom_.zoomed()) {
-        followed_ = e;
+    auto f = world_->focus().frame();
+    if (!f || !zoom_.zoomed() || f == followed_) {
+        followed_ = f;
         return;
     }
-    if (e == followed_ && e->x == followed_x_ && e->y == followed_y_) return;
-    followed_ = e;
-    followed_x_ = e->x;
-    followed_y_ = e->y;
-    engine::Size s = e->picture_size();
-    double x = e->x - world_->view().x, y = e->y - world_->view().y;
-    zoom_.show(x - s.w / 2, y - s.h / 2, x + s.w / 2, y + s.h / 2);
+    followed_ = f;
+    double dx = world_->view().x, dy = world_->view().y;
+    zoom_.show(f->l - dx, f->t - dy, f->r - dx, f->b - dy);
 }
 
 Panel* Host::input_panel() { return modal_ ? modal_ : async_ ? &async_->panel : nullptr; }
@@ -310,7 +306,8 @@ constexpr FocusRow focus_keys[] = {
     {Action::focus_next, engine::Key::next},   {Action::focus_previous, engine::Key::previous},
     {Action::focus_left, engine::Key::left},   {Action::focus_right, engine::Key::right},
     {Action::focus_up, engine::Key::up},       {Action::focus_down, engine::Key::down},
-    {Action::activate, engine::Key::activate},
+    {Action::activate, engine::Key::activate}, {Action::value, engine::Key::value},
+    {Action::put_back, engine::Key::escape},   {Action::remove, engine::Key::remove},
 };
 } // namespace
 

@@ -175,9 +175,8 @@ private:
     long long gesture_frame_ = 0;
     std::size_t gesture_fingers_ = 0;
     double gesture_moved_ = 0;
-    long long last_tap_ = -1000; // the frame the last two-finger tap ended
-    const engine::Element* followed_ = nullptr;
-    double followed_x_ = 0, followed_y_ = 0;
+    long long last_tap_ = -1000;                   // the frame the last two-finger tap ended
+    std::optional<engine::Focus::Frame> followed_; // the focus's frame last followed
     struct Async {
         int id;
         engine::AnswerKind kind;

@@ -60,10 +60,10 @@ constexpr Binding bindings[] = {
     {Key::up, none, plain, Action::focus_up, true},
     {Key::down, none, plain, Action::focus_down, true},
     {Key::enter, none, plain, Action::activate, false},
-    {Key::space, none, plain, Action::activate, false},
+    {Key::space, none, plain, Action::value, false},
     // A repeated key is never Back: the Escape that cancelled a prompt, held a little longer, must not go Back
     // through the screens behind it.
-    {Key::escape, none, plain, Action::back, false},
+    {Key::escape, none, plain, Action::put_back, false},
     {Key::backspace, none, plain, Action::back, false},
     {Key::browser_back, none, none, Action::back, false},
     {Key::delete_key, none, plain, Action::remove, false},

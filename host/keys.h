@@ -48,6 +48,9 @@ enum class Action {
     focus_up,
     focus_down,
     activate,
+    value,    // Space: taps a button, holds a placed part as the long press does
+    put_back, // Escape: puts a part the keyboard holds back; Back while nothing is held
+    remove,   // Delete: drops the focused part on the bin
     back,
     // the magnified view (host/zoom.h)
     zoom_in,
@@ -58,7 +61,6 @@ enum class Action {
     pan_up,
     pan_down,
     // handed to whoever registered for them (Host::on)
-    remove,
     undo,
     redo,
     paste,

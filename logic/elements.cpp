@@ -18,6 +18,8 @@ namespace {
 
 constexpr double work_top = 256; // elements are created and moved only to y >= 256
 constexpr double wire_width = 3;
+constexpr double pin_frame = 28;        // the keyboard's frame around a pin
+constexpr double keyboard_drop_y = 320; // where a part taken up from the top row by the keyboard comes down to
 
 // Value rules, as in the kind table below.
 void and_rule(const Inputs& in, double&, double& v) { v = in.a == 1 && in.b == 1; }
@@ -355,6 +357,37 @@ void LogicObject::draw(engine::Canvas& c) const {
     }
 }
 
+void LogicObject::focus_stops(std::vector<engine::FocusStop>& out) const {
+    using R = engine::FocusStop::Role;
+    auto body = engine::FocusStop::at(R::part, x, y, picture_size().w, picture_size().h);
+    body.removable = true;
+    body.long_press = kind_.pins == Pins::source; // an input element is switched by the long press
+    out.push_back(body);
+    auto pin = [&](Point p) {
+        auto s = engine::FocusStop::at(R::pin, x + p.x, y + p.y, pin_frame, pin_frame);
+        s.order_x = x; // read with the element
+        s.order_y = y;
+        out.push_back(s);
+    };
+    switch (kind_.pins) {
+    case Pins::two:
+        pin(pin_in1);
+        pin(pin_in2);
+        pin(pin_out);
+        break;
+    case Pins::one:
+        pin(pin_single);
+        pin(pin_out);
+        break;
+    case Pins::lamp:
+        pin(pin_single);
+        break;
+    case Pins::source:
+        pin(pin_out);
+        break;
+    }
+}
+
 void LogicObject::fields(engine::FieldWriter& out) const {
     out.number("selfindex", selfindex);
     out.number("status", press.status);
@@ -404,6 +437,16 @@ void PaletteItem::draw(engine::Canvas& c) const {
     if (status == 1 && shell::outside_strip(in.x(), in.y())) shell::draw_drag_preview(c, kind_.picture, in.x(), in.y());
 }
 
+void PaletteItem::focus_stops(std::vector<engine::FocusStop>& out) const {
+    auto s = shell::palette_stop(*this, kind_.strip);
+    s.lift = true; // taken up, it comes straight down into the work area
+    s.lift_x = x;
+    s.lift_y = keyboard_drop_y;
+    out.push_back(s);
+}
+
+void PaletteItem::reveal() { shell::reveal_on_strip(*this, kind_.strip); }
+
 // ---- cut tool ----
 
 void CutTool::step() {
@@ -422,6 +465,14 @@ void CutTool::step() {
         }
         status = 0;
     }
+}
+
+void CutTool::focus_stops(std::vector<engine::FocusStop>& out) const {
+    auto s = engine::FocusStop::at(engine::FocusStop::Role::part, x, y, picture_size().w, picture_size().h);
+    s.lift = true;
+    s.lift_x = x;
+    s.lift_y = keyboard_drop_y;
+    out.push_back(s);
 }
 
 void CutTool::draw(engine::Canvas& c) const {

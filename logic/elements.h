@@ -55,6 +55,8 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    // The body, then the pins: input 1 (or the one input), input 2, the output.
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
     const Kind& logic_kind() const { return kind_; }
 
     double selfindex = 0;
@@ -89,6 +91,8 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
+    void reveal() override;
 
     double status = 0; // 1 while picked
 
@@ -119,6 +123,7 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override { out.number("status", status); }
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
     double status = 0; // 1 while picked
 };

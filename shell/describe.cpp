@@ -1,5 +1,7 @@
 #include "shell/describe.h"
 
+#include "engine/focus.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -83,6 +85,13 @@ constexpr Words words[] = {
     {"widerstandRac", "button", "Resistor Rac/Widerstand Rac"},
     {"changerescalc_object", "button", "Generate bands/Ringe erzeugen"},
     {"measurebutton", "button", "Measure/Messen"},
+    // The circuit palette's items off the strip draw no label.
+    {"coil_menu", "button", "Coil/Spule"},
+    {"diode1_menu", "button", "Diode, forward/Diode, Durchlassrichtung"},
+    {"diode2_menu", "button", "Diode, reverse/Diode, Sperrrichtung"},
+    {"switch_menu", "button", "Switch/Schalter"},
+    {"fuse_menu", "button", "Fuse/Sicherung"},
+    {"lamp_menu", "button", "Lamp/Lampe"},
     {"Inputbox", "button", "Name/Name"},
     {"InputboxNumber", "button", "Number/Zahl"},
     {"checkbox", "checkbox", "Check box/Kontrollkästchen"},
@@ -163,11 +172,12 @@ ScreenDescription describe(engine::World& w) {
     ScreenDescription d;
     d.screen = w.screen();
     d.title = screen_title(d.screen);
-    const auto stops = w.focus().order(w);
+    const auto stops = engine::Focus::stops(w);
     const engine::Element* focused = w.focus().focused();
     const double vx = w.view().x, vy = w.view().y;
     engine::Canvas scratch;
-    for (engine::Element* e : stops) {
+    for (const auto& stop : stops) {
+        engine::Element* e = stop.owner;
         scratch.clear();
         e->draw(scratch);
         std::vector<std::string> label, value;
@@ -182,24 +192,28 @@ ScreenDescription describe(engine::World& w) {
         DescribedElement out;
         out.kind = e->kind();
         const Words* known = nullptr;
-        for (auto& w : words)
-            if (e->kind() == w.kind) known = &w;
+        for (auto& wd : words)
+            if (e->kind() == wd.kind) known = &wd;
         out.role = known ? known->role : "button";
         out.name = known ? known->name : joined(label);
         if (out.name.empty()) out.name = e->kind();
+        // A pin is a stop of its part of its own.
+        if (stop.s.role == engine::FocusStop::Role::pin)
+            out.name += " pin " + std::to_string(stop.index) + "/Anschluss " + std::to_string(stop.index);
         out.value = joined(value);
-        engine::Size s = e->picture_size();
-        out.x = e->x - s.w / 2 - vx;
-        out.y = e->y - s.h / 2 - vy;
-        out.w = s.w;
-        out.h = s.h;
-        out.focused = e == focused;
+        out.x = stop.s.x - stop.s.w / 2 - vx;
+        out.y = stop.s.y - stop.s.h / 2 - vy;
+        out.w = stop.s.w;
+        out.h = stop.s.h;
+        out.focused = e == focused && stop.index == w.focus().focused_index();
         d.elements.push_back(std::move(out));
     }
     // The other elements' texts, in the order they are drawn: headings, results in the tools' own fonts, and notes
     // in the label font (hints, captions).
     for (auto& e : w.elements()) {
-        if (e->removed() || !e->visible || std::find(stops.begin(), stops.end(), e.get()) != stops.end()) continue;
+        if (e->removed() || !e->visible ||
+            std::any_of(stops.begin(), stops.end(), [&](auto& st) { return st.owner == e.get(); }))
+            continue;
         scratch.clear();
         e->draw(scratch);
         std::vector<std::string> lines;

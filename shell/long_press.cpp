@@ -31,7 +31,8 @@ bool LongPress::watch(engine::Element& e) {
         e.timeline(Wert_andern()).stop();
         return false;
     }
-    if (g.changevalue == 2) {
+    // A part the keyboard carries is being moved, not held still: its edit is the value key's (Space).
+    if (g.changevalue == 2 && !in.carried_by_keyboard()) {
         status = 0;
         g.changevalue = 0;
         changevalue = 0;

@@ -1,5 +1,5 @@
 // The long press: holding the pointer on an element until the third moment of `Wert_andern` fires an edit;
-// leaving the element first turns the press into a drag.
+// leaving the element first turns the press into a drag, and a part the keyboard carries never fires it.
 #pragma once
 
 #include "engine/element.h"

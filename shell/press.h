@@ -37,6 +37,10 @@ class Trash : public engine::Element {
 public:
     Trash() : Element("delete") {}
     void on_create() override { set_picture("delete_sprite"); }
+    // a part the keyboard carries here is removed
+    void focus_stops(std::vector<engine::FocusStop>& out) const override {
+        out.push_back(engine::FocusStop::at(engine::FocusStop::Role::bin, x, y, picture_size().w, picture_size().h));
+    }
 };
 
 // True when the pointer lies in the press square of a trash on the current screen.

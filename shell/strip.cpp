@@ -1,5 +1,7 @@
 #include "shell/strip.h"
 
+#include <algorithm>
+
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/shared.h"
@@ -67,6 +69,24 @@ void place_on_strip(engine::Element& item, double strip_position) {
     } else {
         item.y = hidden_y;
     }
+}
+
+engine::FocusStop palette_stop(const engine::Element& item, double strip_position) {
+    auto stop = engine::FocusStop::at(engine::FocusStop::Role::part, item.x, item.y, item.picture_size().w,
+                                      item.picture_size().h);
+    // off the strip it reads where the strip would show it, between the arrow buttons
+    stop.order_x = std::clamp(shared(item.world()).slidebar_pos + strip_position, strip_left + 1, strip_right - 1);
+    stop.order_y = strip_row_y;
+    stop.revealable = item.y == hidden_y;
+    return stop;
+}
+
+void reveal_on_strip(engine::Element& item, double strip_position) {
+    // at the first or last of the four places the strip shows at its start, so the cards stand as they do there
+    constexpr double first_place = shown_left + 64, last_place = shown_right - 64;
+    auto& pos = shared(item.world()).slidebar_pos;
+    pos = pos + strip_position < shown_left ? first_place - strip_position : last_place - strip_position;
+    place_on_strip(item, strip_position);
 }
 
 } // namespace shell

@@ -96,4 +96,11 @@ private:
 // The placement rule: x = slidebar_pos + p; shown at y = 96 when 128 <= x <= 736, else moved to y = -300.
 void place_on_strip(engine::Element& item, double strip_position);
 
+// The keyboard's stop on a palette item at strip position p: a part, read in strip order; off the strip it is
+// brought into view by reveal_on_strip when Tab reaches it.
+engine::FocusStop palette_stop(const engine::Element& item, double strip_position);
+// Scrolls the strip so that the item is shown at the end of the strip it was beyond, in the first or last of the
+// places the items take at the strip's start.
+void reveal_on_strip(engine::Element& item, double strip_position);
+
 } // namespace shell

@@ -99,6 +99,16 @@ public:
     bool takes_focus() const override { return true; }
 };
 
+// A part the keys can take up and carry.
+class CarriedPart : public engine::Element {
+public:
+    CarriedPart() : Element("part") {}
+    void on_create() override { set_picture("delete_sprite"); }
+    void focus_stops(std::vector<engine::FocusStop>& out) const override {
+        out.push_back(engine::FocusStop::at(engine::FocusStop::Role::part, x, y, 128, 128));
+    }
+};
+
 struct Fixture {
     Fixture() : pictures(EE_PICTURE_DIR), host(backend), world(screens(), pictures, host) {
         host.show(world);
@@ -118,6 +128,7 @@ struct Fixture {
                          w.create<Probe>(640, 384);
                          w.create<FarButton>(1200, 700);
                      }});
+            out.add({"part", [](engine::World& w) { w.create<CarriedPart>(100, 100); }});
             return out;
         }();
         return s;
@@ -139,7 +150,7 @@ struct Fixture {
 TEST(Host, TheKeyTableWithItsModifiersAndRepeats) {
     using host::Key;
     using host::Mod;
-    enum class Effect { none, engine_key, back, handler, window };
+    enum class Effect { none, engine_key, escape, back, handler, window };
     struct Case {
         const char* what;
         Key key;
@@ -156,8 +167,9 @@ TEST(Host, TheKeyTableWithItsModifiersAndRepeats) {
         {"Ctrl+Tab stays with the system", Key::tab, Mod::ctrl, false, false, Effect::none},
         {"a held arrow walks on", Key::left, Mod::none, true, true, Effect::engine_key, engine::Key::left},
         {"Enter", Key::enter, Mod::none, false, true, Effect::engine_key, engine::Key::activate},
+        {"Space", Key::space, Mod::none, false, true, Effect::engine_key, engine::Key::value},
         {"a held Space presses once", Key::space, Mod::none, true, true, Effect::none},
-        {"Escape", Key::escape, Mod::none, false, true, Effect::back},
+        {"Escape, Back while nothing is held", Key::escape, Mod::none, false, true, Effect::escape},
         {"a held Escape is no new Back", Key::escape, Mod::none, true, true, Effect::none},
         {"Backspace", Key::backspace, Mod::none, false, true, Effect::back},
         {"the browser's Back", Key::browser_back, Mod::none, false, true, Effect::back},
@@ -165,7 +177,8 @@ TEST(Host, TheKeyTableWithItsModifiersAndRepeats) {
         {"Ctrl+Shift+Z", Key::z, Mod::ctrl | Mod::shift, false, true, Effect::handler, {}, host::Action::redo},
         {"Ctrl+Y", Key::y, Mod::ctrl, false, true, Effect::handler, {}, host::Action::redo},
         {"Ctrl+V", Key::v, Mod::ctrl, false, true, Effect::handler, {}, host::Action::paste},
-        {"Delete", Key::delete_key, Mod::none, false, true, Effect::handler, {}, host::Action::remove},
+        {"Delete", Key::delete_key, Mod::none, false, true, Effect::engine_key, engine::Key::remove},
+        {"a held Delete removes once", Key::delete_key, Mod::none, true, true, Effect::none},
         {"a plain z does nothing", Key::z, Mod::none, false, false, Effect::none},
         {"Ctrl+Alt+Z does nothing", Key::z, Mod::ctrl | Mod::alt, false, false, Effect::none},
         {"F11", Key::f11, Mod::none, false, true, Effect::window, {}, host::Action::fullscreen},
@@ -174,15 +187,16 @@ TEST(Host, TheKeyTableWithItsModifiersAndRepeats) {
     for (auto& c : cases) {
         Fixture f;
         std::vector<host::Action> handled;
-        for (auto a : {host::Action::undo, host::Action::redo, host::Action::paste, host::Action::remove})
+        for (auto a : {host::Action::undo, host::Action::redo, host::Action::paste})
             f.host.on(a, [&handled, a] { handled.push_back(a); });
         EXPECT_EQ(f.host.key(c.key, c.mods, c.repeat), c.used) << c.what;
         f.tick();
-        EXPECT_EQ(f.probe->keys.size(), c.effect == Effect::engine_key ? 1u : 0u) << c.what;
-        if (c.effect == Effect::engine_key && !f.probe->keys.empty()) {
-            EXPECT_EQ(f.probe->keys[0], c.engine_key) << c.what;
+        const bool engine_key = c.effect == Effect::engine_key || c.effect == Effect::escape;
+        EXPECT_EQ(f.probe->keys.size(), engine_key ? 1u : 0u) << c.what;
+        if (engine_key && !f.probe->keys.empty()) {
+            EXPECT_EQ(f.probe->keys[0], c.effect == Effect::escape ? engine::Key::escape : c.engine_key) << c.what;
         }
-        EXPECT_EQ(f.probe->backs, c.effect == Effect::back ? 1 : 0) << c.what;
+        EXPECT_EQ(f.probe->backs, c.effect == Effect::back || c.effect == Effect::escape ? 1 : 0) << c.what;
         EXPECT_EQ(handled, c.effect == Effect::handler ? std::vector{c.action} : std::vector<host::Action>{}) << c.what;
         EXPECT_EQ(f.backend.window_actions,
                   c.effect == Effect::window ? std::vector{c.action} : std::vector<host::Action>{})
@@ -544,6 +558,30 @@ TEST(Host, TheFocusIsKeptInSightWhileZoomed) {
     double x = z.view().x;
     f.ticks(2);
     EXPECT_EQ(z.view().x, x);
+}
+
+TEST(Host, APartTheKeysCarryIsKeptInSightWhileZoomed) {
+    Fixture f;
+    f.world.goto_screen("part");
+    f.tick();
+    f.host.set_zoom({3, 0, 0});
+    f.host.key(host::Key::tab, host::Mod::none, false);
+    f.ticks(2);
+    f.host.key(host::Key::enter, host::Mod::none, false);
+    f.ticks(2);
+    ASSERT_TRUE(f.world.focus().carrying());
+    for (int i = 0; i < 60; ++i) { // 960 px to the right, the part itself staying where it was taken up
+        f.host.key(host::Key::right, host::Mod::none, false);
+        f.tick();
+    }
+    f.ticks(2);
+    auto frame = f.world.focus().frame();
+    ASSERT_TRUE(frame);
+    EXPECT_GT(frame->l, 900);
+    auto& z = f.host.zoom();
+    const double e = 1e-6;
+    EXPECT_GE(z.to_display_x(frame->l), -e);
+    EXPECT_LE(z.to_display_x(frame->r), 1280 + e);
 }
 
 TEST(Pacer, SixtyFramesASecondOnEveryDisplayAndNoBurstAfterAStall) {

@@ -291,6 +291,32 @@ test('the keyboard alone reaches a tool: Tab, the arrows and Enter', async (brow
   await page.close();
 });
 
+test('the keyboard builds on the page: Enter takes a part up and drops it, Delete removes it, Escape is Back', async (browser, url) => {
+  const page = await open(browser, url);
+  await frames(page, 2);
+  const card = await locate(page, 'menu_eplan');
+  await page.mouse.click(card[0], card[1]);
+  await frames(page, 3);
+  // the arrow button, the battery, the source, the resistor
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.press('Tab');
+    await frames(page, 2);
+  }
+  for (const key of ['Enter', 'ArrowDown', 'Enter']) {
+    await page.keyboard.press(key);
+    await frames(page, 3);
+  }
+  assert.ok(await locate(page, 'Widerstand'), 'a resistor was placed');
+  await page.keyboard.press('Delete'); // the focus stays on the part just placed
+  await frames(page, 3);
+  assert.strictEqual(await locate(page, 'Widerstand'), null);
+  await page.keyboard.press('Escape'); // nothing held: Back
+  await frames(page, 3);
+  assert.strictEqual(await screenOf(page), 'menu');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 // Fingers through the browser's own touch input: every finger still down, each time.
 async function touches(page, type, points) {
   if (!page.cdp) page.cdp = await page.target().createCDPSession();
