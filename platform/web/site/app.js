@@ -567,7 +567,6 @@
         }
         b.dataset.box = JSON.stringify(e.box);
         b.addEventListener('click', () => tapAt(e.box));
-        b.addEventListener('keydown', ownKeys);
       });
       for (const t of d.texts) {
         if (t.kind === 'heading' && t.text === d.title) continue;
