@@ -64,11 +64,17 @@ std::string part_name(const Part& p) {
     return std::string(p.row->english) + "/" + p.row->german + " " + std::to_string(p.cell);
 }
 
+// The part as the plot's title names it: its kind and its cell.
+std::string plot_title(const Part& p) {
+    return std::string(p.row->english) + "/" + p.row->german + ", cell/Feld " + std::to_string(p.cell);
+}
+
 bool is(const Component& p, const char* kind) { return std::string_view(p.row().kind) == kind; }
 
 // Where the plot and the lines stand: below the grid, where the hint stands while the view is off.
 constexpr double lines_x = grid_left, lines_y = 708, lines_w = 536, working_w = 820;
-constexpr double plot_x = 620, plot_y = 707, plot_w = 262, plot_h = 58;
+// the band's plot between the hint lines and the total's button
+constexpr double band_plot_x = 548, band_plot_y = 706, band_plot_w = 344, band_plot_h = 60;
 constexpr double plot_seconds = 20;
 // Currents are drawn in the accent colour with their arrows, voltages in green.
 constexpr engine::Colour volt_colour{0x1e, 0x7a, 0x3c};
@@ -257,7 +263,7 @@ void plate_block(engine::Canvas& c, double x, double y, const std::string& numbe
                  engine::Align align, engine::Colour colour) {
     double w = std::max(shell::estimated_text_width(number, engine::Font::label),
                         shell::estimated_text_width(unit, engine::Font::label));
-    c.rect(align == engine::Align::left ? x - 2 : x - w - 2, y + 1, w + 4, 34, engine::paper, 0.85, 4);
+    c.rect(align == engine::Align::left ? x - 2 : x - w - 2, y + 1, w + 4, 30, engine::paper, 0.85, 4);
     const engine::TextStyle style{colour, engine::Font::label, align};
     c.text(x, y, number, style);
     c.text(x, y + 15, unit, style);
@@ -311,13 +317,22 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
         auto amps = shell::unit_display(std::abs(shown(p.current))).text;
         double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
                              shell::estimated_text_width("Ampere", engine::Font::label));
-        plate_block(c, p.x - 62, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
-        if (above_free)
+        if (above_free) {
+            plate_block(c, p.x - 58, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
             plate_block(c, p.x + 62, p.y - 62, number, "Volt", engine::Align::right, volt_colour);
-        else if (wi + wv + 10 <= 124)
-            plate_block(c, p.x + 62, p.y + 30, number, "Volt", engine::Align::right, volt_colour);
-        else // long numbers: right after the current, into the cell beside
-            plate_block(c, p.x - 62 + wi + 10, p.y + 30, number, "Volt", engine::Align::left, volt_colour);
+        } else {
+            // both below the lead, 8 pixels clear of a horizontal neighbour's readings; long ones reach into a
+            // neighbouring wire's or free cell's half, never across its line
+            auto& g = globals(w);
+            auto open_beside = [&](int n) { return n && (g.feld[n] == 0 || g.feld[n] >= 100); };
+            double lo = open_beside(left_of(p.selffeld)) ? p.x - cell_size + 8 : p.x - 58;
+            double hi = open_beside(right_of(p.selffeld)) ? p.x + cell_size - 8 : p.x + 58;
+            double total = wi + 10 + wv;
+            double start = std::max(lo, std::min(p.x - 58, hi - total));
+            plate_block(c, start, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
+            plate_block(c, std::max(start + total, p.x + 58), p.y + 30, number, "Volt", engine::Align::right,
+                        volt_colour);
+        }
     } else {
         // upper right, above the value; upper left (clear of a supply's + sign) where a corner lead leaves the top
         // end to the right
@@ -333,22 +348,33 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
             }
         double wide = std::max(shell::estimated_text_width(current, engine::Font::label),
                                shell::estimated_text_width(voltage, engine::Font::label));
-        if (corner && p.x - 12 - wide < 0) {
+        // a supply's + sign stands upper left: its readings go lower left, below the plates
+        bool supply = is(p, "Supply") || is(p, "Supply2");
+        if (corner && p.x - 12 - wide < 0 && supply) {
+            plate_block(c, p.x - 14, p.y + 0, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
+                        engine::Align::right, engine::accent);
+            plate_block(c, p.x - 14, p.y + 31, shell::unit_display(std::abs(shown(p.voltage))).text, "Volt",
+                        engine::Align::right, volt_colour);
+        } else if (corner && p.x - 12 - wide < 0) {
             // in the grid's first column the margin is narrow: each number above its unit word, left of the lead
             plate_block(c, p.x - 10, p.y - 66, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
                         engine::Align::right, engine::accent);
             plate_block(c, p.x - 10, p.y + 12, shell::unit_display(std::abs(shown(p.voltage))).text, "Volt",
                         engine::Align::right, volt_colour);
+        } else if (corner && supply) {
+            plate_text(c, p.x - 14, p.y + 12, current, engine::Align::right, engine::accent);
+            plate_text(c, p.x - 14, p.y + 31, voltage, engine::Align::right, volt_colour);
         } else if (corner) {
             plate_text(c, p.x - 12, p.y - 64, current, engine::Align::right, engine::accent);
             plate_text(c, p.x - 12, p.y - 45, voltage, engine::Align::right, volt_colour);
-        } else if (p.x + 18 + wide > engine::logical_width) {
+        } else if (p.x + 30 + wide > engine::logical_width) {
             // at the screen's right edge: upper left
-            plate_text(c, p.x - 12, p.y - 42, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 12, p.y - 23, voltage, engine::Align::right, volt_colour);
+            plate_text(c, p.x - 16, p.y - 46, current, engine::Align::right, engine::accent);
+            plate_text(c, p.x - 16, p.y - 27, voltage, engine::Align::right, volt_colour);
         } else {
-            plate_text(c, p.x + 18, p.y - 42, current, engine::Align::left, engine::accent);
-            plate_text(c, p.x + 18, p.y - 23, voltage, engine::Align::left, volt_colour);
+            // right of the widest pictures (a capacitor's plates, a lamp's circle)
+            plate_text(c, p.x + 30, p.y - 46, current, engine::Align::left, engine::accent);
+            plate_text(c, p.x + 30, p.y - 27, voltage, engine::Align::left, volt_colour);
         }
     }
     if (p.current == 0) return;
@@ -360,6 +386,99 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
     arrow(c, p.x + 52 * ax, p.y + 52 * ay, dx, dy);
     arrow(c, p.x + 52 * bx, p.y + 52 * by, dx, dy);
 }
+
+namespace {
+
+// A row's run of free cells for the plot: two or three free cells (three preferred, the lowest row first) whose
+// neighbours in the row are free too or the grid's edge, so that no part's readings reach into it.
+bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) {
+    auto& g = globals(w);
+    std::array<bool, cells + 1> taken{};
+    for (int c = 1; c <= cells; ++c) taken[c] = g.feld[c] != 0;
+    for (auto& e : w.elements())
+        if (auto* p = dynamic_cast<const Component*>(e.get());
+            p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
+            taken[p->selffeld] = true;
+    for (int want : {3, 2})
+        for (int r = rows - 1; r >= 0; --r)
+            for (int col = 0; col + want <= columns; ++col) {
+                auto free_at = [&](int cc) { return cc < 0 || cc >= columns || !taken[r * columns + cc + 1]; };
+                bool ok = free_at(col - 1) && free_at(col + want);
+                for (int k = 0; k < want && ok; ++k) ok = free_at(col + k);
+                if (!ok) continue;
+                l = grid_left + col * cell_size + 6;
+                t = grid_top + r * cell_size + 6;
+                pw = want * cell_size - 12;
+                ph = cell_size - 12;
+                return true;
+            }
+    return false;
+}
+
+// U and I of the part followed over the last 20 seconds, each in its own strip and to its own scale, with the
+// latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
+void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, const Part* followed,
+               const std::vector<Sample>& samples, double now) {
+    c.rect(l, t, pw, ph, engine::paper, 1, 6);
+    for (auto [x1, y1, x2, y2] :
+         {std::array{l, t, l + pw, t}, {l + pw, t, l + pw, t + ph}, {l + pw, t + ph, l, t + ph}, {l, t + ph, l, t}})
+        c.line(x1, y1, x2, y2, 1, engine::faint_ink);
+    const engine::TextStyle caption{engine::soft_ink, engine::Font::label, engine::Align::left};
+    if (!followed || samples.empty()) {
+        std::vector<std::string> lines;
+        for (auto* half : {"Touch a part: its U and I here/", "Teil ber\u00fchren: sein U und I hier"})
+            for (auto& piece : shell::wrap_to_width(half, engine::Font::label, pw - 16)) lines.push_back(piece);
+        if (ph < 100) lines.resize(std::min<std::size_t>(lines.size(), 3));
+        shell::draw_lines(c, l + 8, t + (ph < 100 ? -2 : 4), lines, caption);
+        return;
+    }
+    bool tall = ph >= 100;
+    c.text(l + 8, t + (tall ? 2 : -2), plot_title(*followed), caption);
+    const double value_w = 104; // "999.99mikro Ampere" breaks to two lines; the common readings fit
+    const double inner_l = l + 24, inner_r = l + pw - value_w - 8;
+    const double top = t + (tall ? 26 : 17), bottom = t + ph - (tall ? 22 : 2);
+    const double strip = (bottom - top) / 2;
+    auto px = [&](double at) { return inner_r - (now - at) / plot_seconds * (inner_r - inner_l); };
+    auto trace = [&](int k, auto value, const char* name, const std::string& latest, engine::Colour colour) {
+        double s_top = top + k * strip, s_bottom = s_top + strip - 3;
+        double lo = 0, hi = 0;
+        for (auto& s : samples) {
+            lo = std::min(lo, value(s));
+            hi = std::max(hi, value(s));
+        }
+        // zero at the strip's foot for readings of one sign, in its middle for both
+        double zero = lo < 0 && hi > 0 ? (s_top + s_bottom) / 2 : lo < 0 ? s_top : s_bottom;
+        double scale = hi - lo > 0 ? (s_bottom - s_top) / (lo < 0 && hi > 0 ? 2 * std::max(hi, -lo) : hi - lo) : 0;
+        c.line(inner_l, zero, inner_r, zero, 1, engine::faint_ink);
+        c.line(inner_l, s_top, inner_l, s_bottom, 1, engine::faint_ink);
+        const double lh = tall ? 17 : 15;
+        c.text(l + 8, (s_top + s_bottom) / 2 - lh / 2 - 1, name, {colour, engine::Font::label, engine::Align::left});
+        c.text(l + pw - 8, (s_top + s_bottom) / 2 - lh / 2 - 1, latest,
+               {colour, engine::Font::label, engine::Align::right});
+        auto y_of = [&](const Sample& s) { return zero - value(s) * scale; };
+        double lx = samples.size() == 1 ? inner_l : px(samples.front().t), ly = y_of(samples.front());
+        for (std::size_t k2 = 1; k2 < samples.size(); ++k2) {
+            double x = px(samples[k2].t), y = y_of(samples[k2]);
+            if (x - lx < 1 && k2 + 1 < samples.size()) continue; // one segment a pixel at most
+            c.line(lx, ly, x, y, 2, colour);
+            lx = x;
+            ly = y;
+        }
+        if (lx < inner_r) c.line(lx, ly, inner_r, ly, 2, colour); // unchanged since the last step
+    };
+    const Sample& last = samples.back();
+    trace(
+        0, [](const Sample& s) { return s.u; }, "U", volts(last.u), volt_colour);
+    trace(
+        1, [](const Sample& s) { return s.i; }, "I", amperes(last.i), engine::accent);
+    if (tall) {
+        const double y = bottom;
+        c.text(inner_l, y, "\u221220 s", caption);
+        c.text(inner_r, y, "now/jetzt", {engine::soft_ink, engine::Font::label, engine::Align::right});
+    }
+}
+
+} // namespace
 
 void MeasureView::draw(engine::Canvas& c) const {
     auto& w = world();
@@ -389,9 +508,19 @@ void MeasureView::draw(engine::Canvas& c) const {
             lines = shell::wrap_to_width("Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze",
                                          engine::Font::label, width);
     }
-    if (!working && lines.empty()) {
+    // a fuse that blew says so, and how it is made whole again
+    int blown = 0;
+    for (auto& p : net_.parts)
+        if (!blown && p.row->model == Model::fuse && !p.closed) blown = p.cell;
+    if (!working && lines.empty() && blown) {
+        auto cell = std::to_string(blown);
+        lines = {"Fuse in cell " + cell + " blew: change its value to renew it/",
+                 "Sicherung in Feld " + cell + " durchgebrannt: Wert \u00e4ndern"};
+    } else if (!working && lines.empty()) {
         lines = {"Measure: hold a switch to open or close it/",
                  "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
+    }
+    if (!working && faults_.empty()) {
         std::vector<std::string> fitted;
         for (auto& l : lines)
             for (auto& piece : shell::wrap_to_width(l, engine::Font::label, width)) fitted.push_back(piece);
@@ -404,46 +533,16 @@ void MeasureView::draw(engine::Canvas& c) const {
     engine::TextStyle style = shell::working_text();
     if (!faults_.empty()) style.colour = engine::signal_red;
     shell::draw_lines(c, lines_x, lines_y, lines, style);
-    if (working) return;
-
-    // the plot of the part followed: U and I over the last 20 seconds, each scaled to its own largest value
-    c.rect(plot_x, plot_y, plot_w, plot_h, engine::paper, 1, 6);
-    const double inner_l = plot_x + 26, inner_r = plot_x + plot_w - 6, mid = plot_y + 38, half = 15;
-    c.line(inner_l, mid, inner_r, mid, 1, engine::faint_ink);
-    c.text(plot_x + 8, plot_y + 17, "U", {volt_colour, engine::Font::label, engine::Align::left});
-    c.text(plot_x + 10, plot_y + 36, "I", {engine::accent, engine::Font::label, engine::Align::left});
+    // the plot of the part followed: in free cells of the grid where a row has them, else in the band below
+    double l, t, pw, ph;
+    if (!plot_place(w, l, t, pw, ph)) {
+        if (working) return; // the working's lines fill the band
+        l = band_plot_x, t = band_plot_y, pw = band_plot_w, ph = band_plot_h;
+    }
     const Part* followed = nullptr;
     for (auto& p : net_.parts)
         if (p.cell == selected_) followed = &p;
-    const engine::TextStyle caption{engine::soft_ink, engine::Font::label, engine::Align::left};
-    if (!followed || samples_.empty()) {
-        c.text(inner_l, plot_y, "Touch a part/Teil ber\u00fchren", caption);
-        return;
-    }
-    c.text(inner_l, plot_y, part_name(*followed), caption);
-    double umax = 0, imax = 0;
-    for (auto& s : samples_) {
-        umax = std::max(umax, std::abs(s.u));
-        imax = std::max(imax, std::abs(s.i));
-    }
-    auto px = [&](double t) { return inner_r - (t_ - t) / plot_seconds * (inner_r - inner_l); };
-    auto trace = [&](double max, auto value, engine::Colour colour) {
-        if (max <= 0) return;
-        double lx = px(samples_.front().t), ly = mid - value(samples_.front()) / max * half;
-        if (samples_.size() == 1) lx = inner_l;
-        for (std::size_t k = 1; k < samples_.size(); ++k) {
-            double x = px(samples_[k].t), y = mid - value(samples_[k]) / max * half;
-            if (x - lx < 1 && k + 1 < samples_.size()) continue; // one segment a pixel at most
-            c.line(lx, ly, x, y, 2, colour);
-            lx = x;
-            ly = y;
-        }
-        if (lx < inner_r) c.line(lx, ly, inner_r, ly, 2, colour); // unchanged since the last step
-    };
-    trace(
-        umax, [](const Sample& s) { return s.u; }, volt_colour);
-    trace(
-        imax, [](const Sample& s) { return s.i; }, engine::accent);
+    draw_plot(c, l, t, pw, ph, followed, samples_, t_);
 }
 
 // --- the laws, with the working ---

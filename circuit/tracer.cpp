@@ -114,7 +114,9 @@ TraceText trace_text(const Walk& w, const Table& widerstand, const std::array<co
 
 void LoopTracer::draw(engine::Canvas& c) const {
     auto& w = world();
-    if (!shell::working_on(w)) return;
+    // with the Measure view on, its laws are the working: the series walk's numbers and frame would stand on the
+    // readings
+    if (!shell::working_on(w) || measure_on(w)) return;
     auto& g = globals(w);
     // Once more at drawing time, so the marks belong to the grid this frame draws.
     Walk walk = series_walk(g.feld, g.widerstand);
@@ -146,7 +148,7 @@ void LoopTracer::draw(engine::Canvas& c) const {
         c.rect(r - 36, b - 26, 30, 21, engine::signal_red, 1, 8);
         c.text(r - 21, b - 25, cell_name(text.framed_cell), number);
     }
-    if (!measure_on(w)) shell::draw_lines(c, lines_x, lines_y, text.lines, shell::working_text()); // else the laws
+    shell::draw_lines(c, lines_x, lines_y, text.lines, shell::working_text());
 }
 
 } // namespace circuit

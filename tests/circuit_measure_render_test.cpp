@@ -1,10 +1,11 @@
 // The circuit editor's Measure view through the SDL backend, at 1280 x 768 and at 800 x 480, to
-// build/screens/NAME.png and NAME_800.png: every text the view adds stands inside the screen and clear of every other
-// text.
+// build/screens/NAME.png and NAME_800.png: every text the view adds stands inside the screen, clear of every other
+// text and, in the grid, clear of the parts' pictures, their + signs, the wires and the values' texts.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -33,12 +34,47 @@ const std::vector<Scene> scenes = {
     {"easycircuit_measure", {"BRWDHW...", "W.C..F...", "WSWWWW...", "........."}, {{2, 4700}}, false, 3 * 9 + 0},
     {"easycircuit_measure_short", {"WWRW.....", "WB.H.....", "WWWW.....", "........."}, {}, false, 0},
     {"easycircuit_measure_working", {"BRWDHW...", "W.C..F...", "WSWWWW...", "........."}, {}, true, 2},
+    // a supply beside a corner lead in the second column, and three neighbouring resistors with long readings
+    {"easycircuit_measure_neighbours",
+     {".BRRRW...", ".W...W...", ".WWWWW...", "........."},
+     {{3, 999999}, {4, 4.7e-5}, {5, 1e6}},
+     false,
+     0},
+    // a glowing lamp beside a fuse that blew on a short; a diode the wrong way round and a resistor with open ends
+    {"easycircuit_measure_lamp", {"BHW.BFW..", "W.W.W.W..", "WWW.WWW.."}, {{6, 0.1}}, false, 0},
+    {"easycircuit_measure_diode", {"BdRW..R..", "W..W.....", "WWWW....."}, {}, true, 3},
     {"easycircuit_measure_wide",
      {"BRWRWRWRW", "W.......R", "W.......W", "WWWRWRWRW"},
      {{2, 999999}, {4, 0.001}, {6, 4.7e-5}, {8, 12}, {18, 1e6}, {31, 0.47}, {33, 3300}, {35, 22}},
      false,
      0},
 };
+
+// The frame's pixels as a PNG of it holds them, ARGB8888 row after row; empty when it cannot be read.
+std::vector<Uint32> pixels_of(const std::string& file, int& w) {
+    std::vector<Uint32> out;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    w = s->w;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) out.push_back(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Dark ink (a part's picture, its + sign, a wire, a value's text) of the frame inside the box.
+int ink_in(const std::vector<Uint32>& px, int w, double left, double top, double right, double bottom) {
+    int n = 0;
+    for (int y = static_cast<int>(top) + 1; y < static_cast<int>(bottom); ++y)
+        for (int x = static_cast<int>(left) + 1; x < static_cast<int>(right); ++x) {
+            if (x < 0 || y < 0 || x >= w || static_cast<std::size_t>(y * w + x) >= px.size()) continue;
+            Uint32 p = px[static_cast<std::size_t>(y * w + x)];
+            n += ((p >> 16) & 255) < 0x60 && ((p >> 8) & 255) < 0x60 && (p & 255) < 0x70;
+        }
+    return n;
+}
 
 struct Box {
     double left, top, right, bottom;
@@ -51,6 +87,14 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
         test::Harness h;
         test::place_grid(h, scene.rows, scene.values);
         auto hidden = h.world.canvas().ops();
+        // the plain frame, to find each reading's ground free of the parts' ink
+        std::string plain_file =
+            (std::filesystem::temp_directory_path() / (std::string(scene.name) + "_plain.png")).string();
+        std::string plain_error;
+        ASSERT_TRUE(platform::sdl::render_to_png(h.world, plain_file, plain_error)) << plain_error;
+        int plain_w = 0;
+        auto plain = pixels_of(plain_file, plain_w);
+        ASSERT_FALSE(plain.empty());
         h.world.state<circuit::Measure>().messen = 1;
         if (scene.working) h.world.state<shell::Working>().working = 1;
         h.frames(2);
@@ -62,6 +106,7 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
         for (auto& op : hidden)
             if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
         std::vector<std::pair<Box, bool>> boxes; // each text's ink, and whether the view added it
+        std::vector<std::string> texts;
         for (auto& op : shown) {
             if (op.type != engine::DrawOp::Type::text) continue;
             double w = 0, lh = 0;
@@ -70,6 +115,7 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
             double left = op.align == engine::Align::left     ? op.x1
                           : op.align == engine::Align::centre ? op.x1 - w / 2
                                                               : op.x1 - w;
+            texts.push_back(op.name);
             boxes.push_back(
                 {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
         }
@@ -79,10 +125,14 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
             ++added;
             auto& a = boxes[i].first;
             EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
+            if (a.top < circuit::grid_bottom) { // the band's hint stands where the view's lines stand
+                EXPECT_EQ(ink_in(plain, plain_w, a.left, a.top, a.right, a.bottom), 0)
+                    << texts[i] << " at " << a.left << "," << a.top << " covers a part, a wire or a value";
+            }
             for (std::size_t j = 0; j < boxes.size(); ++j) {
                 if (j == i || (j < i && boxes[j].second)) continue;
                 EXPECT_FALSE(a.overlaps(boxes[j].first))
-                    << "texts " << i << " and " << j << " overlap: " << a.left << "," << a.top << " "
+                    << texts[i] << " and " << texts[j] << " overlap: " << a.left << "," << a.top << " "
                     << boxes[j].first.left << "," << boxes[j].first.top;
             }
         }
