@@ -16,6 +16,7 @@
 #include "history/history.h"
 #include "host/host.h"
 #include "platform/web/page.h"
+#include "shell/describe.h"
 
 namespace {
 
@@ -82,6 +83,27 @@ EMSCRIPTEN_KEEPALIVE void ee_paste(const char* text) {
 EMSCRIPTEN_KEEPALIVE const char* ee_script(const char* text) { return run_script(text).c_str(); }
 // What the driver would have written to its error stream for the last script.
 EMSCRIPTEN_KEEPALIVE const char* ee_script_errors() { return program->script_err.c_str(); }
+
+// The screen in words for the page's screen-reader mirror (shell/describe.h), with the open panel as "dialog": its
+// caption, its answer and whether it is a message; JSON, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ee_describe() {
+    static std::string out;
+    auto& h = program->host;
+    out = shell::to_json(shell::describe(h.world()));
+    out.pop_back(); // the closing brace: the panel goes in too
+    out += ",\"dialog\":";
+    if (const shell::Panel* p = h.panel()) {
+        out += "{\"caption\":";
+        shell::json_string(out, p->caption());
+        out += ",\"answer\":";
+        shell::json_string(out, p->answer());
+        out += p->is_message() ? ",\"message\":true}" : ",\"message\":false}";
+    } else {
+        out += "null";
+    }
+    out += '}';
+    return out.c_str();
+}
 
 // For the benchmark page: a fresh world on a filled screen ("logic", "circuit") or any screen by name.
 EMSCRIPTEN_KEEPALIVE void ee_bench_scene(const char* name) {

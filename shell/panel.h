@@ -22,6 +22,8 @@ public:
     void open_message(const std::string& text);
     bool is_message() const { return message_; }
     const std::string& answer() const { return text_; }
+    // The prompt's caption, or the message's text.
+    const std::string& caption() const { return caption_; }
 
     // Events in logical screen coordinates.
     Result press(double x, double y);

@@ -12,7 +12,9 @@ const TYPES = {
   '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// Serves site on 127.0.0.1 at a free port; resolves to the server and its address.
+// Serves site on 127.0.0.1 at a free port as a plain static server does: each file with its time as Last-Modified
+// and an ETag, no Cache-Control, and 304 for a request whose copy is still the file's. Resolves to the server and
+// its address.
 function serve(site) {
   site = path.resolve(site);
   const server = http.createServer((req, res) => {
@@ -24,7 +26,20 @@ function serve(site) {
       res.end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    const stat = fs.statSync(file);
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Last-Modified': stat.mtime.toUTCString(),
+      ETag: `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`,
+    };
+    const since = Date.parse(req.headers['if-modified-since'] || '');
+    if (req.headers['if-none-match'] === headers.ETag ||
+        (!req.headers['if-none-match'] && since >= Math.floor(stat.mtimeMs / 1000) * 1000)) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) =>

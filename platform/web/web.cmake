@@ -68,7 +68,11 @@ set_target_properties(eetoolbox-web PROPERTIES OUTPUT_NAME eetoolbox RUNTIME_OUT
 # worker and the benchmark page. The npm packages come from `make web` (EE_NPM_DIR).
 set(EE_NPM_DIR "${CMAKE_BINARY_DIR}/npm" CACHE PATH "Where make web installed the npm packages")
 file(GLOB EE_WEB_STATIC CONFIGURE_DEPENDS ${EE_WEB_DIR}/site/*)
-add_custom_command(TARGET eetoolbox-web POST_BUILD
+file(GLOB EE_WEB_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.svg)
+# Written again whenever the core or any of the page's files changes; sw.js is written last.
+add_custom_command(OUTPUT ${EE_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${EE_NPM_DIR}/node_modules
           ${EE_NODE} ${EE_WEB_DIR}/make-site.cjs ${EE_WEB_DIR}/site ${EE_FONT_DIR} ${EE_SITE_DIR} ${CMAKE_SOURCE_DIR}
+  DEPENDS eetoolbox-web $<TARGET_FILE:eetoolbox-web> ${EE_WEB_STATIC} ${EE_WEB_DIR}/make-site.cjs ${EE_WEB_PICTURES}
   COMMENT "Writing the static site")
+add_custom_target(eetoolbox-site ALL DEPENDS ${EE_SITE_DIR}/sw.js)

@@ -6,6 +6,7 @@
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { serve, launch } = require('../../platform/web/headless.cjs');
 
@@ -18,7 +19,7 @@ function nativeDump(script) {
   return execFileSync(driver, [], { input: script, encoding: 'utf8', env });
 }
 
-// ---- a page with its problems recorded
+// ---- a page with its problems recorded; browser may be a browser context of its own
 async function open(browser, url, { touch = false, width = 1280, height = 768, ratio = 1 } = {}) {
   const page = await browser.newPage();
   page.problems = [];
@@ -781,11 +782,194 @@ test('a page opened once works offline', async (browser, url) => {
   await page.close();
 });
 
+// ---- the screen in words: what a screen reader finds in the page's accessibility tree
+async function axTree(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const text = (v) => (v && v.value !== undefined ? String(v.value) : '');
+  return nodes.filter((n) => !n.ignored).map((n) => ({ role: text(n.role), name: text(n.name), description: text(n.description) }));
+}
+
+// Until the mirror has caught up with what the page shows (it follows within a tenth of a second).
+async function mirrored(page) {
+  await page.evaluate(() => window.eetoolbox.settled());
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.waitForFunction(() => !window.eetoolbox.mirrorBehind(), { timeout: 5000 });
+}
+
+test('a screen reader finds every screen with its buttons, values and results, and axe-core finds no fault', async (browser, url) => {
+  const { AxePuppeteer } = require('@axe-core/puppeteer');
+  const faults = [];
+  for (const screen of Object.keys(ROUTES)) {
+    const page = await open(browser, url + (screen === 'menu' ? '' : '?screen=' + screen));
+    await frames(page, 3);
+    await mirrored(page);
+    const d = await page.evaluate(() => window.eetoolbox.describe());
+    assert.strictEqual(d.screen, screen);
+    const tree = await axTree(page);
+    const has = (role, name, description) =>
+      tree.some((n) => n.role === role && n.name === name && (description === undefined || n.description === description));
+    assert.ok(has('heading', d.title), `${screen}: no heading ${d.title}`);
+    assert.ok(!tree.some((n) => n.role === 'canvas' || n.name === 'EE Toolbox' && n.role === 'image'), `${screen}: the canvas is read`);
+    assert.ok(d.elements.length > 0);
+    for (const e of d.elements)
+      assert.ok(has('button', e.name, e.value || undefined), `${screen}: no button "${e.name}" reading "${e.value}"`);
+    for (const t of d.texts.filter((t) => t.kind === 'result'))
+      assert.ok(tree.some((n) => n.role === 'StaticText' && n.name === t.text), `${screen}: no text "${t.text}"`);
+    // The buttons stand where their elements are, in the order of the keyboard focus.
+    const order = await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')].map((b) => {
+      const r = b.getBoundingClientRect();
+      return [b.textContent, r.x + r.width / 2, r.y + r.height / 2];
+    }));
+    assert.deepStrictEqual(order.map((o) => o[0]), d.elements.map((e) => e.name));
+    d.elements.forEach((e, i) => {
+      const [x, y] = onViewport(page, [e.box[0] + e.box[2] / 2, e.box[1] + e.box[3] / 2]);
+      assert.ok(Math.abs(order[i][1] - x) < 1 && Math.abs(order[i][2] - y) < 1, `${screen}: ${e.name} stands elsewhere`);
+    });
+    // The full-screen button is large enough for a finger and covers no target of the screen.
+    const full = await page.evaluate(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return [r.x, r.y, r.width, r.height];
+    });
+    assert.ok(full[2] >= 44 && full[3] >= 44, `the full-screen button is ${full[2]} x ${full[3]}`);
+    for (const e of d.elements) {
+      const [x0, y0] = onViewport(page, [e.box[0], e.box[1]]), [x1, y1] = onViewport(page, [e.box[0] + e.box[2], e.box[1] + e.box[3]]);
+      const apart = full[0] >= x1 || full[0] + full[2] <= x0 || full[1] >= y1 || full[1] + full[3] <= y0;
+      assert.ok(apart, `${screen}: the full-screen button covers ${e.name}`);
+    }
+    const result = await new AxePuppeteer(page).analyze();
+    for (const v of result.violations)
+      faults.push(`${screen}: ${v.id} (${v.impact}) ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
+  assert.deepStrictEqual(faults, []);
+});
+
+test('the mirror follows the keyboard focus, announces results and messages, and shows the panels as dialogs', async (browser, url) => {
+  const page = await open(browser, url + '?screen=stromteiler');
+  await frames(page, 2);
+  const names = (await page.evaluate(() => window.eetoolbox.describe())).elements.map((e) => e.name);
+  for (const name of names.slice(0, 3)) {
+    await page.keyboard.press('Tab');
+    await frames(page, 2);
+    await mirrored(page);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.textContent), name);
+  }
+  // A screen reader presses the mirror's button: the branch's prompt opens as a dialog named by its caption.
+  await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')]
+    .find((b) => b.textContent === 'Fixed branch 1/Fester Zweig 1').click());
+  await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await mirrored(page);
+  const caption = (await page.evaluate(() => window.eetoolbox.describe())).dialog.caption;
+  assert.match(caption, /\//);
+  assert.ok((await axTree(page)).some((n) => n.role === 'dialog' && n.name === caption), 'no dialog named ' + caption);
+  await page.keyboard.type('4k7');
+  await mirrored(page);
+  assert.strictEqual(await page.evaluate(() => document.getElementById('dialog-answer').value), '4k7');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await frames(page, 3);
+  await page.waitForFunction(() => document.getElementById('announce').textContent.includes('2.55m Ampere'), { timeout: 5000 });
+  const said = await page.evaluate(() => document.getElementById('announce').textContent);
+  assert.ok(said.includes('Fixed branch 1/Fester Zweig 1: 4.70k Ohm 2.55m Ampere'), said);
+  assert.ok(said.includes('Total current/Gesamtstrom: '), said);
+  assert.ok((await axTree(page)).some((n) => n.role === 'status'), 'no live region');
+  assert.ok(await page.evaluate(() => document.getElementById('dialog').hidden), 'the dialog stays');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+
+  // A message box is announced as it opens, and is a dialog named by its text.
+  const circuit = await open(browser, url + '?screen=easycircuit');
+  await mirrored(circuit);
+  await circuit.mouse.move(...onViewport(circuit, await locate(circuit, 'RCalculator')));
+  await circuit.mouse.down();
+  await circuit.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await circuit.mouse.up();
+  await mirrored(circuit);
+  const message = (await circuit.evaluate(() => window.eetoolbox.describe())).dialog;
+  assert.ok(message && message.message && message.caption, JSON.stringify(message));
+  await circuit.waitForFunction((t) => document.getElementById('announce').textContent === t, { timeout: 5000 },
+    message.caption);
+  assert.ok((await axTree(circuit)).some((n) => n.role === 'dialog' && n.name === message.caption));
+  assert.deepStrictEqual(circuit.problems, []);
+  await circuit.close();
+});
+
+test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
+  const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
+  await page.evaluate(() => window.eetoolbox.script('click @menuother\nframes 1\nzoom 2 300 200\n'));
+  await frames(page, 2);
+  await mirrored(page);
+  const d = await page.evaluate(() => window.eetoolbox.describe());
+  const buttons = await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  }));
+  for (const [i, e] of d.elements.entries()) {
+    const [x, y] = onViewport(page, await locate(page, e.kind));
+    assert.ok(Math.abs(buttons[i][0] - x) < 1 && Math.abs(buttons[i][1] - y) < 1, `${e.name} at ${buttons[i]}, shown at ${[x, y]}`);
+  }
+  await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')]
+    .find((b) => b.textContent === 'Voltage divider/Spannungsteiler').click());
+  await frames(page, 4);
+  assert.strictEqual(await screenOf(page), 'spannungsteiler');
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
+// A site copied with its files' times kept (rsync -a keeps them) is a few days old at the first visit, and a server
+// sends such files as fresh for hours. The new build published after it must still replace the offline copy.
+test('a new build replaces the offline copy of a site published with old file times', async (browser) => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'eetoolbox-site-'));
+  fs.cpSync(siteDir, site, { recursive: true });
+  const stamp = (file, daysAgo) => {
+    const t = new Date(Date.now() - daysAgo * 86400e3);
+    fs.utimesSync(file, t, t);
+  };
+  const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]);
+  files(site).forEach((f) => stamp(f, 5));
+  const { server, url } = await serve(site);
+  const context = await browser.createBrowserContext(); // a cache and offline copy of its own
+  try {
+    const page = await open(context, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const [oldVersion] = await page.evaluate(() => caches.keys());
+    assert.match(oldVersion, /^eetoolbox-/);
+
+    // The new build: another page script, and the service worker with the new version, built a day later.
+    const newVersion = 'eetoolbox-newbuild0000000';
+    fs.appendFileSync(path.join(site, 'app.js'), "\nwindow.eetoolboxBuild = 'new';\n");
+    const sw = path.join(site, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(oldVersion, newVersion));
+    stamp(path.join(site, 'app.js'), 1);
+    stamp(sw, 1);
+
+    // Opened again online: the new worker takes over with its own copy, the old one is dropped.
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(
+      async (v) => JSON.stringify(await caches.keys()) === JSON.stringify([v]), { timeout: 20000 }, newVersion);
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    await page.evaluate(() => window.eetoolbox.ready);
+    assert.strictEqual(await page.evaluate(() => window.eetoolboxBuild), 'new', 'the offline copy holds the old page');
+    assert.deepStrictEqual(page.problems, []);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
+});
+
 (async () => {
   const { server, url } = await serve(siteDir);
   const browser = await launch();
   let failed = 0;
-  for (const t of tests) {
+  // EE_BROWSER_TESTS=WORDS runs only the tests whose name holds those words.
+  const only = process.env.EE_BROWSER_TESTS;
+  for (const t of tests.filter((t) => !only || t.name.includes(only))) {
     const start = Date.now();
     try {
       await t.fn(browser, url);
@@ -797,6 +981,7 @@ test('a page opened once works offline', async (browser, url) => {
   }
   await browser.close();
   server.close();
-  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  const ran = only ? tests.filter((t) => t.name.includes(only)).length : tests.length;
+  console.log(failed ? `${failed} of ${ran} browser tests failed` : `all ${ran} browser tests passed`);
   process.exit(failed ? 1 : 0);
 })();

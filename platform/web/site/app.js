@@ -37,6 +37,7 @@
   let layers = [], building = null;
   let dialogOpen = false;
   let lastPointerType = 'mouse';
+  let usingKeys = false; // the last input was a key: the mirror's focus follows the screen's
   let frameWaiters = [];
   // Since the page's navigation began: the first frame drawn, and the first with every picture in it.
   const timing = { firstFrameMs: null, completeMs: null };
@@ -70,26 +71,41 @@
         console.error('picture without width and height ' + name);
         return p;
       }
-      const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-      p.img = new Image();
       pending++;
-      p.img.onload = () => {
-        p.ready = true;
-        pending--;
-        paint();
-      };
-      p.img.onerror = () => {
-        p.failed = true;
-        pending--;
-        console.error('cannot decode picture ' + name);
-        paint(); // its placeholder
-      };
-      p.img.src = url;
+      decode(p, name, svg);
     } catch (e) {
       broken(p);
       console.error('missing picture ' + name);
     }
     return p;
+  }
+
+  // Decodes a picture's SVG text; pending counts it until it is ready or has failed.
+  function decode(p, name, svg) {
+    p.img = new Image();
+    p.img.onload = () => {
+      p.ready = true;
+      pending--;
+      paintSoon();
+    };
+    p.img.onerror = () => {
+      p.failed = true;
+      pending--;
+      console.error('cannot decode picture ' + name);
+      paintSoon(); // its placeholder
+    };
+    p.img.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+  }
+
+  // Pictures that arrive together are painted once, at the next animation frame.
+  let paintQueued = false;
+  function paintSoon() {
+    if (paintQueued) return;
+    paintQueued = true;
+    requestAnimationFrame(() => {
+      paintQueued = false;
+      paint();
+    });
   }
 
   function broken(p) {
@@ -157,6 +173,7 @@
     oy = (canvas.height - SCREEN_H * scale) / 2;
     paint();
     if (core) core._ee_redraw();
+    if (core) mirrorSoon();
   }
 
   const px = (x) => ox + (x - zoom.x) * ds;
@@ -295,7 +312,10 @@
     }
     ctx.restore();
     if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now();
-    if (layers.length && pending === 0 && timing.completeMs === null) timing.completeMs = performance.now();
+    if (layers.length && pending === 0 && timing.completeMs === null) {
+      timing.completeMs = performance.now();
+      mirrorSoon();
+    }
   }
 
   // ---- what the core calls (library.js)
@@ -304,6 +324,7 @@
       if (z === zoom.z && x === zoom.x && y === zoom.y) return;
       zoom = { z, x, y };
       ds = scale * z;
+      mirrorSoon(); // its buttons stand where the elements now show
       zoomMovedAt = performance.now();
       clearTimeout(zoomSettle);
       zoomSettle = setTimeout(() => {
@@ -322,6 +343,7 @@
       layers = building || [];
       building = null;
       paint();
+      mirrorSoon();
     },
     textWidth(text, font) {
       ctx.font = fontOf(font, FACES[font].size);
@@ -332,6 +354,7 @@
     },
     dialog(open, number) {
       dialogOpen = open;
+      mirrorSoon();
       if (open && lastPointerType !== 'mouse') {
         // A phone or tablet may bring up its own keyboard as well; the panel's keys work either way.
         typing.inputMode = number ? 'decimal' : 'text';
@@ -380,6 +403,7 @@
     if (!finger(e) && (!e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0))) return;
     e.preventDefault();
     lastPointerType = e.pointerType;
+    usingKeys = false;
     canvas.setPointerCapture(e.pointerId);
     if (finger(e)) core._ee_touch_down(e.pointerId, ...logical(e));
     else core._ee_pointer_down(...logical(e));
@@ -423,6 +447,9 @@
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
   }
   if (!document.fullscreenEnabled) fullButton.hidden = true;
+  // Enter and Space on a page button of its own are that button's, not the screen's.
+  const ownKeys = (e) => (e.key === 'Enter' || e.key === ' ') && e.stopPropagation();
+  fullButton.addEventListener('keydown', ownKeys);
   fullButton.addEventListener('click', toggleFullscreen);
   fullButton.addEventListener('pointerdown', (e) => e.stopPropagation());
 
@@ -437,6 +464,7 @@
   const sendKey = (name, mods, repeat) => withText(name, (p) => core._ee_key(p, mods, repeat ? 1 : 0)) !== 0;
   document.addEventListener('keydown', (e) => {
     if (!core) return;
+    usingKeys = true;
     if (e.key === 'F11') {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -472,6 +500,145 @@
     sendKey('browser-back', 0, false);
     history.pushState({ eetoolbox: 'app' }, '');
   });
+
+  // ---- the screen in words, for screen readers: the core describes the screen (shell/describe.h) and the page
+  // mirrors it as elements over the canvas, in the order of the keyboard focus, following that focus; results and
+  // messages are announced politely; the panel is a dialog.
+  const mirror = {
+    title: document.getElementById('mirror-title'),
+    items: document.getElementById('mirror-items'),
+    announce: document.getElementById('announce'),
+    dialog: document.getElementById('dialog'),
+    caption: document.getElementById('dialog-caption'),
+    answer: document.getElementById('dialog-answer'),
+    last: null, // the description last mirrored
+    queued: false,
+    at: -Infinity, // when it was
+  };
+
+  // At most ten times a second: while the screen moves, a screen reader needs no more.
+  function mirrorSoon() {
+    if (mirror.queued || !core) return;
+    if (timing.completeMs === null) return; // the first screen comes first; paint() asks again once it is complete
+    mirror.queued = true;
+    setTimeout(() => {
+      mirror.queued = false;
+      mirror.at = performance.now();
+      updateMirror();
+    }, Math.max(0, 100 - (performance.now() - mirror.at)));
+  }
+
+  function say(text) {
+    if (!text) return;
+    // Cleared first, so that the same words said twice are announced twice.
+    mirror.announce.textContent = '';
+    setTimeout(() => (mirror.announce.textContent = text), 30);
+  }
+
+  // A button of the mirror acts as a tap at the middle of its element; the core takes the point in the letterbox,
+  // as a pointer gives it, and turns it through the zoom.
+  function tapAt(box) {
+    if (dialogOpen) return;
+    const sx = box[0] + box[2] / 2, sy = box[1] + box[3] / 2;
+    const x = (sx - zoom.x) * zoom.z, y = (sy - zoom.y) * zoom.z;
+    const rx = px(sx) / dpr, ry = py(sy) / dpr;
+    core._ee_pointer_down(x, y, rx, ry);
+    requestAnimationFrame(() => requestAnimationFrame(() => core._ee_pointer_up(x, y, rx, ry)));
+  }
+
+  // Where the element shows now, magnified or not.
+  function placeOver(el, box) {
+    el.style.left = px(box[0]) / dpr + 'px';
+    el.style.top = py(box[1]) / dpr + 'px';
+    el.style.width = Math.max(1, (box[2] * ds) / dpr) + 'px';
+    el.style.height = Math.max(1, (box[3] * ds) / dpr) + 'px';
+  }
+
+  function updateMirror() {
+    const d = JSON.parse(textOf(core._ee_describe()));
+    const last = mirror.last;
+    const sameScreen = last && last.screen === d.screen;
+    mirror.title.textContent = d.title;
+    document.title = d.screen === 'menu' ? 'EE Toolbox' : 'EE Toolbox: ' + d.title;
+
+    // One button per focus stop, in focus order, then the screen's texts; rebuilt only when they change.
+    const shape = JSON.stringify([d.elements.map((e) => [e.kind, e.name, e.value]), d.texts]);
+    if (!last || shape !== mirror.shape) {
+      mirror.shape = shape;
+      const nodes = [];
+      d.elements.forEach((e, i) => {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.tabIndex = -1;
+        b.textContent = e.name;
+        if (e.value) {
+          const v = document.createElement('span');
+          v.id = 'mirror-value-' + i;
+          v.textContent = e.value;
+          b.setAttribute('aria-describedby', v.id);
+          nodes.push(b, v);
+        } else {
+          nodes.push(b);
+        }
+        b.dataset.box = JSON.stringify(e.box);
+        b.addEventListener('click', () => tapAt(e.box));
+      });
+      for (const t of d.texts) {
+        if (t.kind === 'heading' && t.text === d.title) continue;
+        const p = document.createElement(t.kind === 'heading' ? 'h2' : 'p');
+        p.textContent = t.text;
+        nodes.push(p);
+      }
+      mirror.items.replaceChildren(...nodes);
+    }
+    mirror.items.querySelectorAll('button').forEach((b) => placeOver(b, JSON.parse(b.dataset.box)));
+
+    // What changed on the same screen is said: new results, and the values of its elements.
+    if (sameScreen) {
+      const before = new Set(last.texts.filter((t) => t.kind === 'result').map((t) => t.text));
+      const said = d.texts.filter((t) => t.kind === 'result' && !before.has(t.text)).map((t) => t.text);
+      d.elements.forEach((e) => {
+        const was = last.elements.find((l) => l.kind === e.kind);
+        if (was && was.value !== e.value && e.value) said.unshift(e.name + ': ' + e.value);
+      });
+      if (said.length) say(said.join('. '));
+    } else if (last) {
+      say(d.title);
+    }
+
+    // The panel as a dialog with its caption as its name.
+    const dialogWas = last && last.dialog;
+    if (d.dialog) {
+      mirror.dialog.hidden = false;
+      mirror.caption.textContent = d.dialog.caption;
+      mirror.answer.value = d.dialog.answer;
+      mirror.answer.hidden = d.dialog.message;
+      document.getElementById('dialog-cancel').hidden = d.dialog.message;
+      if (!dialogWas) {
+        if (d.dialog.message) say(d.dialog.caption);
+        if (usingKeys) (d.dialog.message ? document.getElementById('dialog-ok') : mirror.answer).focus({ preventScroll: true });
+      }
+    } else {
+      mirror.dialog.hidden = true;
+    }
+
+    // The document's focus follows the screen's while keys are in use.
+    const at = d.elements.findIndex((e) => e.focused);
+    if (usingKeys && !d.dialog && at >= 0) {
+      const b = mirror.items.querySelectorAll('button')[at];
+      if (b && document.activeElement !== b) b.focus({ preventScroll: true });
+    }
+    mirror.last = d;
+  }
+
+  const panelKey = (name) => (e) => {
+    e.preventDefault();
+    if (core) sendKey(name, 0, false);
+  };
+  document.getElementById('dialog-ok').addEventListener('click', panelKey('enter'));
+  document.getElementById('dialog-cancel').addEventListener('click', panelKey('escape'));
+  document.getElementById('dialog-ok').addEventListener('keydown', ownKeys);
+  document.getElementById('dialog-cancel').addEventListener('keydown', ownKeys);
 
   // ---- frames: counted at 60 a second by the core; nothing is spent while the tab is hidden, since the browser
   // gives hidden tabs no animation frames.
@@ -533,10 +700,23 @@
     benchScene: (name) => withText(name, core._ee_bench_scene),
     bench: (what, n) => core._ee_bench(what, n),
     repaint: () => paint(),
+    // The screen in words, as the core gives it to the mirror.
+    describe: () => JSON.parse(textOf(core._ee_describe())),
+    // True while the mirror is behind what the page shows.
+    mirrorBehind: () => timing.completeMs === null || mirror.queued,
   };
 
   const fonts = loadFonts();
-  createToolbox({ eeView: view, locateFile: (f) => f }).then(async (m) => {
+  // The core compiled while the page loaded (index.html), or compiled now where that could not start.
+  function instantiateWasm(imports, done) {
+    (window.eeCompiling || Promise.reject(new Error('no streaming compile')))
+      .catch(() => fetch('eetoolbox.wasm', { credentials: 'same-origin' }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)))
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)))
+      .catch((e) => console.error('cannot load the program: ' + e));
+    return {};
+  }
+
+  createToolbox({ eeView: view, locateFile: (f) => f, instantiateWasm }).then(async (m) => {
     core = m;
     await fonts;
     resize();
@@ -567,6 +747,8 @@
     readyResolve();
   });
 
+  // The offline copy is fetched once the first screen is complete, so that it does not compete with it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e));
+    ready.then(() => window.eetoolbox.settled()).then(() =>
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e)));
 })();

@@ -4,8 +4,12 @@
 'use strict';
 
 (function () {
-  const SITE = ['index.html', 'app.js', 'eetoolbox.js', 'eetoolbox.wasm', 'eetoolbox.data', 'fonts/DejaVuSans.woff2',
-    'fonts/DejaVuSans-Bold.woff2', 'manifest.webmanifest', 'icon.svg', 'sw.js'];
+  // The site's files as the service worker lists them, without the benchmark page itself.
+  async function siteFiles() {
+    const sw = await (await fetch('sw.js', { cache: 'no-store' })).text();
+    const files = JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
+    return ['sw.js', ...files.filter((f) => f !== './' && !f.startsWith('bench.'))];
+  }
   const table = document.getElementById('results');
   const frame = document.getElementById('app');
 
@@ -41,7 +45,7 @@
     window.benchResults = [];
     while (table.rows.length > 1) table.deleteRow(1);
     let total = 0;
-    for (const f of SITE) total += await gzipped(f);
+    for (const f of await siteFiles()) total += await gzipped(f);
     row('whole site, gzipped, with its fonts', total / 1024, 'KB', 300);
 
     const ready = [];
@@ -68,6 +72,8 @@
     window.benchDone = true;
   }
 
+  // run-bench.cjs adds the first visits it measured in fresh browser profiles, which a page cannot do itself.
+  window.benchRow = row;
   document.getElementById('run').addEventListener('click', run);
   run();
 })();

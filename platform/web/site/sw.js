@@ -1,5 +1,6 @@
 // Keeps the whole site for offline use: fetched once, served from the cache from then on. A new build carries a
-// new version, which replaces the old copy.
+// new version, which replaces the old copy. Its files are fetched from the server, never from the browser's HTTP
+// cache: a server sends files of a few days ago as fresh for hours, and the new copy would hold the old build.
 'use strict';
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
@@ -8,7 +9,7 @@ self.addEventListener('install', (e) => {
   e.waitUntil(
     caches
       .open(VERSION)
-      .then((c) => c.addAll(FILES))
+      .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
       .then(() => self.skipWaiting()),
   );
 });
