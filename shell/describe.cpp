@@ -85,6 +85,8 @@ constexpr Words words[] = {
     {"widerstandRac", "button", "Resistor Rac/Widerstand Rac"},
     {"changerescalc_object", "button", "Generate bands/Ringe erzeugen"},
     {"measurebutton", "button", "Measure/Messen"},
+    {"undobutton", "button", "Undo/Rückgängig"},
+    {"redobutton", "button", "Redo/Wiederholen"},
     // The circuit palette's items off the strip draw no label.
     {"coil_menu", "button", "Coil/Spule"},
     {"diode1_menu", "button", "Diode, forward/Diode, Durchlassrichtung"},
