@@ -1,6 +1,7 @@
 #include "logic/elements.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/house.h"
 #include "engine/world.h"
@@ -20,6 +21,10 @@ constexpr double work_top = 256; // elements are created and moved only to y >= 
 constexpr double wire_width = 3;
 constexpr double pin_frame = 28;        // the keyboard's frame around a pin
 constexpr double keyboard_drop_y = 320; // where a part taken up from the top row by the keyboard comes down to
+
+// Parts stand on whole pixels. A finger or a scaled window puts the pointer between pixels, which nobody sees, but
+// such a place takes two full numbers in a shared link instead of a few bits.
+double whole_pixel(double v) { return std::round(v); }
 
 // Value rules, as in the kind table below.
 void and_rule(const Inputs& in, double&, double& v) { v = in.a == 1 && in.b == 1; }
@@ -216,8 +221,8 @@ void LogicObject::step() {
                 return;
             }
             if (in.y() >= work_top && !in_other_box(in.x(), in.y())) {
-                x = in.x();
-                y = in.y();
+                x = whole_pixel(in.x());
+                y = whole_pixel(in.y());
             }
         }
     }
@@ -422,7 +427,7 @@ void PaletteItem::step() {
         for (int k = 1; k <= slots && free; ++k)
             if (in_slot_box(g, k, in.x(), in.y())) free = false;
         if (in.y() >= work_top && g.numberlogicobjects < slots && free)
-            world().create<LogicObject>(in.x(), in.y(), kind_);
+            world().create<LogicObject>(whole_pixel(in.x()), whole_pixel(in.y()), kind_);
         else if (in.y() >= work_top && free)
             if (auto* note = world().find_first<LimitNote>()) note->show(); // refused only for the count
         status = 0;

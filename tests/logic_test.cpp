@@ -148,6 +148,20 @@ TEST(LogicPalette, DropRulesAtTheWorkAreaEdgeAndBesideAnElement) {
     EXPECT_EQ(s.count(), 2);
 }
 
+// A pointer between pixels (a finger, a scaled window) places and moves a part on the nearest whole pixel, and the
+// drop rules still see the pointer where it is.
+TEST(LogicPalette, PartsStandOnWholePixels) {
+    Sim s;
+    auto* a = s.place("and_object", 400.37, 300.62);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->x, 400);
+    EXPECT_EQ(a->y, 301);
+    EXPECT_EQ(s.place("or_object", 463.6, 300), nullptr); // inside the AND gate's box, though 464 is not
+    s.drag(400, 301, 700.5, 500.49);
+    EXPECT_EQ(a->x, 701);
+    EXPECT_EQ(a->y, 500);
+}
+
 TEST(LogicPalette, PressOnTheBorderOfTheItemsSquareDoesNotPickIt) {
     Sim s;
     auto* item = dynamic_cast<logic::PaletteItem*>(s.h.find("and_menu"));
