@@ -42,7 +42,8 @@ std::string usage(const std::vector<std::string>& screens) {
     for (const auto& n : screens) s += " " + n;
     s += "\n\nKeys: Escape or Backspace goes back, F11 toggles full screen, Ctrl+Q quits,\n"
          "Tab and Shift+Tab move the focus, Enter or Space presses the focused button;\n"
-         "on the editors Enter takes up and drops a part, the arrows move it, Delete removes it,\n"
+         "on the editors Enter takes up and drops a part, the arrows move it, Delete removes it;\n"
+         "Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes, Ctrl+V opens a shared link from the clipboard;\n"
          "Ctrl + and Ctrl - (or Ctrl with the wheel) magnify, Ctrl+0 shows the whole screen.\n"
          "\nEnvironment: EETOOLBOX_SOFTWARE=1 draws without the graphics card; EETOOLBOX_VERBOSE=1 names the\n"
          "renderer and, at the end, what presenting the frames cost, on standard error.\n";
