@@ -60,47 +60,23 @@ struct Hit {
 
 // One drawing built once and replayed every frame.
 struct Picture {
-    std::vector<DrawOp> ops;
+    engine::Canvas canvas;
     std::vector<Hit> hits;
     double w = 0, h = 0; // its extent, for the content
 
     void text(double x, double y, const std::string& s, engine::Colour c = engine::ink,
               engine::Align a = engine::Align::left) {
-        DrawOp op;
-        op.type = DrawOp::Type::text;
-        op.name = s;
-        op.x1 = x;
-        op.y1 = y;
-        op.colour = c;
-        op.font = Font::label;
-        op.align = a;
-        ops.push_back(op);
+        canvas.text(x, y, s, {c, Font::label, a});
         double tw = width_of(s);
         double right = a == engine::Align::left ? x + tw : a == engine::Align::centre ? x + tw / 2 : x;
         w = std::max(w, right);
         h = std::max(h, y + text_h);
     }
     void line(double x1, double y1, double x2, double y2, double width, engine::Colour c) {
-        DrawOp op;
-        op.type = DrawOp::Type::line;
-        op.x1 = x1;
-        op.y1 = y1;
-        op.x2 = x2;
-        op.y2 = y2;
-        op.width = width;
-        op.colour = c;
-        ops.push_back(op);
+        canvas.line(x1, y1, x2, y2, width, c);
     }
     void rect(double x, double y, double rw, double rh, engine::Colour c, double radius = 0) {
-        DrawOp op;
-        op.type = DrawOp::Type::rect;
-        op.x1 = x;
-        op.y1 = y;
-        op.x2 = rw;
-        op.y2 = rh;
-        op.colour = c;
-        op.width = radius;
-        ops.push_back(op);
+        canvas.rect(x, y, rw, rh, c, 1, radius);
     }
     // Lines of text from y down; returns the y below them.
     double lines(double x, double y, const std::vector<std::string>& ls, engine::Colour c = engine::ink) {
@@ -117,14 +93,14 @@ struct Picture {
     }
     // Another picture drawn at (dx, dy) of this one.
     void add(const Picture& p, double dx, double dy) {
-        for (auto op : p.ops) {
+        for (auto op : p.canvas.ops()) {
             op.x1 += dx;
             op.y1 += dy;
             if (op.type == DrawOp::Type::line) {
                 op.x2 += dx;
                 op.y2 += dy;
             }
-            ops.push_back(op);
+            canvas.ops().push_back(op);
         }
         for (auto hit : p.hits) {
             hit.at.x += dx;
@@ -932,7 +908,7 @@ void TruthTablePanel::arrange(bool content) {
     }
     // the fold button: "−" folds, "+" opens
     whole.text(r.x + r.w - fold_w / 2, r.y + 10, s.is_folded() ? "+" : "−", engine::accent, engine::Align::centre);
-    s.ops = std::move(whole.ops);
+    s.ops = std::move(whole.canvas.ops());
 }
 
 void TruthTablePanel::draw(engine::Canvas& c) const {
