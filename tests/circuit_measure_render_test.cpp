@@ -17,6 +17,7 @@
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
+#include "support/text_boxes.h"
 
 namespace {
 
@@ -76,11 +77,6 @@ int ink_in(const std::vector<Uint32>& px, int w, double left, double top, double
     return n;
 }
 
-struct Box {
-    double left, top, right, bottom;
-    bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
 TEST(Render, MeasureScreensFitAtBothSizes) {
     for (auto& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -102,38 +98,24 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
         h.frames(30);
         auto shown = h.world.canvas().ops();
 
-        std::set<std::tuple<std::string, double, double>> before;
-        for (auto& op : hidden)
-            if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
-        std::vector<std::pair<Box, bool>> boxes; // each text's ink, and whether the view added it
-        std::vector<std::string> texts;
-        for (auto& op : shown) {
-            if (op.type != engine::DrawOp::Type::text) continue;
-            double w = 0, lh = 0;
-            std::string error;
-            ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
-            double left = op.align == engine::Align::left     ? op.x1
-                          : op.align == engine::Align::centre ? op.x1 - w / 2
-                                                              : op.x1 - w;
-            texts.push_back(op.name);
-            boxes.push_back(
-                {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
-        }
+        std::vector<support::DrawnText> texts;
+        std::string error;
+        ASSERT_TRUE(support::drawn_texts(h.world, hidden, shown, texts, error)) << error;
         int added = 0;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (!boxes[i].second) continue;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i].added) continue;
             ++added;
-            auto& a = boxes[i].first;
+            auto& a = texts[i].ink;
             EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
             if (a.top < circuit::grid_bottom) { // the band's hint stands where the view's lines stand
                 EXPECT_EQ(ink_in(plain, plain_w, a.left, a.top, a.right, a.bottom), 0)
-                    << texts[i] << " at " << a.left << "," << a.top << " covers a part, a wire or a value";
+                    << texts[i].text << " at " << a.left << "," << a.top << " covers a part, a wire or a value";
             }
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                if (j == i || (j < i && boxes[j].second)) continue;
-                EXPECT_FALSE(a.overlaps(boxes[j].first))
-                    << texts[i] << " and " << texts[j] << " overlap: " << a.left << "," << a.top << " "
-                    << boxes[j].first.left << "," << boxes[j].first.top;
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                if (j == i || (j < i && texts[j].added)) continue;
+                EXPECT_FALSE(a.overlaps(texts[j].ink))
+                    << texts[i].text << " and " << texts[j].text << " overlap: " << a.left << "," << a.top << " "
+                    << texts[j].ink.left << "," << texts[j].ink.top;
             }
         }
         EXPECT_GE(added, 2); // the lines below the grid at least

@@ -21,6 +21,7 @@
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
+#include "support/text_boxes.h"
 
 namespace {
 
@@ -139,11 +140,6 @@ const std::vector<WorkingScene>& working_scenes() {
     return scenes;
 }
 
-struct Box {
-    double left, top, right, bottom;
-    bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
 // Each working scene with the working on, at the full size and at 800 x 480; every text the working adds stands
 // inside the screen and clear of every other text.
 TEST(Render, WorkingScreensFitAtBothSizes) {
@@ -162,29 +158,16 @@ TEST(Render, WorkingScreensFitAtBothSizes) {
         h.frame();
         auto shown = h.world.canvas().ops();
 
-        std::set<std::tuple<std::string, double, double>> before;
-        for (auto& op : hidden)
-            if (op.type == engine::DrawOp::Type::text) before.insert({op.name, op.x1, op.y1});
-        std::vector<std::pair<Box, bool>> boxes; // the box of each text, and whether the working added it
-        for (auto& op : shown) {
-            if (op.type != engine::DrawOp::Type::text) continue;
-            double w = 0, lh = 0;
-            std::string error;
-            ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
-            double left = op.align == engine::Align::left     ? op.x1
-                          : op.align == engine::Align::centre ? op.x1 - w / 2
-                                                              : op.x1 - w;
-            // the ink of a line, not its spacing: the line height less the space under the letters
-            boxes.push_back(
-                {{left, op.y1 + 0.1 * lh, left + w, op.y1 + 0.8 * lh}, !before.count({op.name, op.x1, op.y1})});
-        }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (!boxes[i].second) continue;
-            auto& a = boxes[i].first;
+        std::vector<support::DrawnText> texts;
+        std::string error;
+        ASSERT_TRUE(support::drawn_texts(h.world, hidden, shown, texts, error)) << error;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i].added) continue;
+            auto& a = texts[i].ink;
             EXPECT_TRUE(a.left >= 0 && a.right <= 1280 && a.bottom <= 768) << "text " << i << " leaves the screen";
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                if (j == i || (j < i && boxes[j].second)) continue; // each pair of added texts once
-                EXPECT_FALSE(a.overlaps(boxes[j].first)) << "texts " << i << " and " << j << " overlap";
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                if (j == i || (j < i && texts[j].added)) continue; // each pair of added texts once
+                EXPECT_FALSE(a.overlaps(texts[j].ink)) << "texts " << i << " and " << j << " overlap";
             }
         }
         for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
