@@ -8,8 +8,8 @@ endif
 HEADLESS = SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 PREFIX ?= /usr/local
 # The validators the installation test runs on the desktop entry and the metadata, and the circuit simulator the
-# circuit editor's results are checked against.
-TEST_DEPS = desktop-file-utils appstream debhelper lintian ngspice
+# circuit editor's results are checked against, and an X server for the test of the real window.
+TEST_DEPS = desktop-file-utils appstream debhelper lintian ngspice xvfb
 
 .PHONY: all deps build run test sanitize bench fuzz soak install deb screenshots web web-serve web-test clean
 

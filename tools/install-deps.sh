@@ -7,7 +7,7 @@ if [ "${1:-}" = "--only" ]; then
     shift
     packages="$*"
 else
-    packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core libgtest-dev libeigen3-dev $*"
+    packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libx11-dev libxext-dev fonts-dejavu-core libgtest-dev libeigen3-dev $*"
 fi
 missing=""
 for p in $packages; do

@@ -167,6 +167,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     try {
         w->renderer_ = std::make_unique<Renderer>(w->sdl_renderer_, pictures, font_dir);
         w->metrics_ = std::make_unique<Metrics>(*w->renderer_);
+        if (w->verbose_) std::fprintf(stderr, "eetoolbox: drawing into %s\n", w->renderer_->target());
     } catch (const std::exception& ex) {
         error = ex.what();
         return nullptr;
@@ -258,8 +259,11 @@ bool Window::window_action(host::Action a) {
 
 Window::~Window() {
     if (verbose_ && presents_ > 0)
-        std::fprintf(stderr, "eetoolbox: %lld frames presented, %.2f ms each on average, %.2f ms at most\n", presents_,
-                     present_ms_ / static_cast<double>(presents_), slowest_ms_);
+        std::fprintf(stderr,
+                     "eetoolbox: %lld frames presented, %.2f ms each on average, %.2f ms at most (%.2f ms drawing, "
+                     "%.2f ms showing it)\n",
+                     presents_, present_ms_ / static_cast<double>(presents_), slowest_ms_, slowest_drawing_ms_,
+                     slowest_ms_ - slowest_drawing_ms_);
     metrics_.reset();
     renderer_.reset();
     if (sdl_renderer_) SDL_DestroyRenderer(sdl_renderer_);
@@ -294,11 +298,16 @@ bool Window::draw(const host::DrawList& list) {
     Uint64 started = SDL_GetPerformanceCounter();
     renderer_->zoom(list.zoom.z, list.zoom.x, list.zoom.y);
     renderer_->frame(list.ops, list.view, list.overlay);
-    SDL_RenderPresent(sdl_renderer_);
-    double ms = (SDL_GetPerformanceCounter() - started) * 1000.0 / SDL_GetPerformanceFrequency();
+    Uint64 drawn = SDL_GetPerformanceCounter();
+    renderer_->present();
+    const double f = static_cast<double>(SDL_GetPerformanceFrequency());
+    double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 / f;
     ++presents_;
     present_ms_ += ms;
-    slowest_ms_ = std::max(slowest_ms_, ms);
+    if (ms > slowest_ms_) {
+        slowest_ms_ = ms;
+        slowest_drawing_ms_ = static_cast<double>(drawn - started) * 1000.0 / f;
+    }
     // Pictures drawn from another size's rasters are drawn again shortly, sharp.
     return renderer_->pending();
 }

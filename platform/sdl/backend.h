@@ -77,7 +77,7 @@ private:
     // EETOOLBOX_VERBOSE: the renderer chosen at start, and at the end what presenting the frames cost.
     bool verbose_ = false;
     long long presents_ = 0;
-    double present_ms_ = 0, slowest_ms_ = 0;
+    double present_ms_ = 0, slowest_ms_ = 0, slowest_drawing_ms_ = 0;
 };
 
 } // namespace platform::sdl

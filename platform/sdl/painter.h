@@ -1,6 +1,6 @@
 // The one interface a frame is drawn through: fill, picture, text, line and point, in window pixels. The renderer
 // decides what is drawn where (caches, damage, stand-ins); a painter only how. Two painters stand behind it:
-// pixel_painter.h draws the pixels itself into the window surface of SDL's software renderer, sdl_painter.h draws
+// pixel_painter.h draws the pixels itself into the window's pixels in memory (window_pixels.h), sdl_painter.h draws
 // through any SDL renderer (a GPU one, or plainly, as the picture the pixel painter must match).
 #pragma once
 
@@ -58,6 +58,8 @@ class Painter {
 public:
     virtual ~Painter() = default;
 
+    // Where the frames are drawn, for EETOOLBOX_VERBOSE.
+    virtual const char* target() const = 0;
     // The raster of ARGB8888 pixels (s is freed); throws std::runtime_error when it cannot be made.
     virtual Raster raster(SDL_Surface* s) = 0;
     // True when raster() touches nothing of SDL's renderer, so that it may run on another thread.
@@ -67,11 +69,16 @@ public:
 
     // A frame of pw x ph pixels begins; false when nothing can be drawn (no memory for the window's pixels).
     virtual bool begin(int pw, int ph) = 0;
+    // Since begin(), the pixels are new memory that keeps nothing of the last frame.
+    virtual bool fresh() const { return false; }
     // The area drawn from the paper up: the paper laid (the painter may leave it out under skip, which a picture
     // covers), then draw(clip) for each part the painter cuts the area into, which draws what falls in clip.
     virtual void area(const SDL_Rect& area, const SDL_Rect& skip, const std::function<void(const SDL_Rect&)>& draw) = 0;
     // The frame is drawn.
     virtual void end() = 0;
+    // Shows what the last frame drew on the screen: these places of the window (a renderer that draws every frame
+    // whole shows all of it).
+    virtual void present(const std::vector<SDL_Rect>& places) = 0;
     // Where drawing goes outside area(): the whole window (the bars around the screen).
     virtual void unclip() = 0;
 

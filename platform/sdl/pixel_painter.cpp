@@ -10,22 +10,16 @@ namespace platform::sdl {
 std::unique_ptr<PixelPainter> PixelPainter::open(SDL_Renderer* r) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
-    std::unique_ptr<PixelPainter> p(new PixelPainter(r));
-    if (!p->reach_surface()) return nullptr;
+    bool shared = true;
+    auto pixels = x11_pixels(SDL_RenderGetWindow(r));
+    if (!pixels) {
+        shared = false;
+        pixels = surface_pixels(r);
+    }
+    if (!pixels) return nullptr;
+    std::unique_ptr<PixelPainter> p(new PixelPainter(r, std::move(pixels)));
+    p->shared_ = shared;
     return p;
-}
-
-bool PixelPainter::reach_surface() {
-    SDL_Window* w = SDL_RenderGetWindow(r_);
-    SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
-    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->format->Rmask != 0x00ff0000 ||
-        s->format->Gmask != 0x0000ff00 || s->format->Bmask != 0x000000ff || s->pitch % 4 != 0)
-        return false;
-    // What SDL still has queued lands first.
-    SDL_RenderFlush(r_);
-    window_ = pixels::Target{static_cast<Uint32*>(s->pixels), s->pitch / 4, 0, 0, SDL_Rect{0, 0, s->w, s->h}};
-    target_ = window_;
-    return true;
 }
 
 Raster PixelPainter::raster(SDL_Surface* s) {
@@ -54,7 +48,23 @@ Raster PixelPainter::raster(SDL_Surface* s) {
     return p;
 }
 
-bool PixelPainter::begin(int, int) { return reach_surface(); }
+bool PixelPainter::begin(int, int) {
+    Uint32* before = window_.data;
+    int pitch = window_.pitch;
+    if (pixels_->reach(window_)) {
+        fresh_ = window_.data != before || window_.pitch != pitch;
+        target_ = window_;
+        return true;
+    }
+    // The server may refuse more shared memory: then the window surface does.
+    if (!shared_) return false;
+    auto surface = surface_pixels(r_);
+    if (!surface) return false;
+    pixels_ = std::move(surface);
+    shared_ = false;
+    window_ = pixels::Target{};
+    return begin(0, 0);
+}
 
 void PixelPainter::area(const SDL_Rect& area, const SDL_Rect& skip, const std::function<void(const SDL_Rect&)>& draw) {
     // A band of 128 KB stays in the cache while it is drawn.

@@ -558,8 +558,10 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
     if (!painter_->begin(pw_, ph_)) {
         // No memory for the window's pixels: nothing can be drawn, and the next frame starts afresh.
         valid_ = false;
+        shown_.clear();
         return;
     }
+    if (painter_->fresh()) valid_ = false;
     bool tracked = painter_->keeps_pixels() && !options_.whole_frames;
     bool whole = !tracked || !valid_ || pending_ || bars_due_ || current_.size() != last_.size();
     std::vector<SDL_Rect> damage;
@@ -614,12 +616,19 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
         redrawn_ += static_cast<long long>(r.w) * r.h;
     }
     painter_->end();
+    // What the screen is shown: only the places drawn again, unless that was all of it.
+    if (whole)
+        shown_.assign(1, SDL_Rect{0, 0, pw_, ph_});
+    else
+        shown_ = damage;
     end_frame();
     last_.swap(current_);
     last_boxes_.swap(boxes_);
     // Stand-ins are drawn over again whole, sharp, as soon as they can be.
     valid_ = tracked && !pending_;
 }
+
+void Renderer::present() { painter_->present(shown_); }
 
 void Renderer::draw_sprite(const engine::DrawOp& op) {
     engine::Size size = pictures_.size(op.name);

@@ -61,6 +61,9 @@ public:
     // changed since the last frame are drawn again, each from the paper up.
     void frame(const std::vector<engine::DrawOp>& ops, const engine::View& view,
                const std::vector<engine::DrawOp>& overlay = {});
+    // Shows the last frame on the screen: what it drew again, or the whole window.
+    void present();
+    const char* target() const { return painter_->target(); }
     // What frame() drew again of the last frame, in pixels; the whole screen when it drew everything.
     long long redrawn_pixels() const { return redrawn_; }
 
@@ -176,6 +179,7 @@ private:
     std::vector<SDL_Rect> last_boxes_, boxes_;
     bool valid_ = false;
     long long redrawn_ = 0;
+    std::vector<SDL_Rect> shown_; // what present() puts on the screen
     bool bars_due_ = true;
     std::set<std::string, std::less<>> covering_; // pictures whose rasters have a cover
     bool boxes_valid_ = false;                    // last_boxes_ hold at the present size

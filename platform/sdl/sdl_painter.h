@@ -12,12 +12,14 @@ class SdlPainter : public Painter {
 public:
     SdlPainter(SDL_Renderer* r, bool plain);
 
+    const char* target() const override { return "the SDL renderer"; }
     Raster raster(SDL_Surface* s) override;
     bool rasters_anywhere() const override { return false; }
     bool keeps_pixels() const override { return keeps_pixels_; }
     bool begin(int pw, int ph) override;
     void area(const SDL_Rect& area, const SDL_Rect& skip, const std::function<void(const SDL_Rect&)>& draw) override;
     void end() override;
+    void present(const std::vector<SDL_Rect>&) override { SDL_RenderPresent(r_); }
     void unclip() override;
     void fill(const SDL_FRect& r, pixels::Paint p) override;
     void picture(Raster& p, const Place& at, Uint8 alpha) override;
