@@ -70,6 +70,7 @@ public:
         for (const SDL_Rect& r : places) put(r);
         // The next frame draws into the same memory: the server has read it all first.
         XSync(display_, False);
+        if (!warmed_) warm();
     }
 
     // Made for the display the window is on, or for the window where it is larger.
@@ -121,13 +122,29 @@ public:
         attached_ = true;
         cap_w_ = cw;
         cap_h_ = ch;
-        // The kernel gives the pages their memory ahead, off the frames: the first frame at a larger size would
-        // otherwise spend most of its time on it. Old kernels do without.
+        // The pages get their memory ahead, off the frames, on both sides (here and in warm()): the first frame at a
+        // larger size would otherwise spend most of its time on it. Old kernels do without on this side.
         populate_ = std::thread([at, bytes] { madvise(at, bytes, MADV_POPULATE_WRITE); });
+        warmed_ = false;
         return true;
     }
 
 private:
+    // The server reads all the pixels once, strip by strip into a small pixmap, so that its first look at the part of
+    // them a larger window uses is not in that frame. Sent after the first frame is shown; only a frame that follows
+    // at once waits for it.
+    void warm() {
+        warmed_ = true;
+        constexpr int strip = 64;
+        Pixmap into =
+            XCreatePixmap(display_, window_, static_cast<unsigned>(cap_w_), strip, static_cast<unsigned>(depth_));
+        for (int y = 0; y < cap_h_; y += strip)
+            XShmPutImage(display_, into, gc_, image_, 0, y, 0, 0, static_cast<unsigned>(cap_w_),
+                         static_cast<unsigned>(std::min(strip, cap_h_ - y)), False);
+        XFreePixmap(display_, into);
+        XFlush(display_);
+    }
+
     void release() {
         if (populate_.joinable()) populate_.join();
         if (attached_) {
@@ -157,6 +174,7 @@ private:
     int cap_w_ = 0, cap_h_ = 0; // the size the pixels were made for
     int w_ = 0, h_ = 0;         // the window's size now
     std::thread populate_;
+    bool warmed_ = false;
 };
 
 } // namespace
