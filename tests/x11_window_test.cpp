@@ -149,6 +149,7 @@ protected:
             unsetenv("WAYLAND_DISPLAY");
             setenv("DISPLAY", display_name_.c_str(), 1);
             setenv("EETOOLBOX_SOFTWARE", "1", 1);
+            setenv("EETOOLBOX_VERBOSE", "1", 1);
             std::string program = std::string(EE_BUILD_DIR) + "/eetoolbox";
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -253,6 +254,9 @@ TEST_P(X11Window, TheWindowShowsTheDrawnPictureAtEverySizeAndAfterAPartialFrame)
     }
     start_program();
     ASSERT_NE(window_, 0u);
+    const char* drawing =
+        GetParam() ? "drawing into pixels shared with the X server" : "drawing into the window surface";
+    EXPECT_NE(program_err().find(drawing), std::string::npos) << program_err();
     resize(1280, 768);
     EXPECT_EQ(differing(wait_for(1280, 768, small), small), 0) << program_err();
     // Four times as large, then back.

@@ -187,7 +187,8 @@ std::unique_ptr<WindowPixels> x11_pixels(SDL_Window* w) {
     ::Window win = info.info.x11.window;
     if (!d || !XShmQueryExtension(d)) return nullptr;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(d, win, &attributes) || !attributes.visual) return nullptr;
+    // A window of 32 bits would take the pixels' unused top byte as its transparency.
+    if (!XGetWindowAttributes(d, win, &attributes) || !attributes.visual || attributes.depth != 24) return nullptr;
     auto p = std::make_unique<X11Pixels>(w, d, win, attributes.visual, attributes.depth);
     pixels::Target t;
     if (!p->reach(t)) return nullptr;
