@@ -254,9 +254,6 @@ TEST_P(X11Window, TheWindowShowsTheDrawnPictureAtEverySizeAndAfterAPartialFrame)
     }
     start_program();
     ASSERT_NE(window_, 0u);
-    const char* drawing =
-        GetParam() ? "drawing into pixels shared with the X server" : "drawing into the window surface";
-    EXPECT_NE(program_err().find(drawing), std::string::npos) << program_err();
     resize(1280, 768);
     EXPECT_EQ(differing(wait_for(1280, 768, small), small), 0) << program_err();
     // Four times as large, then back.
@@ -278,6 +275,10 @@ TEST_P(X11Window, TheWindowShowsTheDrawnPictureAtEverySizeAndAfterAPartialFrame)
     XSync(display_, False);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(differing(settled(1280, 768), ringed), 0) << program_err();
+    // Each run drew into the pixels it is meant to.
+    const char* drawing =
+        GetParam() ? "drawing into pixels shared with the X server" : "drawing into the window surface";
+    EXPECT_NE(program_err().find(drawing), std::string::npos) << program_err();
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedMemory, X11Window, ::testing::Values(true, false),
