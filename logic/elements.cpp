@@ -231,6 +231,9 @@ void LogicObject::step() {
 
 void LogicObject::complete_wire(double px, double py) {
     auto& g = *g_;
+    // a release on the working's panel is the panel's, as a press there is: the wire ends as on empty space, not on
+    // a part the panel hides
+    if (auto* panel = world().find_first<TruthTablePanel>(); panel && panel->covers(px, py)) return;
     int from = slot_of(g.connection);
     int pin = slot_of(g.connection2);
     for (int b = 1; b <= slots; ++b) {

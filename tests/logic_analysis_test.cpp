@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/runner.h"
+#include "driver/scenes.h"
 #include "harness.h"
 #include "logic/elements.h"
 #include "logic/expression.h"
@@ -426,6 +427,68 @@ TEST(LogicPanel, FoldsWhenThereIsNoRoomAndAPressOnItReachesNoPart) {
     k.frames(2);
     EXPECT_GT(k.at().h, 44);
     k.expect_clear_of_parts();
+}
+
+// The one case with no room at all: the bar lies over parts. A wire drawn to the bar and released there ends as on
+// empty space, as a press there reaches no part.
+TEST(LogicPanel, AWireReleasedOnTheFoldedBarConnectsToNoPartUnderIt) {
+    std::ostringstream out, err;
+    driver::Runner r(out, err);
+    driver::fill_logic(r.world());
+    ASSERT_EQ(r.run("click @workingbutton\nframes 3\n"), 0) << err.str();
+    const auto bar = r.world().find_first<logic::TruthTablePanel>()->place();
+    ASSERT_EQ(bar.h, 44) << "not folded";
+    // a part under the bar (away from its button), and a point there above the part's middle: input 1
+    auto& g = logic::globals(r.world());
+    int under = 0;
+    double px = 0, py = 0;
+    for (int b = 1; b <= logic::slots && !under; ++b)
+        for (double x = bar.x + 4; x < bar.x + bar.w - 48 && !under; x += 4)
+            for (double y = bar.y + 4; y < bar.y + bar.h - 4 && !under; y += 4)
+                if (logic::in_slot_box(g, b, x, y) && y < g.logicobjecty[b]) under = b, px = x, py = y;
+    ASSERT_GT(under, 0) << "the bar covers no part";
+    // the wire from the output of a part away from the bar, one that does not feed that part yet
+    int from = 0;
+    for (int k = 1; k <= logic::slots && !from; ++k)
+        if (k != under && g.logicobjectinput1[under] != k &&
+            !bar.overlaps({g.logicobjectx[k] - 64, g.logicobjecty[k] - 64, 128, 128}))
+            from = k;
+    ASSERT_GT(from, 0);
+    auto wiring = [](const std::string& dump) {
+        std::istringstream lines(dump);
+        std::string l, got;
+        while (std::getline(lines, l))
+            if (l.rfind("global logicobjectinput", 0) == 0 || l.rfind("global logicobjectoutput", 0) == 0)
+                got += l + "\n";
+        return got;
+    };
+    out.str("");
+    ASSERT_EQ(r.run("dump\n"), 0);
+    const std::string before = wiring(out.str());
+    ASSERT_FALSE(before.empty());
+    // The bar makes way for a held pointer, so the wire reaches it only in the frame it is released in: a quick
+    // flick, the last move and the release in one frame, on the bar as it was drawn.
+    auto wire_to = [&](double x, double y, bool on_bar) {
+        std::ostringstream drag;
+        drag << "press " << g.logicobjectx[from] + 50 << ' ' << g.logicobjecty[from] - 3 << "\nmove 640 100\n";
+        ASSERT_EQ(r.run(drag.str()), 0) << err.str();
+        ASSERT_EQ(g.connection, from);
+        ASSERT_EQ(r.world().find_first<logic::TruthTablePanel>()->covers(x, y), on_bar);
+        r.world().input().move_to(x, y);
+        r.world().input().release();
+        ASSERT_EQ(r.run("frames 2\n"), 0);
+    };
+    wire_to(px, py, true);
+    out.str("");
+    ASSERT_EQ(r.run("dump\n"), 0);
+    EXPECT_EQ(wiring(out.str()), before);
+    EXPECT_EQ(g.connection, 0); // the wire is over, as on empty space
+    // the same wire released on the part where the bar leaves it free does connect
+    const auto now = r.world().find_first<logic::TruthTablePanel>()->place();
+    double free_y = now.y + now.h + 4;
+    ASSERT_TRUE(logic::in_slot_box(g, under, px, free_y) && free_y < g.logicobjecty[under]);
+    wire_to(px, free_y, false);
+    EXPECT_EQ(g.logicobjectinput1[under], from);
 }
 
 TEST(LogicPanel, DraggedByItsTitleFoldedByItsButtonAndTabsByATap) {
