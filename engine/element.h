@@ -55,6 +55,9 @@ struct FocusStop {
     // to lift_x; without lift it stays where it was pressed.
     bool lift = false;
     double lift_x = 0, lift_y = 0;
+    // For a screen reader, a stop that is one of several controls drawn by one element: its own bilingual name and
+    // the value it shows. Empty: the element's drawn label names it.
+    std::string name, value;
 
     static FocusStop at(Role role, double x, double y, double w, double h) {
         FocusStop s;

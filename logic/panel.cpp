@@ -29,6 +29,9 @@ constexpr double line_step = shell::working_line;
 constexpr double text_h = 22; // an 18 px line from its top to below its descenders
 constexpr double tab_pad = 8; // either side of a tab's label
 constexpr double fold_w = 40;
+// The keyboard's frame around a button of the title bar lies this far inside it, so that the focus ring (drawn
+// clear of the frame) stays inside the bar and does not cover the panel's border.
+constexpr double ring_inset = 7;
 constexpr double drag_slop = 8; // a press that moves further drags the panel; less is a tap
 constexpr int rows_per_column = 16;
 constexpr double max_table_w = 560;
@@ -58,10 +61,17 @@ struct Hit {
     int arg = 0;
 };
 
+// A button of the panel that takes the keyboard focus, named for a screen reader.
+struct Key {
+    Rect at; // as a hit's
+    std::string name, value;
+};
+
 // One drawing built once and replayed every frame.
 struct Picture {
     engine::Canvas canvas;
     std::vector<Hit> hits;
+    std::vector<Key> keys;
     double w = 0, h = 0; // its extent, for the content
 
     void text(double x, double y, const std::string& s, engine::Colour c = engine::ink,
@@ -106,6 +116,11 @@ struct Picture {
             hit.at.x += dx;
             hit.at.y += dy;
             hits.push_back(hit);
+        }
+        for (auto key : p.keys) {
+            key.at.x += dx;
+            key.at.y += dy;
+            keys.push_back(key);
         }
     }
 };
@@ -204,6 +219,37 @@ void TruthTablePanel::fields(engine::FieldWriter& out) const {
     out.number("height", r.h);
     if (!s_->analysis.lamp_names.empty())
         out.text("maplamp", s_->analysis.lamp_names[static_cast<std::size_t>(s_->lamp)]);
+}
+
+// ---- the keyboard: the fold button, the tabs and the body's buttons, pressed as a tap does ----
+
+void TruthTablePanel::focus_stops(std::vector<engine::FocusStop>& out) const {
+    Rect r = place();
+    if (r.w <= 0 || removed()) return;
+    auto& s = *s_;
+    using R = engine::FocusStop::Role;
+    // The panel reads as one, at its title bar: the tabs, the fold button, then the body's buttons.
+    int order = 0;
+    auto add = [&](const Rect& at, double dx, double dy, const std::string& name, const std::string& value) {
+        auto st = engine::FocusStop::at(R::button, r.x + dx + at.x + at.w / 2, r.y + dy + at.y + at.h / 2, at.w, at.h);
+        st.order_x = r.x + 0.01 * order++;
+        st.order_y = r.y + title_h / 2;
+        st.name = name;
+        st.value = value;
+        return st;
+    };
+    // The fold button is the first stop whether folded or open, so that the focus stays on it as it folds.
+    const int tabs = static_cast<int>(tab_names.size());
+    order = s.is_folded() ? 0 : tabs;
+    out.push_back(add({r.w - fold_w + ring_inset, ring_inset, fold_w - 2 * ring_inset, title_h - 2 * ring_inset}, 0, 0,
+                      s.is_folded() ? "Open the working panel/Rechenweg-Feld aufklappen"
+                                    : "Fold the working panel/Rechenweg-Feld einklappen",
+                      tab_names[static_cast<std::size_t>(s.tab)]));
+    if (s.is_folded()) return;
+    order = 0;
+    for (auto& k : s.title.keys) out.push_back(add(k.at, 0, 0, k.name, k.value));
+    order = tabs + 1;
+    for (auto& k : s.body.keys) out.push_back(add(k.at, pad, title_h + pad, k.name, k.value));
 }
 
 // ---- presses: the title bar drags, a tap acts ----
@@ -508,6 +554,11 @@ Picture table_tab(const Analysis& a, int& page, double min_w, double max_h) {
             p.text(x + bw / 2, y + 6, k == 0 ? "◀" : "▶", can ? engine::accent : engine::faint_ink,
                    engine::Align::centre);
             if (can) p.hits.push_back({{x, y, bw, bh}, k == 0 ? Hit::Does::page_back : Hit::Does::page_on, 0});
+            // a key stop even while it cannot turn, so that the focus keeps to its button as the pages turn; its
+            // frame a little inside, so that the ring keeps clear of the other button
+            p.keys.push_back({{x + 3, y + 3, bw - 6, bh - 6},
+                              k == 0 ? "Previous rows/Vorige Zeilen" : "Next rows/Nächste Zeilen",
+                              can ? "" : "none/keine"});
         }
         p.w = std::max(p.w, bx + 2 * bw + 8);
         y += bh + 8;
@@ -646,6 +697,10 @@ Picture terms_tab(const Analysis& a, int picked, double min_w, double max_h) {
             below.rect(x, by, bw, bh, engine::card, 8);
             below.text(x + bw / 2, by + 6, k == 0 ? "◀" : "▶", engine::accent, engine::Align::centre);
             below.hits.push_back({{x, by, bw, bh}, Hit::Does::lamp, (picked + (k == 0 ? lamps - 1 : 1)) % lamps});
+            below.keys.push_back( // the frame a little inside, so that the ring keeps clear of the other arrow
+                {{x + 3, by + 3, bw - 6, bh - 6},
+                 k == 0 ? "Previous lamp/Vorige Lampe" : "Next lamp/Nächste Lampe",
+                 lamp.name});
         }
         by += bh + 6;
     } else {
@@ -773,6 +828,9 @@ void TruthTablePanel::build() {
         if (on) title.rect(x, 5, w, title_h - 5, engine::paper, 8);
         title.text(x + w / 2, 12, tab_names[k], on ? engine::accent : engine::soft_ink, engine::Align::centre);
         title.hits.push_back({{x, 0, w, title_h}, Hit::Does::tab, static_cast<int>(k)});
+        title.keys.push_back({{x + ring_inset, ring_inset, w - 2 * ring_inset, title_h - 2 * ring_inset},
+                              tab_names[k],
+                              on ? "shown/gezeigt" : ""});
         x += w + 2;
     }
     const double title_w = x + 2 + fold_w;

@@ -34,6 +34,8 @@ public:
     void step() override;
     void draw(engine::Canvas& c) const override;
     void fields(engine::FieldWriter& out) const override;
+    // The fold button (always the first), the tabs, the pager's and the map's arrows; none while hidden.
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
     // The panel as it is drawn now; empty while the working is hidden. A press on it is the panel's alone.
     Rect place() const;

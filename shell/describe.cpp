@@ -3,6 +3,7 @@
 #include "engine/focus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace shell {
@@ -203,6 +204,10 @@ ScreenDescription describe(engine::World& w) {
         if (stop.s.role == engine::FocusStop::Role::pin)
             out.name += " pin " + std::to_string(stop.index) + "/Anschluss " + std::to_string(stop.index);
         out.value = joined(value);
+        if (!stop.s.name.empty()) { // one of several controls the element draws, named by itself
+            out.name = stop.s.name;
+            out.value = stop.s.value;
+        }
         out.x = stop.s.x - stop.s.w / 2 - vx;
         out.y = stop.s.y - stop.s.h / 2 - vy;
         out.w = stop.s.w;
@@ -211,11 +216,23 @@ ScreenDescription describe(engine::World& w) {
         d.elements.push_back(std::move(out));
     }
     // The other elements' texts, in the order they are drawn: headings, results in the tools' own fonts, and notes
-    // in the label font (hints, captions).
+    // in the label font (hints, captions). An element whose stops are all named by themselves (a panel of buttons
+    // and texts) gives its texts too, but for its buttons' own labels.
     for (auto& e : w.elements()) {
-        if (e->removed() || !e->visible ||
-            std::any_of(stops.begin(), stops.end(), [&](auto& st) { return st.owner == e.get(); }))
-            continue;
+        if (e->removed() || !e->visible) continue;
+        std::vector<const engine::FocusStop*> own;
+        bool all_named = true;
+        for (auto& st : stops)
+            if (st.owner == e.get()) {
+                own.push_back(&st.s);
+                all_named = all_named && !st.s.name.empty();
+            }
+        if (!own.empty() && !all_named) continue;
+        auto on_a_button = [&](const engine::DrawOp& op) {
+            return std::any_of(own.begin(), own.end(), [&](const engine::FocusStop* st) {
+                return std::abs(op.x1 - st->x) < st->w / 2 && std::abs(op.y1 - st->y) < st->h / 2;
+            });
+        };
         scratch.clear();
         e->draw(scratch);
         std::vector<std::string> lines;
@@ -227,7 +244,7 @@ ScreenDescription describe(engine::World& w) {
             open = false;
         };
         for (auto& op : scratch.ops()) {
-            if (op.type != engine::DrawOp::Type::text) continue;
+            if (op.type != engine::DrawOp::Type::text || on_a_button(op)) continue;
             auto k = op.font == engine::Font::title   ? DescribedText::Kind::heading
                      : op.font == engine::Font::label ? DescribedText::Kind::note
                                                       : DescribedText::Kind::result;

@@ -18,6 +18,7 @@
 #include "logic/globals.h"
 #include "logic/panel.h"
 #include "platform/sdl/offscreen.h"
+#include "shell/describe.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
 
@@ -518,6 +519,111 @@ TEST(LogicPanel, DraggedByItsTitleFoldedByItsButtonAndTabsByATap) {
     EXPECT_FALSE(k.panel_says("S1 S2 | L1 L2"));
     k.tap_text("Table/Tafel");
     EXPECT_TRUE(k.panel_says("S1 S2 | L1 L2"));
+}
+
+// The panel's buttons from the keyboard: Tab reaches the tabs, the fold button and the map's arrows, read together
+// at the title bar; Enter does what a tap does; folded, only the fold button is left, and hidden, nothing.
+TEST(LogicPanel, TheKeyboardReachesItsTabsItsFoldButtonAndTheMapsArrows) {
+    TwoGates k;
+    auto key = [&](engine::Key x) {
+        k.world.input().key(x);
+        k.frame();
+    };
+    auto panel_stops = [&] {
+        std::vector<engine::Focus::Stop> out;
+        for (auto& s : engine::Focus::stops(k.world))
+            if (s.owner == &k.panel() && s.shown) out.push_back(s);
+        return out;
+    };
+    auto focused = [&]() -> std::string {
+        if (k.world.focus().focused() != &k.panel()) return "";
+        for (auto& s : panel_stops())
+            if (s.index == k.world.focus().focused_index()) return s.s.name;
+        return "?";
+    };
+    auto tab_to = [&](const std::string& name) {
+        for (int i = 0; i < 100 && focused() != name; ++i) key(engine::Key::next);
+        ASSERT_EQ(focused(), name);
+    };
+    const std::string fold = "Fold the working panel/Rechenweg-Feld einklappen";
+    const std::string open = "Open the working panel/Rechenweg-Feld aufklappen";
+    // the ring around a button of the title bar stays inside the bar, clear of the panel's border
+    auto ring_in_title_bar = [&] {
+        auto r = k.at();
+        int lines = 0;
+        for (auto& op : k.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::line && op.colour == engine::Colour{0xb3, 0x5c, 0x00}) {
+                ++lines;
+                const double h = op.width / 2;
+                EXPECT_TRUE(std::min(op.x1, op.x2) - h >= r.x && std::max(op.x1, op.x2) + h <= r.x + r.w &&
+                            std::min(op.y1, op.y2) - h >= r.y && std::max(op.y1, op.y2) + h <= r.y + 44)
+                    << focused();
+            }
+        EXPECT_EQ(lines, 4) << focused();
+    };
+    tab_to("Table/Tafel");
+    ring_in_title_bar();
+    std::vector<std::string> walked;
+    for (int i = 0; i < 3; ++i) {
+        key(engine::Key::next);
+        walked.push_back(focused());
+        ring_in_title_bar();
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"Terms/Terme", "Timing/Zeitverlauf", fold}));
+    // an arrow goes to the neighbouring tab; Enter opens it as a tap does
+    key(engine::Key::previous);
+    key(engine::Key::left);
+    EXPECT_EQ(focused(), "Terms/Terme");
+    key(engine::Key::activate);
+    k.frame();
+    EXPECT_TRUE(k.panel_says("KV map of L1/KV-Diagramm von L1"));
+    // the map's arrows pick the lamp; the focus stays on the arrow pressed
+    tab_to("Next lamp/Nächste Lampe");
+    key(engine::Key::value);
+    k.frame();
+    EXPECT_TRUE(k.panel_says("KV map of L2/KV-Diagramm von L2"));
+    EXPECT_EQ(focused(), "Next lamp/Nächste Lampe");
+    for (auto [w, h, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) { // for a look
+        std::string error;
+        ASSERT_TRUE(platform::sdl::render_to_png(
+            k.world, (support::screens_dir() / (std::string("logic_panel_focus") + suffix + ".png")).string(), error, w,
+            h))
+            << error;
+    }
+    // the screen reader's words: each button by its own name, the panel's texts apart but for the buttons' labels
+    auto d = shell::describe(k.world);
+    int terms = 0;
+    for (auto& e : d.elements)
+        if (e.name == "Terms/Terme") {
+            EXPECT_EQ(e.value, "shown/gezeigt");
+            ++terms;
+        }
+    EXPECT_EQ(terms, 1);
+    bool heading = false, tab_text = false;
+    for (auto& t : d.texts) {
+        heading |= t.text == "KV map of L2/KV-Diagramm von L2";
+        tab_text |= t.text == "Terms/Terme" || t.text == "−";
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_FALSE(tab_text);
+    // folded by its button, only that button is left, and the focus stays on it
+    tab_to(fold);
+    key(engine::Key::activate);
+    k.frame();
+    EXPECT_EQ(k.at().h, 44);
+    ASSERT_EQ(panel_stops().size(), 1u);
+    EXPECT_EQ(focused(), open);
+    key(engine::Key::activate);
+    k.frame();
+    EXPECT_GT(k.at().h, 44);
+    EXPECT_EQ(panel_stops().size(), 6u);
+    // with the working hidden the panel has no stops, and the focus leaves the one it was on
+    tab_to("Timing/Zeitverlauf");
+    k.world.state<shell::Working>().working = 0;
+    k.frame();
+    EXPECT_TRUE(panel_stops().empty());
+    EXPECT_NE(k.world.focus().focused(), nullptr);
+    EXPECT_NE(k.world.focus().focused(), &k.panel());
 }
 
 TEST(LogicPanel, WorkedOutWhenTheCircuitChangesNotEveryFrame) {
