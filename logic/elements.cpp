@@ -107,6 +107,12 @@ bool single_input(Pins p) { return p == Pins::one || p == Pins::lamp; }
 
 int slot_of(double v) { return static_cast<int>(v); }
 
+// A press or a release on the working's panel is the panel's, whatever part lies under it.
+bool on_panel(engine::World& w, double px, double py) {
+    auto* panel = w.find_first<TruthTablePanel>();
+    return panel && panel->covers(px, py);
+}
+
 } // namespace
 
 std::span<const Kind> kinds() { return kind_table; }
@@ -163,8 +169,7 @@ int LogicObject::zone(double px, double py) const {
 
 void LogicObject::on_press() {
     auto& in = input();
-    // a press on the working's panel is the panel's, whatever lies under it
-    if (auto* panel = world().find_first<TruthTablePanel>(); panel && panel->covers(in.x(), in.y())) return;
+    if (on_panel(world(), in.x(), in.y())) return;
     int z = zone(in.x(), in.y());
     if (z == 4) {
         press.arm(*this); // status = 1, changevalue = 1 and the long-press timing
@@ -231,9 +236,7 @@ void LogicObject::step() {
 
 void LogicObject::complete_wire(double px, double py) {
     auto& g = *g_;
-    // a release on the working's panel is the panel's, as a press there is: the wire ends as on empty space, not on
-    // a part the panel hides
-    if (auto* panel = world().find_first<TruthTablePanel>(); panel && panel->covers(px, py)) return;
+    if (on_panel(world(), px, py)) return; // the wire ends as on empty space, not on a part the panel hides
     int from = slot_of(g.connection);
     int pin = slot_of(g.connection2);
     for (int b = 1; b <= slots; ++b) {
@@ -464,7 +467,7 @@ void CutTool::step() {
     if (shell::picked_up(*this)) status = 1;
     if (shell::put_down(*this, status)) {
         auto& g = globals(world());
-        for (int k = 1; k <= slots; ++k) {
+        for (int k = 1; k <= slots && !on_panel(world(), in.x(), in.y()); ++k) {
             if (g.logicobject[k] != 1 || !in_slot_box(g, k, in.x(), in.y())) continue;
             g.logicobjectinput1[k] = g.logicobjectinput2[k] = g.logicobjectoutput1[k] = 0;
             for (int j = 1; j <= slots; ++j) {

@@ -431,8 +431,8 @@ TEST(LogicPanel, FoldsWhenThereIsNoRoomAndAPressOnItReachesNoPart) {
 }
 
 // The one case with no room at all: the bar lies over parts. A wire drawn to the bar and released there ends as on
-// empty space, as a press there reaches no part.
-TEST(LogicPanel, AWireReleasedOnTheFoldedBarConnectsToNoPartUnderIt) {
+// empty space, and the scissors dropped there cut nothing, as a press there reaches no part.
+TEST(LogicPanel, AWireOrTheScissorsReleasedOnTheFoldedBarReachNoPartUnderIt) {
     std::ostringstream out, err;
     driver::Runner r(out, err);
     driver::fill_logic(r.world());
@@ -467,19 +467,18 @@ TEST(LogicPanel, AWireReleasedOnTheFoldedBarConnectsToNoPartUnderIt) {
     ASSERT_EQ(r.run("dump\n"), 0);
     const std::string before = wiring(out.str());
     ASSERT_FALSE(before.empty());
-    // The bar makes way for a held pointer, so the wire reaches it only in the frame it is released in: a quick
-    // flick, the last move and the release in one frame, on the bar as it was drawn.
-    auto wire_to = [&](double x, double y, bool on_bar) {
-        std::ostringstream drag;
-        drag << "press " << g.logicobjectx[from] + 50 << ' ' << g.logicobjecty[from] - 3 << "\nmove 640 100\n";
-        ASSERT_EQ(r.run(drag.str()), 0) << err.str();
-        ASSERT_EQ(g.connection, from);
+    // The bar makes way for a held pointer, so a wire or the scissors reach it only in the frame they are released
+    // in: a quick flick, the last move and the release in one frame, on the bar as it was drawn.
+    auto release_at = [&](const std::string& press, double x, double y, bool on_bar) {
+        ASSERT_EQ(r.run(press + "\nmove 640 100\n"), 0) << err.str();
         ASSERT_EQ(r.world().find_first<logic::TruthTablePanel>()->covers(x, y), on_bar);
         r.world().input().move_to(x, y);
         r.world().input().release();
         ASSERT_EQ(r.run("frames 2\n"), 0);
     };
-    wire_to(px, py, true);
+    std::ostringstream pin;
+    pin << "press " << g.logicobjectx[from] + 50 << ' ' << g.logicobjecty[from] - 3;
+    release_at(pin.str(), px, py, true);
     out.str("");
     ASSERT_EQ(r.run("dump\n"), 0);
     EXPECT_EQ(wiring(out.str()), before);
@@ -488,8 +487,13 @@ TEST(LogicPanel, AWireReleasedOnTheFoldedBarConnectsToNoPartUnderIt) {
     const auto now = r.world().find_first<logic::TruthTablePanel>()->place();
     double free_y = now.y + now.h + 4;
     ASSERT_TRUE(logic::in_slot_box(g, under, px, free_y) && free_y < g.logicobjecty[under]);
-    wire_to(px, free_y, false);
+    release_at(pin.str(), px, free_y, false);
     EXPECT_EQ(g.logicobjectinput1[under], from);
+    // the scissors: on the bar they cut nothing, on the part where the bar leaves it free they cut its wires
+    release_at("press @cut_logic", px, py, true);
+    EXPECT_EQ(g.logicobjectinput1[under], from);
+    release_at("press @cut_logic", px, free_y, false);
+    EXPECT_EQ(g.logicobjectinput1[under], 0);
 }
 
 TEST(LogicPanel, DraggedByItsTitleFoldedByItsButtonAndTabsByATap) {
