@@ -46,7 +46,7 @@ std::string usage(const std::vector<std::string>& screens) {
          "Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes, Ctrl+V opens a shared link from the clipboard;\n"
          "Ctrl + and Ctrl - (or Ctrl with the wheel) magnify, Ctrl+0 shows the whole screen.\n"
          "\nEnvironment: EETOOLBOX_SOFTWARE=1 draws without the graphics card; EETOOLBOX_VERBOSE=1 names the\n"
-         "renderer and, at the end, what presenting the frames cost, on standard error.\n";
+         "renderer and where it draws and, at the end, what presenting the frames cost, on standard error.\n";
     return s;
 }
 
