@@ -47,8 +47,10 @@ bool ScriptedDialogs::open_url(const std::string& url) {
     return browser_available;
 }
 
-Offered ScriptedDialogs::offer_link(const std::string& link) {
+Offered ScriptedDialogs::offer_link(int id, const std::string& link) {
     log.push_back(record(Record::Type::link, link));
+    link_id = id;
+    if (share_sheet) return Offered::later;
     clipboard = link;
     return Offered::copied;
 }

@@ -38,7 +38,11 @@ public:
     void async_prompt(int id, const std::string& caption, const std::string& default_text, AnswerKind kind) override;
     bool open_url(const std::string& url) override;
     // Logged as a link and put on the clipboard below.
-    Offered offer_link(const std::string& link) override;
+    Offered offer_link(int id, const std::string& link) override;
+    // True: a link offered is answered Offered::later, as a share sheet answers; the test posts the outcome to the
+    // world with the offer's identity, kept here.
+    bool share_sheet = false;
+    int link_id = 0;
 
     // What a paste reads: the last link offered, or what a test put there.
     std::string clipboard;

@@ -85,6 +85,11 @@ int World::async_prompt(const std::string& caption, const std::string& default_t
     return id;
 }
 
+World::LinkOffer World::offer_link(const std::string& link) {
+    int id = next_prompt_id_++;
+    return {id, dialogs_.offer_link(id, link)};
+}
+
 void World::frame() {
     for (std::size_t i = 0; i < before_frame_.size(); ++i) before_frame_[i](*this);
     // The focus keys first: Enter or Space presses the focused element like a tap at its centre.

@@ -83,6 +83,13 @@ public:
     void message(const std::string& text);
     // Opens an asynchronous prompt and returns its identity.
     int async_prompt(const std::string& caption, const std::string& default_text, AnswerKind kind);
+    // Hands a link to share to the platform: what became of it, or Offered::later and the identity of the
+    // asynchronous answer that will tell.
+    struct LinkOffer {
+        int id;
+        Offered offered;
+    };
+    LinkOffer offer_link(const std::string& link);
     // Queued by the backend; delivered to every element at the start of the next frame.
     void post_async_answer(AsyncAnswer a) { async_.push_back(std::move(a)); }
 
@@ -118,7 +125,7 @@ private:
     TextStyle style_;
     Canvas canvas_;
     long long frames_ = 0;
-    int next_prompt_id_ = 1;
+    int next_prompt_id_ = 1; // asynchronous prompts and links offered share one count of identities
 };
 
 } // namespace engine

@@ -33,9 +33,21 @@ void ShareButton::on_create() {
 }
 
 void ShareButton::on_press() {
-    auto offered = share::offer(world());
-    if (!offered) return;
-    switch (*offered) {
+    auto offer = share::offer(world());
+    if (!offer) return;
+    note_frames = 0; // what became of an earlier link no longer matters
+    waiting_ = offer->offered == engine::Offered::later ? std::optional<int>(offer->id) : std::nullopt;
+    tell(offer->offered);
+}
+
+void ShareButton::on_async_answer(const engine::AsyncAnswer& a) {
+    if (!waiting_ || a.id != *waiting_) return;
+    waiting_.reset();
+    tell(a.offered);
+}
+
+void ShareButton::tell(engine::Offered offered) {
+    switch (offered) {
     case engine::Offered::copied:
         note = "Link copied/Link kopiert";
         break;
@@ -45,6 +57,9 @@ void ShareButton::on_press() {
     case engine::Offered::failed:
         note = "Link not copied/Link nicht kopiert";
         break;
+    case engine::Offered::dismissed: // the learner chose not to share: nothing to say
+    case engine::Offered::later:     // the share sheet is still open
+        return;
     }
     note_frames = shown_frames;
 }

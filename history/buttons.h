@@ -2,6 +2,7 @@
 // the share button, which hands the screen's link to the platform and says briefly what became of it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/element.h"
@@ -33,6 +34,8 @@ public:
     bool takes_focus() const override { return true; }
     void on_create() override;
     void on_press() override;
+    // The outcome of a link the share sheet took, once the learner has chosen.
+    void on_async_answer(const engine::AsyncAnswer& a) override;
     void step() override {
         if (note_frames > 0) --note_frames;
     }
@@ -45,7 +48,9 @@ public:
     std::string note; // what became of the link, bilingual
 
 private:
+    void tell(engine::Offered offered);
     bool label_below_;
+    std::optional<int> waiting_; // the identity of the outcome still to come
 };
 
 } // namespace history

@@ -424,6 +424,14 @@ void Host::async_prompt(int id, const std::string& caption, const std::string& d
     dirty_ = true;
 }
 
+engine::Offered Host::offer_link(int id, const std::string& link) { return backend_.offer_link_async(id, link); }
+
+void Host::link_offered(int id, engine::Offered outcome) {
+    using engine::Offered;
+    world_->post_async_answer({id, outcome == Offered::copied || outcome == Offered::shared, "", outcome});
+    stirred_ = true;
+}
+
 bool Host::open_url(const std::string& url) {
     bool ok = backend_.open_url(url);
     dirty_ = true;

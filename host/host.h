@@ -47,6 +47,13 @@ public:
         (void)link;
         return engine::Offered::failed;
     }
+    // The same for a platform that learns what became of the link only later (a share sheet that the learner may
+    // close): it returns Offered::later and hands the outcome to Host::link_offered with this id. The others answer
+    // at once.
+    virtual engine::Offered offer_link_async(int id, const std::string& link) {
+        (void)id;
+        return offer_link(link);
+    }
     // The window's own actions (full screen, quit); false where the system keeps them.
     virtual bool window_action(Action) { return false; }
 };
@@ -137,7 +144,9 @@ public:
     void async_prompt(int id, const std::string& caption, const std::string& default_text,
                       engine::AnswerKind kind) override;
     bool open_url(const std::string& url) override;
-    engine::Offered offer_link(const std::string& link) override { return backend_.offer_link(link); }
+    engine::Offered offer_link(int id, const std::string& link) override;
+    // What became of a link the backend answered with Offered::later: the world hears it as the answer of that id.
+    void link_offered(int id, engine::Offered outcome);
 
 private:
     shell::Panel* input_panel();

@@ -288,10 +288,10 @@ std::string bad_link_message(Error e) {
            "Toolbox-Link.";
 }
 
-std::optional<engine::Offered> offer(engine::World& w) {
+std::optional<engine::World::LinkOffer> offer(engine::World& w) {
     auto c = read(w);
     if (!c) return std::nullopt;
-    return w.dialogs().offer_link(encode(*c));
+    return w.offer_link(encode(*c));
 }
 
 } // namespace share

@@ -30,6 +30,6 @@ void put(engine::World& w, const Content& c, const std::vector<int>& order = {})
 std::string bad_link_message(Error e);
 
 // The link of the current screen, handed to the platform (share sheet or clipboard); nullopt where there is none.
-std::optional<engine::Offered> offer(engine::World& w);
+std::optional<engine::World::LinkOffer> offer(engine::World& w);
 
 } // namespace share

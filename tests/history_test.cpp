@@ -274,3 +274,40 @@ TEST(History, ShareButtonOffersTheLink) {
     h.frames(history::ShareButton::shown_frames);
     EXPECT_FALSE(h.drew_text("Link copied/"));
 }
+
+// Where a share sheet answers only once the learner has chosen, the note waits for that answer, says what it was
+// (nothing when the sheet was closed), and takes no other answer for its own; an earlier note goes at the new press.
+TEST(History, ShareButtonSaysWhatTheShareSheetAnswered) {
+    using engine::Offered;
+    const struct {
+        Offered outcome;
+        const char* note; // "": none
+    } cases[] = {{Offered::shared, "Link shared/"},
+                 {Offered::dismissed, ""},
+                 {Offered::copied, "Link copied/"},
+                 {Offered::failed, "Link not copied/"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        test::Harness h;
+        enter_voltage_divider(h);
+        auto note = [&] {
+            for (const char* n : {"Link shared/", "Link copied/", "Link not copied/"})
+                if (h.drew_text(n)) return std::string(n);
+            return std::string();
+        };
+        auto* b = h.find("sharebutton");
+        h.click(b->x, b->y);
+        h.frames(1);
+        ASSERT_EQ(note(), "Link copied/");
+        h.dialogs.share_sheet = true;
+        h.click(b->x, b->y);
+        h.frames(2);
+        EXPECT_EQ(note(), "");
+        h.world.post_async_answer({h.dialogs.link_id + 1, true, "", Offered::shared}); // someone else's answer
+        h.frames(1);
+        EXPECT_EQ(note(), "");
+        h.world.post_async_answer({h.dialogs.link_id, true, "", c.outcome});
+        h.frames(1);
+        EXPECT_EQ(note(), c.note);
+    }
+}

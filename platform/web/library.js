@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
   ee_js_line_height: function (font) { return Module.eeView.lineHeight(font); },
   ee_js_modal: function (open, number) { Module.eeView.dialog(open !== 0, number !== 0); },
   ee_js_open_url: function (url) { return Module.eeView.openUrl(UTF8ToString(url)) ? 1 : 0; },
-  ee_js_offer_link: function (link) { return Module.eeView.offerLink(UTF8ToString(link)); },
+  ee_js_offer_link: function (id, link) { Module.eeView.offerLink(id, UTF8ToString(link)); },
   ee_js_wait_frame: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.eeView.waitFrame(wakeUp); });
   },

@@ -76,6 +76,13 @@ EMSCRIPTEN_KEEPALIVE int ee_key(const char* name, int mods, int repeat) {
     return k && shown->key(*k, static_cast<unsigned>(mods), repeat != 0) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void ee_text(const char* utf8) { shown->text(utf8); }
+// What became of a link offered with the identity id, once the browser knows: 0 not handed over, 1 on the clipboard,
+// 2 shared, 3 the learner closed the share sheet.
+EMSCRIPTEN_KEEPALIVE void ee_link_offered(int id, int outcome) {
+    using engine::Offered;
+    constexpr Offered outcomes[] = {Offered::failed, Offered::copied, Offered::shared, Offered::dismissed};
+    if (shown) shown->link_offered(id, outcome >= 0 && outcome <= 3 ? outcomes[outcome] : Offered::failed);
+}
 EMSCRIPTEN_KEEPALIVE double ee_frames() { return static_cast<double>(shown->world().frame_count()); }
 EMSCRIPTEN_KEEPALIVE const char* ee_screen() { return shown->world().screen().c_str(); }
 // "X Y" on the display, or "" when there is none.

@@ -15,7 +15,7 @@ double ee_js_text_width(const char* text, int font);
 double ee_js_line_height(int font);
 void ee_js_modal(int open, int number);
 int ee_js_open_url(const char* url);
-int ee_js_offer_link(const char* link);
+void ee_js_offer_link(int id, const char* link);
 void ee_js_wait_frame();
 }
 
@@ -82,16 +82,9 @@ void Page::panels_changed(bool open, bool, bool number) { ee_js_modal(open ? 1 :
 
 bool Page::open_url(const std::string& url) { return ee_js_open_url(url.c_str()) != 0; }
 
-// 0: not handed over, 1: on the clipboard, 2: the share sheet was offered
-engine::Offered Page::offer_link(const std::string& link) {
-    switch (ee_js_offer_link(link.c_str())) {
-    case 1:
-        return engine::Offered::copied;
-    case 2:
-        return engine::Offered::shared;
-    default:
-        return engine::Offered::failed;
-    }
+engine::Offered Page::offer_link_async(int id, const std::string& link) {
+    ee_js_offer_link(id, link.c_str());
+    return engine::Offered::later;
 }
 
 } // namespace platform::web

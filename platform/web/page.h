@@ -18,8 +18,9 @@ public:
     void wait(host::Host& host, bool redraw) override;
     void panels_changed(bool open, bool text, bool number) override;
     bool open_url(const std::string& url) override;
-    // The page's address with the link as its fragment, through the share sheet or onto the clipboard.
-    engine::Offered offer_link(const std::string& link) override;
+    // The page's address with the link as its fragment, through the share sheet or onto the clipboard; the page tells
+    // what became of it once the browser knows (ee_link_offered).
+    engine::Offered offer_link_async(int id, const std::string& link) override;
 };
 
 // The host that the page's events go to and whose frames its animation frames run; nullptr until the program has

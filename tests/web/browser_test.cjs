@@ -638,6 +638,56 @@ test('a link in the fragment opens its tool, undo empties it, and Share offers t
   await page.close();
 });
 
+// The note under Share tells what became of the link once the browser knows: shared, nothing when the learner
+// closed the share sheet, and where the sheet is refused, what the clipboard made of it.
+test('Share says what the share sheet and the clipboard answered, once they have', async (browser, url) => {
+  const page = await open(browser, url + '?screen=spannungsteiler');
+  // [case, share(): 'resolve', an error's name or null for no share sheet, writeText: resolves?, the note]
+  const cases = [
+    ['shared', 'resolve', true, 'Link shared/Link geteilt'],
+    ['sheet closed', 'AbortError', true, ''],
+    ['sheet refused, copied', 'NotAllowedError', true, 'Link copied/Link kopiert'],
+    ['sheet refused, not copied', 'NotAllowedError', false, 'Link not copied/Link nicht kopiert'],
+    ['no share sheet', null, true, 'Link copied/Link kopiert'],
+  ];
+  const note = async () => {
+    const b = (await page.evaluate(() => window.eetoolbox.describe())).elements.find((e) => e.kind === 'sharebutton');
+    return b.name.replace(/^Share\/Teilen ?/, '');
+  };
+  for (const [name, sheet, copies, expected] of cases) {
+    await page.evaluate((sheet, copies) => {
+      const s = (window.sheet = { shared: [], copied: [], settle: null });
+      Object.defineProperty(navigator, 'share', {
+        configurable: true,
+        value: sheet && ((data) => new Promise((resolve, reject) => {
+          s.shared.push(data.url);
+          s.settle = () => (sheet === 'resolve' ? resolve() : reject(new DOMException('not shared', sheet)));
+        })),
+      });
+      Object.defineProperty(navigator, 'clipboard', {
+        configurable: true,
+        value: { writeText: (t) => (copies ? (s.copied.push(t), Promise.resolve()) : Promise.reject(new DOMException('no', 'NotAllowedError'))) },
+      });
+    }, sheet, copies);
+    const at = await locate(page, 'sharebutton');
+    await page.mouse.click(at[0], at[1]);
+    await frames(page, 3);
+    if (sheet) {
+      assert.strictEqual(await note(), '', `${name}: a note while the share sheet is open`);
+      await page.evaluate(() => window.sheet.settle());
+      await frames(page, 3);
+    }
+    assert.strictEqual(await note(), expected, name);
+    const { shared, copied } = await page.evaluate(() => window.sheet);
+    assert.strictEqual(shared.length, sheet ? 1 : 0, `${name}: offered to the share sheet`);
+    const fellBack = !sheet || (sheet !== 'resolve' && sheet !== 'AbortError');
+    assert.strictEqual(copied.length, fellBack && copies ? 1 : 0, `${name}: put on the clipboard`);
+    for (const u of [...shared, ...copied]) assert.match(u, /\?screen=spannungsteiler#.+$/, name);
+  }
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('each screen matches the desktop rendering', async (browser, url) => {
   fs.mkdirSync(shotDir, { recursive: true });
   const page = await open(browser, url);

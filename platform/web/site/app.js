@@ -373,18 +373,22 @@
       frameWaiters.push(wake);
     },
     // A link to share is this page with the content in its fragment: nothing leaves the device until the learner
-    // sends it. 2: the share sheet is offered, 1: put on the clipboard, 0: neither is there.
-    offerLink(link) {
+    // sends it. The share sheet where there is one, else the clipboard; the core hears what became of it once the
+    // browser knows (0 not handed over, 1 on the clipboard, 2 shared, 3 the learner closed the share sheet). A sheet
+    // the browser will not open (not allowed here, say) falls back to the clipboard.
+    offerLink(id, link) {
       const url = location.href.split('#')[0] + '#' + link;
-      if (navigator.share) {
-        navigator.share({ title: 'EE Toolbox', url }).catch(() => {});
-        return 2;
-      }
-      if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(url).catch((e) => console.warn('link not copied: ' + e));
-        return 1;
-      }
-      return 0;
+      const copy = () => {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+        return navigator.clipboard.writeText(url).then(() => 1, (e) => {
+          console.warn('link not copied: ' + e);
+          return 0;
+        });
+      };
+      const outcome = navigator.share
+        ? navigator.share({ title: 'EE Toolbox', url }).then(() => 2, (e) => (e && e.name === 'AbortError' ? 3 : copy()))
+        : Promise.resolve(copy());
+      outcome.then((o) => core._ee_link_offered(id, o));
     },
   };
 
