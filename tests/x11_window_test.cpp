@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,16 @@ protected:
         return last;
     }
 
+    // The window once it shows something else than before and two looks 200 ms apart agree.
+    Picture changed_from(const Picture& before) {
+        for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+            auto now = grab(display_, window_, before.w, before.h);
+            if (now && differing(*now, before) > 0) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return settled(before.w, before.h);
+    }
+
     // The window once two looks 200 ms apart agree.
     Picture settled(int w, int h) {
         std::optional<Picture> before;
@@ -246,9 +257,13 @@ TEST_P(X11Window, TheWindowShowsTheDrawnPictureAtEverySizeAndAfterAPartialFrame)
         h.frames(1);
         std::string error;
         for (auto [w, hh, into] : {std::tuple{1280, 768, &small}, std::tuple{2560, 1536, &large}}) {
-            std::string file = (support::screens_dir() / ("x11_menu_" + std::to_string(w) + ".png")).string();
+            // ctest runs the two kinds side by side: each its own file.
+            std::string file =
+                (support::screens_dir() / ("x11_menu_" + std::to_string(w) + "_" + std::to_string(getpid()) + ".png"))
+                    .string();
             ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hh)) << error;
             *into = load_png(file);
+            std::remove(file.c_str());
             ASSERT_EQ(into->w, w);
         }
     }
@@ -264,17 +279,18 @@ TEST_P(X11Window, TheWindowShowsTheDrawnPictureAtEverySizeAndAfterAPartialFrame)
 
     // Tab rings the first card, the second Tab the next one: a frame that draws again only those two places.
     key("Tab");
-    Picture first = settled(1280, 768);
+    Picture first = changed_from(small);
     key("Tab");
-    Picture ringed = settled(1280, 768);
+    Picture ringed = changed_from(first);
     long changed = differing(ringed, first);
     EXPECT_GT(changed, 0) << "Tab changed nothing in the window";
     EXPECT_LT(changed, 1280 * 768 / 4) << "the whole window changed";
-    // An exposure draws and shows the whole window again: it must be what the partial frame showed.
+    // The server clears the window to black and asks for it again: the whole window drawn and shown anew must be
+    // what the partial frame showed.
+    XSetWindowBackground(display_, window_, BlackPixel(display_, DefaultScreen(display_)));
     XClearArea(display_, window_, 0, 0, 0, 0, True);
     XSync(display_, False);
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(differing(settled(1280, 768), ringed), 0) << program_err();
+    EXPECT_EQ(differing(wait_for(1280, 768, ringed), ringed), 0) << program_err();
     // Each run drew into the pixels it is meant to.
     const char* drawing =
         GetParam() ? "drawing into pixels shared with the X server" : "drawing into the window surface";
