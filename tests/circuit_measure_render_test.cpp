@@ -51,19 +51,7 @@ const std::vector<Scene> scenes = {
      0},
 };
 
-// The frame's pixels as a PNG of it holds them, ARGB8888 row after row; empty when it cannot be read.
-std::vector<Uint32> pixels_of(const std::string& file, int& w) {
-    std::vector<Uint32> out;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return out;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    w = s->w;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) out.push_back(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
-    SDL_FreeSurface(s);
-    return out;
-}
+using support::pixels_of;
 
 // Dark ink (a part's picture, its + sign, a wire, a value's text) of the frame inside the box.
 int ink_in(const std::vector<Uint32>& px, int w, double left, double top, double right, double bottom) {

@@ -71,36 +71,17 @@ std::optional<Picture> grab(Display* d, Window win, int w, int h) {
 }
 
 Picture load_png(const std::string& file) {
-    SDL_Surface* s = IMG_Load(file.c_str());
     Picture p;
-    if (!s) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!c) return p;
-    p.w = c->w;
-    p.h = c->h;
-    p.px.resize(static_cast<std::size_t>(p.w) * p.h);
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            p.px[static_cast<std::size_t>(y) * p.w + x] =
-                static_cast<const Uint32*>(c->pixels)[static_cast<std::size_t>(y) * (c->pitch / 4) + x] & 0xffffff;
-    SDL_FreeSurface(c);
+    p.px = support::pixels_of(file, p.w);
+    p.h = p.w ? static_cast<int>(p.px.size()) / p.w : 0;
+    for (Uint32& c : p.px) c &= 0xffffff;
     return p;
 }
 
 // How many pixels differ by more than a few levels in a channel (the window and the picture come from one painter).
 long differing(const Picture& a, const Picture& b) {
     if (a.w != b.w || a.h != b.h) return -1;
-    long n = 0;
-    for (std::size_t i = 0; i < a.px.size(); ++i)
-        for (int shift : {0, 8, 16}) {
-            int ca = static_cast<int>((a.px[i] >> shift) & 255), cb = static_cast<int>((b.px[i] >> shift) & 255);
-            if (std::abs(ca - cb) > 8) {
-                ++n;
-                break;
-            }
-        }
-    return n;
+    return static_cast<long>(support::difference(a.px, b.px, 8).pixels);
 }
 
 class X11Window : public ::testing::TestWithParam<bool> {

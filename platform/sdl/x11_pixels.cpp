@@ -75,7 +75,7 @@ public:
 
     // Made for the display the window is on, or for the window where it is larger.
     bool grow(int w, int h) {
-        int cw = std::max({w, cap_w_}), ch = std::max({h, cap_h_});
+        int cw = std::max(w, cap_w_), ch = std::max(h, cap_h_);
         SDL_Rect bounds;
         int display = SDL_GetWindowDisplayIndex(sdl_);
         if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {

@@ -48,6 +48,21 @@ inline Difference difference(const std::vector<std::uint32_t>& a, const std::vec
     return d;
 }
 
+// The frame's pixels as a PNG of it holds them, ARGB8888 row after row, and its width; empty when it cannot be read.
+inline std::vector<std::uint32_t> pixels_of(const std::string& file, int& w) {
+    std::vector<std::uint32_t> out;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return out;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return out;
+    w = s->w;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) out.push_back(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x]);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 // Distinct colours in a coarse sample of the picture: a blank or one-colour screen has very few.
 inline int colours(const std::string& file) {
     SDL_Surface* raw = IMG_Load(file.c_str());
