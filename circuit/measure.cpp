@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "circuit/measure_layout.h"
 #include "circuit/names.h"
 #include "circuit/parts.h"
 #include "engine/house.h"
@@ -155,10 +156,16 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         largest_current[g] = std::max(largest_current[g], std::abs(sol_.current[i]));
         largest_voltage[g] = std::max(largest_voltage[g], std::abs(sol_.voltage[i]));
     }
+    blocking_.fill(false);
+    faint_.fill(false);
     for (std::size_t i = 0; i < net_.parts.size(); ++i) {
         auto& part = net_.parts[i];
         auto* p = by_cell[part.cell];
         if (!p) continue;
+        // no arrows on what is rounding beside the circuit's largest current, nor on a diode that blocks
+        // (and none below a nanoampere, where the solve's own rounding among micro-ohm conductors lies)
+        faint_[part.cell] = std::abs(sol_.current[i]) < std::max(1e-9, 1e-6 * largest_current[part.group]);
+        blocking_[part.cell] = part.row->model == Model::diode && sol_.voltage[i] < -1e-6;
         if (part.row->model == Model::fuse) p->durchgebrannt = part.closed ? 0 : 1;
         p->carried = part.state;
         p->a_side = part.a_side;
@@ -280,25 +287,6 @@ bool draw_measured_picture(engine::Canvas& c, const Component& p) {
 
 namespace {
 
-void plate_text(engine::Canvas& c, double x, double y, const std::string& text, engine::Align align,
-                engine::Colour colour) {
-    double w = shell::estimated_text_width(text, engine::Font::label);
-    double left = align == engine::Align::left ? x : align == engine::Align::centre ? x - w / 2 : x - w;
-    c.rect(left - 2, y + 1, w + 4, 19, engine::paper, 0.85, 4);
-    c.text(x, y, text, {colour, engine::Font::label, align});
-}
-
-// A number with its unit word 15 below, on one plate.
-void plate_block(engine::Canvas& c, double x, double y, const std::string& number, const std::string& unit,
-                 engine::Align align, engine::Colour colour) {
-    double w = std::max(shell::estimated_text_width(number, engine::Font::label),
-                        shell::estimated_text_width(unit, engine::Font::label));
-    c.rect(align == engine::Align::left ? x - 2 : x - w - 2, y + 1, w + 4, 30, engine::paper, 0.85, 4);
-    const engine::TextStyle style{colour, engine::Font::label, align};
-    c.text(x, y, number, style);
-    c.text(x, y + 15, unit, style);
-}
-
 // A chevron on a lead pointing along (dx, dy).
 void arrow(engine::Canvas& c, double x, double y, double dx, double dy) {
     double px = -dy, py = dx;
@@ -316,94 +304,30 @@ void side_vector(int side, double& dx, double& dy) {
 void draw_measurement(engine::Canvas& c, const Component& p) {
     auto& w = p.world();
     if (!measure_on(w) || !p.selffeld) return;
+    auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"));
+    if (!v) return;
     // a cell a fault names, framed in red over the part and its texts
-    if (auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"))) {
-        bool named = false;
-        for (auto& f : v->faults())
-            for (int cell : f.cells) named = named || cell == p.selffeld;
-        if (named) {
-            double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
-            double r = l + cell_size - 6, b = t + cell_size - 6;
-            for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
-                c.line(x1, y1, x2, y2, 3, engine::signal_red);
-        }
+    bool named = false;
+    for (auto& f : v->faults())
+        for (int cell : f.cells) named = named || cell == p.selffeld;
+    if (named) {
+        double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
+        double r = l + cell_size - 6, b = t + cell_size - 6;
+        for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+            c.line(x1, y1, x2, y2, 3, engine::signal_red);
     }
-    bool h = p.picture() == p.row().horizontal;
-    if (!p.shown) return;
-    auto current = amperes(p.current), voltage = volts(p.voltage);
-    if (h) {
-        // the number above its unit word, as the values stand: the current below the lead on the left, the voltage
-        // above it on the right where the value's text leaves room, else below on the right
-        auto number = reading_text(p.voltage);
-        double wv = std::max(shell::estimated_text_width(number, engine::Font::label),
-                             shell::estimated_text_width("Volt", engine::Font::label));
-        bool above_free = true;
-        if (p.row().caption) {
-            auto& at = p.row().horizontal_text;
-            double w0 = std::max(shell::estimated_text_width(p.einheitenanzeige, engine::Font::label),
-                                 shell::estimated_text_width(p.row().unit, engine::Font::label));
-            above_free = at.dx + w0 + 8 < 62 - wv;
-        }
-        auto amps = reading_text(p.current);
-        double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
-                             shell::estimated_text_width("Ampere", engine::Font::label));
-        if (above_free) {
-            plate_block(c, p.x - 58, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
-            plate_block(c, p.x + 62, p.y - 62, number, "Volt", engine::Align::right, volt_colour);
-        } else {
-            // both below the lead, 8 pixels clear of a horizontal neighbour's readings; long ones reach into a
-            // neighbouring wire's or free cell's half, never across its line
-            auto& g = globals(w);
-            auto open_beside = [&](int n) { return n && (g.feld[n] == 0 || g.feld[n] >= 100); };
-            double lo = open_beside(left_of(p.selffeld)) ? p.x - cell_size + 8 : p.x - 58;
-            double hi = open_beside(right_of(p.selffeld)) ? p.x + cell_size - 8 : p.x + 58;
-            double total = wi + 10 + wv;
-            double start = std::max(lo, std::min(p.x - 58, hi - total));
-            plate_block(c, start, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
-            plate_block(c, std::max(start + total, p.x + 58), p.y + 30, number, "Volt", engine::Align::right,
-                        volt_colour);
-        }
-    } else {
-        // upper right, above the value; upper left (clear of a supply's + sign) where a corner lead leaves the top
-        // end to the right
-        auto& g = globals(w);
-        int up = above(p.selffeld), beside = right_of(p.selffeld);
-        bool corner = false;
-        if (!(up && g.feld[up] > 0) && beside)
-            for (auto& e : w.elements()) {
-                auto* q = dynamic_cast<const Component*>(e.get());
-                bool wire = g.feld[beside] >= 100;
-                if ((wire && !q) || (q && q->selffeld == beside))
-                    corner = corner || has_lead(g.feld[beside], q ? &q->row() : nullptr, left);
-            }
-        double wide = std::max(shell::estimated_text_width(current, engine::Font::label),
-                               shell::estimated_text_width(voltage, engine::Font::label));
-        // a supply's + sign stands upper left: its readings go lower left, below the plates
-        bool supply = is(p, "Supply") || is(p, "Supply2");
-        if (corner && p.x - 12 - wide < 0 && supply) {
-            plate_block(c, p.x - 14, p.y + 0, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
-            plate_block(c, p.x - 14, p.y + 31, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
-        } else if (corner && p.x - 12 - wide < 0) {
-            // in the grid's first column the margin is narrow: each number above its unit word, left of the lead
-            plate_block(c, p.x - 10, p.y - 66, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
-            plate_block(c, p.x - 10, p.y + 12, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
-        } else if (corner && supply) {
-            plate_text(c, p.x - 14, p.y + 12, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 14, p.y + 31, voltage, engine::Align::right, volt_colour);
-        } else if (corner) {
-            plate_text(c, p.x - 12, p.y - 64, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 12, p.y - 45, voltage, engine::Align::right, volt_colour);
-        } else if (p.x + 30 + wide > engine::logical_width) {
-            // at the screen's right edge: upper left
-            plate_text(c, p.x - 16, p.y - 46, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 16, p.y - 27, voltage, engine::Align::right, volt_colour);
-        } else {
-            // right of the widest pictures (a capacitor's plates, a lamp's circle)
-            plate_text(c, p.x + 30, p.y - 46, current, engine::Align::left, engine::accent);
-            plate_text(c, p.x + 30, p.y - 27, voltage, engine::Align::left, volt_colour);
-        }
+    for (auto& t : v->placed_texts()) {
+        if (t.cell != p.selffeld) continue;
+        auto colour = t.what == PlacedText::What::name      ? engine::ink
+                      : t.what == PlacedText::What::current ? engine::accent
+                                                            : volt_colour;
+        if (t.leader) c.line(t.lx1, t.ly1, t.lx2, t.ly2, 1, colour);
+        c.rect(t.box.left, t.box.top, t.box.right - t.box.left, t.box.bottom - t.box.top, engine::paper, 0.85, 4);
+        for (std::size_t k = 0; k < t.lines.size(); ++k)
+            c.text(t.x, t.y + 15 * static_cast<double>(k), t.lines[k],
+                   {colour, engine::Font::label, engine::Align::left});
     }
-    if (p.current == 0) return;
+    if (!v->arrows_on(p.selffeld)) return;
     // the current's direction on both leads: from lead a to lead b when it is positive
     double ax, ay, bx, by;
     side_vector(p.a_side, ax, ay);
@@ -506,9 +430,50 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
 
 } // namespace
 
+void MeasureView::lay_out(const std::vector<Box>& keep_clear) const {
+    auto& w = const_cast<MeasureView*>(this)->world();
+    auto parts = components_of(w);
+    std::array<const ComponentKind*, cells + 1> kinds{};
+    for (auto* p : parts) kinds[p->selffeld] = &p->row();
+    auto names = learner_names(kinds);
+    std::vector<LayoutPart> in;
+    arrows_.fill(false);
+    for (auto* p : parts) {
+        if (p->press.status == 1) continue; // held: it follows the finger
+        LayoutPart lp;
+        lp.cell = p->selffeld;
+        lp.kind = &p->row();
+        lp.horizontal = p->picture() == p->row().horizontal;
+        if (p->row().caption) lp.value = p->einheitenanzeige;
+        lp.name = names[p->selffeld];
+        if (p->shown) {
+            lp.current = reading_text(p->current);
+            lp.voltage = reading_text(p->voltage);
+            if (blocking_[p->selffeld]) lp.current = "blocks/sperrt";
+            lp.arrows = arrows_[p->selffeld] = p->current != 0 && !blocking_[p->selffeld] && faint_[p->selffeld] == 0;
+        }
+        in.push_back(std::move(lp));
+    }
+    std::string key;
+    for (auto& lp : in)
+        key += std::to_string(lp.cell) + lp.kind->kind + (lp.horizontal ? "h" : "v") + lp.value + "|" + lp.name + "|" +
+               lp.current + "|" + lp.voltage + (lp.arrows ? "a" : "-");
+    auto& g = globals(w);
+    key.append(reinterpret_cast<const char*>(g.feld.data()), sizeof(double) * g.feld.size());
+    for (auto& b : keep_clear) key.append(reinterpret_cast<const char*>(&b), sizeof b);
+    if (key == layout_key_) return;
+    layout_key_ = std::move(key);
+    placed_ = lay_out_readings(g.feld, kinds, in, keep_clear);
+}
+
 void MeasureView::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!measure_on(w)) return;
+    double l = 0, t = 0, pw = 0, ph = 0;
+    bool in_grid = plot_place(w, l, t, pw, ph);
+    std::vector<Box> keep_clear;
+    if (in_grid) keep_clear.push_back({l - 2, t - 2, l + pw + 2, t + ph + 2});
+    lay_out(keep_clear); // before the parts draw what it placed
 
     bool working = shell::working_on(w);
     double width = working ? working_w : lines_w;
@@ -560,8 +525,7 @@ void MeasureView::draw(engine::Canvas& c) const {
     if (!faults_.empty()) style.colour = engine::signal_red;
     shell::draw_lines(c, lines_x, lines_y, lines, style);
     // the plot of the part followed: in free cells of the grid where a row has them, else in the band below
-    double l, t, pw, ph;
-    if (!plot_place(w, l, t, pw, ph)) {
+    if (!in_grid) {
         if (working) return; // the working's lines fill the band
         l = band_plot_x, t = band_plot_y, pw = band_plot_w, ph = band_plot_h;
     }

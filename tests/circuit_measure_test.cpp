@@ -115,8 +115,19 @@ TEST(Measure, ReadingsOfEachPartInTheDumpAndBesideIt) {
     std::vector<std::string> texts;
     for (auto& op : h.world.canvas().ops())
         if (op.type == engine::DrawOp::Type::text) texts.push_back(op.name);
-    for (auto* t : {"1.09 Ampere", "1.09 Volt", "10.9", "Volt", "Ampere", "12"})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    // each part's name and readings, three digits unpadded, in lines drawn beside it
+    std::map<int, std::set<std::string>> beside;
+    for (auto& t : view(h).placed_texts()) {
+        std::string joined;
+        for (auto& l : t.lines) {
+            joined += (joined.empty() ? "" : " ") + l;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), l), texts.end()) << l;
+        }
+        beside[t.cell].insert(joined);
+    }
+    EXPECT_EQ(beside[1], (std::set<std::string>{"G1", "1.09 Ampere", "12 Volt"}));
+    EXPECT_EQ(beside[2], (std::set<std::string>{"R1", "1.09 Ampere", "10.9 Volt"}));
+    EXPECT_EQ(beside[12], (std::set<std::string>{"E1", "1.09 Ampere", "1.09 Volt"}));
     for (auto& t : texts) EXPECT_EQ(t.find("nan"), std::string::npos) << t;
 
     // the driver's dump: measured fields, 0 with the view off
