@@ -7,13 +7,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "circuit/measure.h"
 #include "circuit_grid.h"
+#include "driver/runner.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
@@ -169,6 +172,55 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
             EXPECT_GT(support::colours(file), 8);
         }
     }
+}
+
+// The driver's text lines carry the box each text is drawn in: as wide as the renderer draws it, and in the Measure
+// view no two of them overlap.
+TEST(Render, TheDumpsTextBoxesAreTheDrawnOnes) {
+    auto r = driver::run_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @supply_menu 128 256\n"
+                                "drag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\ndrag @leiter_menu 384 384\n"
+                                "drag @leiter_menu 384 512\ndrag @leiter_menu 256 512\ndrag @leiter_menu 128 512\n"
+                                "drag @leiter_menu 128 384\nclick @measurebutton\nframes 2\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    test::Harness h;
+    const std::regex text_line(
+        R"re(^text (\S+) (\S+) (\S+) (\S+) #\w+ "(.*)" box=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)$)re");
+    std::istringstream lines(r.out);
+    std::string line;
+    struct Seen {
+        std::string text;
+        circuit::Box box;
+    };
+    std::vector<Seen> measured;
+    int texts = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("text ", 0) != 0) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, text_line)) << line;
+        ++texts;
+        double left = std::stod(m[6]), top = std::stod(m[7]), w = std::stod(m[8]), hgt = std::stod(m[9]);
+        engine::Font font = m[3] == "label"           ? engine::Font::label
+                            : m[3] == "fnt_input"     ? engine::Font::fnt_input
+                            : m[3] == "resistor_font" ? engine::Font::resistor_font
+                                                      : engine::Font::title;
+        std::string text = m[5];
+        double real_w = 0, real_h = 0;
+        std::string error;
+        ASSERT_TRUE(platform::sdl::text_size(h.world, text, font, real_w, real_h, error)) << error;
+        EXPECT_NEAR(w, real_w, 2 + 0.04 * real_w) << line;
+        EXPECT_NEAR(hgt, real_h, 1.5) << line;
+        EXPECT_EQ(top, std::stod(m[2]));
+        double x = std::stod(m[1]);
+        EXPECT_NEAR(m[4] == "left" ? left : m[4] == "centre" ? left + w / 2 : left + w, x, 0.1) << line;
+        // the view's own texts within the grid: the parts' names and readings
+        if (m[3] == "label" && top > circuit::grid_top && top + hgt < circuit::grid_bottom)
+            measured.push_back({text, {left, top + 0.1 * hgt, left + w, top + 0.8 * hgt}});
+    }
+    EXPECT_GT(texts, 20);
+    EXPECT_GE(measured.size(), 6u); // two parts: a name and two readings each
+    for (std::size_t i = 0; i < measured.size(); ++i)
+        for (std::size_t j = i + 1; j < measured.size(); ++j)
+            EXPECT_FALSE(measured[i].box.overlaps(measured[j].box)) << measured[i].text << " / " << measured[j].text;
 }
 
 } // namespace
