@@ -206,19 +206,28 @@ void MeasureView::step() {
         return;
     }
     auto& in = input();
+    bool touched = false; // another part to follow: its history starts now
     if (in.went_down()) {
         int cell = cell_at(in.x(), in.y());
         for (auto* p : parts)
             if (p->selffeld == cell && cell != selected_) {
                 selected_ = cell;
                 samples_.clear();
+                touched = true;
             }
     }
 
     auto sig = signature_of(parts);
     bool changed = sig != signature_;
-    if (changed) rebuild(parts);
-    if (!changed && !moving_) return;
+    if (changed) {
+        rebuild(parts);
+        slowest_ = 0;
+        last_change_.clear();
+    }
+    if (!changed && !moving_) {
+        if (touched) sample(parts); // at rest: a flat line is a reading too
+        return;
+    }
 
     bool& dynamic = dynamic_;
     dynamic = false;
@@ -232,11 +241,19 @@ void MeasureView::step() {
     moving_ = false;
     if (dynamic) {
         t_ += dt;
+        last_change_.resize(net_.parts.size(), 0);
         for (std::size_t i = 0; i < net_.parts.size(); ++i) {
             auto m = net_.parts[i].row->model;
             if (m != Model::capacitor && m != Model::coil) continue;
-            double now = net_.parts[i].state;
-            if (std::abs(now - before[i]) > 1e-12 + 1e-9 * std::abs(now)) moving_ = true;
+            double now = net_.parts[i].state, change = std::abs(now - before[i]);
+            if (change > 1e-12 + 1e-9 * std::abs(now)) moving_ = true;
+            // what moves falls off as exp(-t / tau): two steps a frame apart give tau; the slowest part counts
+            double last = last_change_[i];
+            if (change > 1e-9 * std::abs(now) + 1e-15 && last > change) {
+                double tau = -dt / std::log(change / last);
+                if (std::isfinite(tau)) slowest_ = std::max(slowest_, tau);
+            }
+            last_change_[i] = change;
         }
     }
     faults_ = find_faults(net_, hidden_);
@@ -255,12 +272,25 @@ void MeasureView::step() {
         if (follow != selected_) samples_.clear();
         selected_ = follow;
     }
+    sample(parts);
+}
+
+void MeasureView::sample(const std::vector<Component*>& parts) {
     for (auto* p : parts)
         if (p->selffeld == selected_) {
             if (!samples_.empty() && samples_.back().t > t_) samples_.clear();
+            // at rest, time stands: the new reading replaces the one of the same moment
+            if (!samples_.empty() && samples_.back().t == t_) samples_.pop_back();
             samples_.push_back({t_, p->shown ? p->voltage : 0, p->shown ? p->current : 0});
         }
     while (!samples_.empty() && samples_.front().t < t_ - plot_seconds) samples_.erase(samples_.begin());
+}
+
+double MeasureView::window() const {
+    // four time constants show a charge 98 % done
+    for (double w : {2.0, 5.0, 10.0})
+        if (slowest_ > 0 && 4 * slowest_ <= w) return w;
+    return plot_seconds;
 }
 
 // --- drawing ---
@@ -365,10 +395,10 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
     return false;
 }
 
-// U and I of the part followed over the last 20 seconds, each in its own strip and to its own scale, with the
-// latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
+// U and I of the part followed over the last seconds of its window, each in its own strip and to its own scale, with
+// the latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
 void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, const Part* followed,
-               const std::string& title, const std::vector<Sample>& samples, double now) {
+               const std::string& title, const std::vector<Sample>& samples, double now, double window) {
     c.rect(l, t, pw, ph, engine::paper, 1, 6);
     for (auto [x1, y1, x2, y2] :
          {std::array{l, t, l + pw, t}, {l + pw, t, l + pw, t + ph}, {l + pw, t + ph, l, t + ph}, {l, t + ph, l, t}})
@@ -384,17 +414,24 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
     }
     bool tall = ph >= 100;
     c.text(l + 8, t + (tall ? 2 : -2), named_kind(followed->row->kind, title), caption);
-    const double value_w = 104; // "999.99mikro Ampere" breaks to two lines; the common readings fit
-    const double inner_l = l + 24, inner_r = l + pw - value_w - 8;
+    const Sample& last = samples.back();
+    const std::string latest_u = volts(last.u), latest_i = amperes(last.i);
+    // the latest values stand right of the curves, never over them
+    const double value_w = std::max(shell::estimated_text_width(latest_u, engine::Font::label),
+                                    shell::estimated_text_width(latest_i, engine::Font::label));
+    const double inner_l = l + 24, inner_r = std::max(inner_l + 40, l + pw - value_w - 16);
     const double top = t + (tall ? 26 : 17), bottom = t + ph - (tall ? 22 : 2);
     const double strip = (bottom - top) / 2;
-    auto px = [&](double at) { return inner_r - (now - at) / plot_seconds * (inner_r - inner_l); };
+    auto px = [&](double at) { return std::max(inner_l, inner_r - (now - at) / window * (inner_r - inner_l)); };
+    // the samples in the window, from the last one before it: what stood at its start
+    std::size_t first = 0;
+    while (first + 1 < samples.size() && samples[first + 1].t <= now - window) ++first;
     auto trace = [&](int k, auto value, const char* name, const std::string& latest, engine::Colour colour) {
         double s_top = top + k * strip, s_bottom = s_top + strip - 3;
         double lo = 0, hi = 0;
-        for (auto& s : samples) {
-            lo = std::min(lo, value(s));
-            hi = std::max(hi, value(s));
+        for (std::size_t j = first; j < samples.size(); ++j) {
+            lo = std::min(lo, value(samples[j]));
+            hi = std::max(hi, value(samples[j]));
         }
         // zero at the strip's foot for readings of one sign, in its middle for both
         double zero = lo < 0 && hi > 0 ? (s_top + s_bottom) / 2 : lo < 0 ? s_top : s_bottom;
@@ -406,24 +443,24 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
         c.text(l + pw - 8, (s_top + s_bottom) / 2 - lh / 2 - 1, latest,
                {colour, engine::Font::label, engine::Align::right});
         auto y_of = [&](const Sample& s) { return zero - value(s) * scale; };
-        double lx = samples.size() == 1 ? inner_l : px(samples.front().t), ly = y_of(samples.front());
-        for (std::size_t k2 = 1; k2 < samples.size(); ++k2) {
-            double x = px(samples[k2].t), y = y_of(samples[k2]);
-            if (x - lx < 1 && k2 + 1 < samples.size()) continue; // one segment a pixel at most
-            c.line(lx, ly, x, y, 2, colour);
+        // the first value from the window's start: before it was read, the part stood as it then did
+        double lx = inner_l, ly = y_of(samples[first]);
+        for (std::size_t j = first; j < samples.size(); ++j) {
+            double x = px(samples[j].t), y = y_of(samples[j]);
+            if (x - lx < 1 && j + 1 < samples.size() && j > first) continue; // one segment a pixel at most
+            if (x > lx) c.line(lx, ly, x, ly + (j > first ? y - ly : 0), 2, colour);
             lx = x;
             ly = y;
         }
         if (lx < inner_r) c.line(lx, ly, inner_r, ly, 2, colour); // unchanged since the last step
     };
-    const Sample& last = samples.back();
     trace(
-        0, [](const Sample& s) { return s.u; }, "U", volts(last.u), volt_colour);
+        0, [](const Sample& s) { return s.u; }, "U", latest_u, volt_colour);
     trace(
-        1, [](const Sample& s) { return s.i; }, "I", amperes(last.i), engine::accent);
+        1, [](const Sample& s) { return s.i; }, "I", latest_i, engine::accent);
     if (tall) {
         const double y = bottom;
-        c.text(inner_l, y, "\u221220 s", caption);
+        c.text(inner_l, y, "\u2212" + engine::shortest(window) + " s", caption);
         c.text(inner_r, y, "now/jetzt", {engine::soft_ink, engine::Font::label, engine::Align::right});
     }
 }
@@ -532,7 +569,7 @@ void MeasureView::draw(engine::Canvas& c) const {
     const Part* followed = nullptr;
     for (auto& p : net_.parts)
         if (p.cell == selected_) followed = &p;
-    draw_plot(c, l, t, pw, ph, followed, followed ? learner_names(net_)[followed->cell] : "", samples_, t_);
+    draw_plot(c, l, t, pw, ph, followed, followed ? learner_names(net_)[followed->cell] : "", samples_, t_, window());
 }
 
 // --- the faults, by the parts' names ---

@@ -58,6 +58,8 @@ public:
     double time() const { return t_; }
     int selected() const { return selected_; }
     const std::vector<Sample>& samples() const { return samples_; }
+    // The plot's time window: 2, 5, 10 or 20 seconds, the shortest that shows what moves settle.
+    double window() const;
     // Where the names and readings stand, as this frame's draw placed them.
     const std::vector<PlacedText>& placed_texts() const { return placed_; }
     // Whether the part on a cell shows its current's direction.
@@ -68,6 +70,7 @@ private:
     void rebuild(const std::vector<Component*>& parts);
     void publish(const std::vector<Component*>& parts);
     void lay_out(const std::vector<Box>& keep_clear) const;
+    void sample(const std::vector<Component*>& parts);
 
     Network net_;
     Solution sol_;
@@ -81,6 +84,8 @@ private:
     double t_ = 0;
     int selected_ = 0; // the cell of the part last touched, 0 for none
     std::vector<Sample> samples_;
+    double slowest_ = 0;                     // the largest time constant seen since the network last changed
+    std::vector<double> last_change_;        // the last frame's step of each part that moves
     std::array<bool, cells + 1> blocking_{}; // a diode the wrong way round
     std::array<bool, cells + 1> faint_{};    // a current below a millionth of its circuit's largest
     mutable std::array<bool, cells + 1> arrows_{};

@@ -14,6 +14,8 @@
 #include "circuit_grid.h"
 #include "driver/runner.h"
 #include "driver/script.h"
+#include "engine/number_text.h"
+#include "shell/value_text.h"
 #include "shell/working.h"
 
 namespace {
@@ -411,6 +413,102 @@ TEST(Measure, AnUnchangedCircuitIsSolvedOnce) {
     h.frames(2);
     EXPECT_EQ(view(h).solves(), solves + 1);
     EXPECT_NEAR(test::part_on(h, 2)->strom, 12.0 / 21, 1e-5);
+}
+
+// ---------------------------------------------------------------- the plot
+
+// The plot's traces (2 px lines in the reading colours) and the texts drawn inside its frame.
+struct Plot {
+    double right_of_curves = 0, left_of_latest = 1e9;
+    std::vector<std::string> texts;
+    int traces = 0;
+};
+
+Plot plot_of(test::Harness& h) {
+    Plot p;
+    const engine::Colour volt{0x1e, 0x7a, 0x3c};
+    for (auto& op : h.world.canvas().ops()) {
+        if (op.type == engine::DrawOp::Type::line && op.width == 2 &&
+            (op.colour == volt || op.colour == engine::accent)) {
+            p.right_of_curves = std::max({p.right_of_curves, op.x1, op.x2});
+            ++p.traces;
+        }
+        if (op.type == engine::DrawOp::Type::text && op.font == engine::Font::label && op.y1 > 580) {
+            p.texts.push_back(op.name);
+            if (op.align == engine::Align::right &&
+                (op.name.find("Volt") != std::string::npos || op.name.find("Ampere") != std::string::npos))
+                p.left_of_latest = std::min(p.left_of_latest, op.x1 - shell::estimated_text_width(op.name, op.font));
+        }
+    }
+    return p;
+}
+
+bool has_text(const Plot& p, const std::string& t) {
+    return std::find(p.texts.begin(), p.texts.end(), t) != p.texts.end();
+}
+
+TEST(Plot, APartAtRestIsAFlatLineAndItsHistoryStaysWhenItIsTouchedAgain) {
+    test::Harness h;
+    test::place_grid(h, ring);
+    measure(h);
+    h.tap(circuit::centre_x(2), circuit::centre_y(2));
+    h.frames(2);
+    auto& v = view(h);
+    EXPECT_EQ(v.selected(), 2);
+    ASSERT_FALSE(v.samples().empty());
+    EXPECT_NEAR(v.samples().back().i, 12.0 / 11, 1e-5);
+    auto p = plot_of(h);
+    EXPECT_GE(p.traces, 2); // U and I, each flat across the window
+    EXPECT_TRUE(has_text(p, "Resistor R1/Widerstand R1"));
+    EXPECT_FALSE(has_text(p, "Touch a part: its U and I here/"));
+
+    // a capacitor charging (1 F behind 10 Ohm and the lamp's 1): touched again, the plot keeps what it drew
+    test::Harness g;
+    test::place_grid(g, {"BRW......", "W.C......", "WWW......"});
+    measure(g);
+    g.frames(120);
+    ASSERT_EQ(view(g).selected(), 12);
+    auto before = view(g).samples().size();
+    g.tap(circuit::centre_x(12), circuit::centre_y(12));
+    g.frames(1);
+    EXPECT_GT(view(g).samples().size(), before);
+    EXPECT_EQ(view(g).samples().front().t, 1.0 / 60);
+    // 25 s later it holds the last 20 s
+    g.frames(25 * 60);
+    auto& s = view(g).samples();
+    EXPECT_NEAR(s.back().t - s.front().t, 20, 0.05);
+    EXPECT_EQ(view(g).window(), 20);
+    // another part followed starts afresh
+    double then = view(g).time();
+    g.tap(circuit::centre_x(2), circuit::centre_y(2));
+    g.frames(1);
+    EXPECT_EQ(view(g).selected(), 2);
+    EXPECT_GE(view(g).samples().front().t, then);
+}
+
+TEST(Plot, ItsWindowFitsWhatMovesAndTheLatestValueStandsClearOfTheCurves) {
+    struct Case {
+        const char* what;
+        char part;
+        double value; // with 10 Ohm before it: tau = 10 x C or L / 10
+        double window;
+    } cases[] = {
+        {"10 mF: tau 0.1 s", 'C', 0.01, 2}, {"100 mF: tau 1 s", 'C', 0.1, 5}, {"10 H: tau 1 s", 'L', 10, 5},
+        {"200 mF: tau 2 s", 'C', 0.2, 10},  {"1 F: tau 10 s", 'C', 1, 20},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        // the coil has no resistance but the lamp's and the resistor's: 10 + 1 Ohm
+        test::place_grid(h, {"BRW......", std::string("W.") + c.part + "......", "WWW......"}, {{12, c.value}});
+        measure(h);
+        h.frames(90);
+        EXPECT_EQ(view(h).window(), c.window);
+        auto p = plot_of(h);
+        EXPECT_TRUE(has_text(p, "\u2212" + engine::shortest(c.window) + " s"));
+        EXPECT_GT(p.traces, 2);
+        EXPECT_LT(p.right_of_curves, p.left_of_latest - 4);
+    }
 }
 
 // ---------------------------------------------------------------- with the working
