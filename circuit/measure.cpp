@@ -8,6 +8,7 @@
 #include "circuit/measure_layout.h"
 #include "circuit/names.h"
 #include "circuit/parts.h"
+#include "circuit/reduction.h"
 #include "engine/house.h"
 #include "engine/number_text.h"
 #include "shell/units.h"
@@ -395,6 +396,34 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
     return false;
 }
 
+// The working's panel: the largest block of free cells, four columns wide at least, that the plot leaves.
+bool panel_place(engine::World& w, const Box& plot, Box& out) {
+    auto& g = globals(w);
+    std::array<bool, cells + 1> taken{};
+    for (int c = 1; c <= cells; ++c) taken[c] = g.feld[c] != 0;
+    for (auto& e : w.elements())
+        if (auto* p = dynamic_cast<const Component*>(e.get());
+            p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
+            taken[p->selffeld] = true;
+    for (int c = 1; c <= cells; ++c)
+        if (Box{centre_x(c) - 60, centre_y(c) - 60, centre_x(c) + 60, centre_y(c) + 60}.overlaps(plot)) taken[c] = true;
+    double best = 0;
+    for (int r0 = 0; r0 < rows; ++r0)
+        for (int r1 = r0; r1 < rows; ++r1)
+            for (int c0 = 0; c0 < columns; ++c0)
+                for (int c1 = c0 + 3; c1 < columns; ++c1) {
+                    bool free = true;
+                    for (int r = r0; r <= r1 && free; ++r)
+                        for (int c = c0; c <= c1 && free; ++c) free = !taken[r * columns + c + 1];
+                    double area = (r1 - r0 + 1) * (c1 - c0 + 1) + 0.01 * r1; // the lower of two alike
+                    if (!free || area <= best) continue;
+                    best = area;
+                    out = {grid_left + c0 * cell_size + 6, grid_top + r0 * cell_size + 6,
+                           grid_left + (c1 + 1) * cell_size - 6, grid_top + (r1 + 1) * cell_size - 6};
+                }
+    return best > 0;
+}
+
 // U and I of the part followed over the last seconds of its window, each in its own strip and to its own scale, with
 // the latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
 void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, const Part* followed,
@@ -510,9 +539,14 @@ void MeasureView::draw(engine::Canvas& c) const {
     bool in_grid = plot_place(w, l, t, pw, ph);
     std::vector<Box> keep_clear;
     if (in_grid) keep_clear.push_back({l - 2, t - 2, l + pw + 2, t + ph + 2});
-    lay_out(keep_clear); // before the parts draw what it placed
 
     bool working = shell::working_on(w);
+    // the working's own place: the largest run of free cells the plot leaves, else the band below the grid
+    Box panel{};
+    bool has_panel = working && panel_place(w, in_grid ? keep_clear.front() : Box{}, panel);
+    if (has_panel) keep_clear.push_back({panel.left - 2, panel.top - 2, panel.right + 2, panel.bottom + 2});
+    lay_out(keep_clear); // before the parts draw what it placed
+
     double width = working ? working_w : lines_w;
     std::size_t room = working ? 3 : 2;
     std::vector<std::string> lines;
@@ -527,11 +561,40 @@ void MeasureView::draw(engine::Canvas& c) const {
             for (auto& l : shell::wrap_to_width(half, engine::Font::label, width))
                 if (!l.empty()) lines.push_back(l);
     }
-    if (working && lines.size() < room) {
+    std::vector<std::string> laws, own;
+    if (working) {
         for (std::size_t i = 0; i < net_.parts.size(); ++i)
-            if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i])
-                for (auto& law : laws_for(net_, sol_, i))
-                    for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) lines.push_back(l);
+            if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i]) laws = laws_for(net_, sol_, i);
+        if (faults_.empty() && !moving_) own = circuit_working(net_, sol_, learner_names(net_)).lines;
+    }
+    if (working && has_panel) {
+        // every law of the part touched and the circuit's working, as far as the panel holds them
+        std::vector<std::string> all;
+        double pw = panel.right - panel.left - 16;
+        if (laws.empty()) laws = {"Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze"};
+        for (auto* group : {&laws, &own})
+            for (auto& law : *group)
+                for (auto& l : shell::wrap_to_width(law, engine::Font::label, pw)) all.push_back(l);
+        std::size_t fit = static_cast<std::size_t>((panel.bottom - panel.top - 8) / shell::working_line);
+        if (all.size() > fit) {
+            all.resize(fit);
+            all.back() += " \u2026";
+        }
+        c.rect(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top, engine::paper, 1, 6);
+        shell::draw_lines(c, panel.left + 8, panel.top + 3, all, shell::working_text());
+    } else if (working && lines.size() < room) {
+        // in the band: Ohm's law and both of Kirchhoff's first, a line each where their wrapping would push one out
+        std::vector<std::string> wrapped;
+        for (auto& law : laws)
+            for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) wrapped.push_back(l);
+        if (lines.size() + wrapped.size() > room && laws.size() + lines.size() <= room) {
+            wrapped.clear();
+            for (auto& law : laws) {
+                auto pieces = shell::wrap_to_width(law, engine::Font::label, width - 20);
+                wrapped.push_back(pieces.front() + (pieces.size() > 1 ? " \u2026" : ""));
+            }
+        }
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         if (lines.empty())
             lines = shell::wrap_to_width("Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze",
                                          engine::Font::label, width);
@@ -540,20 +603,21 @@ void MeasureView::draw(engine::Canvas& c) const {
     int blown = 0;
     for (auto& p : net_.parts)
         if (!blown && p.row->model == Model::fuse && !p.closed) blown = p.cell;
-    if (!working && lines.empty() && blown) {
+    if ((!working || has_panel) && lines.empty() && blown) {
         auto name = learner_names(net_)[blown];
         lines = {"Fuse " + name + " blew: change its value to renew it/",
                  "Sicherung " + name + " durchgebrannt: Wert \u00e4ndern"};
-    } else if (!working && lines.empty()) {
+    } else if ((!working || has_panel) && lines.empty()) {
         lines = {"Measure: hold a switch to open or close it/",
                  "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
     }
-    if (!working && faults_.empty()) {
+    if ((!working || has_panel) && faults_.empty()) {
         std::vector<std::string> fitted;
         for (auto& l : lines)
-            for (auto& piece : shell::wrap_to_width(l, engine::Font::label, width)) fitted.push_back(piece);
+            for (auto& piece : shell::wrap_to_width(l, engine::Font::label, lines_w)) fitted.push_back(piece);
         lines = fitted;
     }
+    if (has_panel) room = 2;
     if (lines.size() > room) {
         lines.resize(room);
         lines.back() += " \u2026";
@@ -563,7 +627,7 @@ void MeasureView::draw(engine::Canvas& c) const {
     shell::draw_lines(c, lines_x, lines_y, lines, style);
     // the plot of the part followed: in free cells of the grid where a row has them, else in the band below
     if (!in_grid) {
-        if (working) return; // the working's lines fill the band
+        if (working && !has_panel) return; // the working's lines fill the band
         l = band_plot_x, t = band_plot_y, pw = band_plot_w, ph = band_plot_h;
     }
     const Part* followed = nullptr;
@@ -711,6 +775,8 @@ std::vector<std::string> laws_for(const Network& n, const Solution& s, std::size
         }
         out.push_back("KVL/Maschenregel: " + sum + " = " + volts(std::abs(total) < 1e-9 ? 0 : total));
     }
+    // the power it takes (a supply: gives), by the readings as they stand beside it
+    out.push_back(names[p.cell] + ": P = U x I = " + volts(u) + " x " + amperes(c) + " = " + watts(u * c));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "circuit/calculator.h"
 #include "circuit/measure.h"
 #include "circuit/names.h"
+#include "circuit/reduction.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
 #include "driver/runner.h"
@@ -526,16 +527,83 @@ TEST(Measure, WithTheWorkingTheLawsOfThePartLastTouched) {
     for (std::size_t i = 0; i < v.network().parts.size(); ++i)
         if (v.network().parts[i].cell == 12) part = i;
     auto laws = circuit::laws_for(v.network(), v.solution(), part);
-    ASSERT_EQ(laws.size(), 3u);
+    ASSERT_EQ(laws.size(), 4u);
     // 10 Ohm in series with 10 and 40 Ohm side by side: 12 / 18 Ampere, shared 4 to 1
     EXPECT_EQ(laws[0], "R2: U = I x R = 533m Ampere x 10 Ohm = 5.33 Volt");
     EXPECT_EQ(laws[1], "KCL/Knotenregel: in 667m Ampere = out/ab 533m Ampere + 133m Ampere");
     EXPECT_EQ(laws[2].rfind("KVL/Maschenregel: ", 0), 0u);
     EXPECT_NE(laws[2].find("= 0 Volt"), std::string::npos) << laws[2];
+    EXPECT_EQ(laws[3], "R2: P = U x I = 5.33 Volt x 533m Ampere = 2.84 Watt");
+    // drawn in the working's panel on the free cells, with the circuit's own working after them
     std::vector<std::string> drawn;
     for (auto& op : h.world.canvas().ops())
-        if (op.type == engine::DrawOp::Type::text && op.y1 >= 704) drawn.push_back(op.name);
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), laws[0]), drawn.end());
+        if (op.type == engine::DrawOp::Type::text && op.x1 >= circuit::grid_left + 5 * circuit::cell_size)
+            drawn.push_back(op.name);
+    std::string panel; // its lines as one text: a long law wraps onto the next line
+    for (auto& l : drawn) panel += l + " ";
+    for (auto& law : laws) EXPECT_NE(panel.find(law), std::string::npos) << law;
+    // 10 Ohm and 40 Ohm side by side are 8 Ohm, after 10 Ohm in a row: worked by hand
+    const std::vector<std::string> working = {
+        "R2 || R3 = 10 x 40 / (10 + 40) = 8 Ohm",
+        "R_total = R1 + R2 || R3 = 10 + 8 = 18 Ohm",
+        "I = U / R_total = 12 Volt / 18 Ohm = 667m Ampere",
+        "R1: U = I x R = 667m Ampere x 10 Ohm = 6.67 Volt",
+        "R2 || R3: U = I x R = 667m Ampere x 8 Ohm = 5.33 Volt",
+        "R2: I = U / R = 5.33 Volt / 10 Ohm = 533m Ampere",
+        "R3: I = U / R = 5.33 Volt / 40 Ohm = 133m Ampere",
+    };
+    auto own = circuit::circuit_working(v.network(), v.solution(), circuit::learner_names(v.network()));
+    EXPECT_TRUE(own.reduced);
+    EXPECT_EQ(own.lines, working);
+    for (auto& line : working) EXPECT_NE(panel.find(line), std::string::npos) << line;
+}
+
+TEST(Measure, ANetworkThatDoesNotReduceIsSolvedAsAWhole) {
+    // a bridge of five resistors, written out by hand: + of the supply at node 0, its - at node 3
+    circuit::Network n;
+    n.nodes = 4;
+    n.groups = 1;
+    auto part = [&](int cell, const char* kind, double value, int a, int b) {
+        circuit::Part p;
+        p.cell = cell;
+        p.row = circuit::model_of(kind);
+        p.value = value;
+        p.a = a;
+        p.b = b;
+        p.group = 0;
+        n.parts.push_back(p);
+    };
+    part(1, "Supply", 12, 0, 3);
+    part(2, "Widerstand", 10, 0, 1);
+    part(3, "Widerstand", 20, 0, 2);
+    part(4, "Widerstand", 30, 1, 3);
+    part(5, "Widerstand", 40, 2, 3);
+    part(6, "Widerstand", 50, 1, 2);
+    auto s = circuit::solve(n, 0);
+    auto w = circuit::circuit_working(n, s, circuit::learner_names(n));
+    EXPECT_FALSE(w.reduced);
+    ASSERT_EQ(w.lines.size(), 2u);
+    EXPECT_EQ(w.lines[0], "not series-parallel (a bridge): solved as a whole/keine Reihen-Parallel-Schaltung "
+                          "(eine Br\u00fccke): als Ganzes gel\u00f6st");
+    // nodal analysis by hand: 501.18m Ampere, 23.944 Ohm
+    EXPECT_EQ(w.lines[1], "G1: I = 501m Ampere, U / I = 12 Volt / 501m Ampere = 23.9 Ohm");
+    // without the middle resistor it reduces: (10 + 30) || (20 + 40) = 24 Ohm
+    n.parts.pop_back();
+    s = circuit::solve(n, 0);
+    w = circuit::circuit_working(n, s, circuit::learner_names(n));
+    EXPECT_TRUE(w.reduced);
+    EXPECT_NEAR(w.total, 24, 1e-9);
+
+    // two supplies in one ring
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.Q......", "WWW......"});
+    h.world.state<shell::Working>().working = 1;
+    measure(h);
+    auto& v = view(h);
+    auto two = circuit::circuit_working(v.network(), v.solution(), circuit::learner_names(v.network()));
+    EXPECT_FALSE(two.reduced);
+    ASSERT_FALSE(two.lines.empty());
+    EXPECT_EQ(two.lines[0].rfind("not series-parallel (two supplies): solved as a whole", 0), 0u) << two.lines[0];
 }
 
 // ---------------------------------------------------------------- off, and what never changes
