@@ -16,10 +16,10 @@
 
 #include "circuit/measure.h"
 #include "circuit_grid.h"
-#include "driver/runner.h"
 #include "platform/sdl/offscreen.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
+#include "support/test_world.h"
 #include "support/text_boxes.h"
 
 namespace {
@@ -177,10 +177,10 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
 // The driver's text lines carry the box each text is drawn in: as wide as the renderer draws it, and in the Measure
 // view no two of them overlap.
 TEST(Render, TheDumpsTextBoxesAreTheDrawnOnes) {
-    auto r = driver::run_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @supply_menu 128 256\n"
-                                "drag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\ndrag @leiter_menu 384 384\n"
-                                "drag @leiter_menu 384 512\ndrag @leiter_menu 256 512\ndrag @leiter_menu 128 512\n"
-                                "drag @leiter_menu 128 384\nclick @measurebutton\nframes 2\ndump\n");
+    auto r = support::run_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @supply_menu 128 256\n"
+                                 "drag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\ndrag @leiter_menu 384 384\n"
+                                 "drag @leiter_menu 384 512\ndrag @leiter_menu 256 512\ndrag @leiter_menu 128 512\n"
+                                 "drag @leiter_menu 128 384\nclick @measurebutton\nframes 2\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     test::Harness h;
     const std::regex text_line(

@@ -7,16 +7,19 @@
 #include <set>
 #include <sstream>
 
+#include "app/all_screens.h"
 #include "circuit/calculator.h"
 #include "circuit/measure.h"
 #include "circuit/names.h"
 #include "circuit/reduction.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
-#include "app/all_screens.h"
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "engine/number_text.h"
+#include "history/history.h"
+#include "share/link.h"
+#include "share/tools.h"
 #include "shell/value_text.h"
 #include "shell/working.h"
 
@@ -366,6 +369,70 @@ TEST(Measure, ALongPressOnASwitchTogglesItOnlyInTheMeasureView) {
     // dragged in the view, it moves as before
     h.drag(x, y, circuit::centre_x(30), circuit::centre_y(30));
     EXPECT_EQ(sw->selffeld, 30);
+}
+
+// A toggle is an undo step of its own, and a link keeps every switch and whether the views were on.
+TEST(Measure, TheSwitchBelongsToTheCircuitInUndoAndInLinks) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.S......", "WWWH....."});
+    auto* sw = test::part_on(h, 12);
+    sw->geschlossen = 0;
+    measure(h);
+    h.frames(3);
+    const double x = circuit::centre_x(12), y = circuit::centre_y(12);
+    auto hold = [&](double px, double py) {
+        h.press(px, py);
+        h.frames(60);
+        h.release();
+        h.frames(3);
+    };
+    h.answer("47"); // a change before the toggle
+    hold(circuit::centre_x(2), circuit::centre_y(2));
+    ASSERT_EQ(circuit::globals(h.world).widerstand[2], 47);
+    auto steps = history::undo_steps(h.world);
+    hold(x, y);
+    ASSERT_EQ(sw->geschlossen, 1);
+    EXPECT_EQ(history::undo_steps(h.world), steps + 1);
+    EXPECT_NEAR(test::part_on(h, 2)->strom, 12.0 / 47, 1e-5);
+
+    // the hand-out: closed, measured, with the working
+    h.world.state<shell::Working>().working = 1;
+    h.frames(2);
+    auto link = share::encode(*share::read(h.world));
+    test::Harness got;
+    ASSERT_TRUE(history::open_link(got.world, link));
+    got.frames(3);
+    EXPECT_TRUE(circuit::measure_on(got.world));
+    EXPECT_TRUE(shell::working_on(got.world));
+    ASSERT_NE(test::part_on(got, 12), nullptr);
+    EXPECT_EQ(test::part_on(got, 12)->geschlossen, 1);
+    EXPECT_NEAR(test::part_on(got, 2)->strom, 12.0 / 47, 1e-5);
+
+    // undo takes back the toggle alone, then the value; the views stay as they are
+    history::request(h.world, history::Request::undo);
+    h.frames(2);
+    sw = test::part_on(h, 12);
+    EXPECT_EQ(sw->geschlossen, 0);
+    EXPECT_EQ(circuit::globals(h.world).widerstand[2], 47);
+    EXPECT_TRUE(circuit::measure_on(h.world));
+    EXPECT_TRUE(shell::working_on(h.world));
+    history::request(h.world, history::Request::undo);
+    h.frames(2);
+    EXPECT_EQ(circuit::globals(h.world).widerstand[2], 10);
+
+    // a circuit with every switch open and no view on makes the link it made before (no more bits), and such a
+    // link leaves the views as they are
+    measure(h, false);
+    h.world.state<shell::Working>().working = 0;
+    h.frames(2);
+    auto plain = share::encode(*share::read(h.world));
+    test::Harness before;
+    before.world.state<circuit::Measure>().messen = 1;
+    ASSERT_TRUE(history::open_link(before.world, plain));
+    before.frames(2);
+    EXPECT_TRUE(circuit::measure_on(before.world));
+    EXPECT_EQ(test::part_on(before, 12)->geschlossen, 0);
+    EXPECT_LT(plain.size(), link.size());
 }
 
 // ---------------------------------------------------------------- in time
