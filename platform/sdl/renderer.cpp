@@ -726,6 +726,12 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
 
 void Renderer::present() { painter_->present(shown_); }
 
+bool Renderer::show_again() {
+    if (!painter_->keeps_pixels() || shown_.empty()) return false;
+    painter_->present({SDL_Rect{0, 0, pw_, ph_}});
+    return true;
+}
+
 void Renderer::draw_sprite(const engine::DrawOp& op) {
     engine::Size size = pictures_.size(op.name);
     double lw = size.w * std::abs(op.xscale), lh = size.h * std::abs(op.yscale);

@@ -68,6 +68,9 @@ public:
                const std::vector<engine::DrawOp>& overlay = {});
     // Shows the last frame on the screen: what it drew again, or the whole window.
     void present();
+    // Shows the whole of the last frame again, as the target still holds it; false where the target does not keep
+    // its pixels, and the frame must be drawn again.
+    bool show_again();
     const char* target() const { return painter_->target(); }
     // What frame() drew again of the last frame, in pixels; the whole screen when it drew everything.
     long long redrawn_pixels() const { return redrawn_; }
