@@ -204,7 +204,7 @@ std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<con
                     double off = p.horizontal ? dy : dx, run = p.horizontal ? dx : dy;
                     double cost = what == PlacedText::What::name ? std::hypot(off, 2 * run)
                                                                  : std::hypot(dx, dy) + 0.002 * s.w * s.h;
-                    candidates.push_back({cost, l, t, &s});
+                    candidates.push_back({cost, std::round(l), std::round(t), &s}); // whole pixels
                 }
         }
         std::sort(candidates.begin(), candidates.end(),
@@ -248,7 +248,7 @@ std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<con
             for (double dy = -200; dy <= 200; dy += 10)
                 for (double dx = -220; dx <= 220; dx += 10) {
                     double l = cx + dx - s.w / 2, t = cy + dy - s.h / 2;
-                    candidates.push_back({std::hypot(dx, dy * 1.5), l, t, &s});
+                    candidates.push_back({std::hypot(dx, dy * 1.5), std::round(l), std::round(t), &s});
                 }
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });

@@ -188,6 +188,59 @@ TEST(Measure, SolvedModelsOfEachKind) {
     }
 }
 
+// A small reading beside a large one is shown, not rounded to 0; a lamp glows from 20 mW; the arrows point the way
+// the current flows.
+TEST(Measure, SmallReadingsTheLampsGlowAndTheArrowsDirection) {
+    // 1 Ohm, then 1 Ohm beside 100 kOhm: 6 A through the first, 60 microampere through the large one (by hand)
+    test::Harness h;
+    test::place_grid(h, {"BRWWW....", "W.R.R....", "WWWWW...."}, {{2, 1}, {12, 1}, {14, 1e5}});
+    measure(h);
+    EXPECT_NEAR(test::part_on(h, 2)->strom, 6, 1e-4);
+    EXPECT_NEAR(test::part_on(h, 14)->strom, 6e-5, 1e-9);
+    bool shown = false;
+    for (auto& t : view(h).placed_texts())
+        if (t.cell == 14 && t.what == circuit::PlacedText::What::current)
+            shown = t.lines.front().rfind("60mikro", 0) == 0;
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(view(h).arrows_on(14)); // a hundred-thousandth of the largest: more than a millionth
+
+    // the lamp of the ring behind R: 12 V / (R + 1 Ohm), P = I x I x 1 Ohm
+    struct Lamp {
+        double r, watts;
+        bool glows;
+    } lamps[] = {{52.67, 0.05, true}, {30, 0.1498, true}, {100, 0.01412, false}};
+    for (auto& l : lamps) {
+        SCOPED_TRACE(l.r);
+        test::Harness g;
+        test::place_grid(g, ring, {{2, l.r}});
+        measure(g);
+        auto* lamp = test::part_on(g, 12);
+        EXPECT_NEAR(lamp->hell, l.glows ? l.watts / circuit::lamp_nominal_power : 0, 1e-4);
+        bool glow = false;
+        for (auto& op : g.world.canvas().ops()) glow = glow || op.name == "lamp_glow_sprite";
+        EXPECT_EQ(glow, l.glows);
+    }
+
+    // the ring: out of the battery's + at the top, to the right through R1 (cell 2), down through the lamp (cell 12)
+    test::Harness a;
+    test::place_grid(a, ring);
+    measure(a);
+    int arrows = 0;
+    for (auto& op : a.world.canvas().ops()) {
+        if (op.type != engine::DrawOp::Type::line || op.colour != engine::accent || op.width != 3) continue;
+        // each chevron's two strokes end at its tip, ahead in the current's direction
+        if (std::abs(op.y2 - 256) < 1 && (std::abs(op.x2 - 210) < 1 || std::abs(op.x2 - 314) < 1)) {
+            EXPECT_GT(op.x2, op.x1);
+            ++arrows;
+        }
+        if (std::abs(op.x2 - 384) < 1 && (std::abs(op.y2 - 338) < 1 || std::abs(op.y2 - 442) < 1)) {
+            EXPECT_GT(op.y2, op.y1);
+            ++arrows;
+        }
+    }
+    EXPECT_EQ(arrows, 8); // two strokes on each lead of both parts
+}
+
 // ---------------------------------------------------------------- names
 
 TEST(Names, NumberedByKindInReadingOrderAndUsedWhereAPartIsNamed) {
@@ -736,6 +789,13 @@ TEST(Measure, TheButtonIsLargeEnoughAndSwitchesTheViewForTheWholeProgram) {
     test::place_grid(h, ring); // entered again: still on
     EXPECT_TRUE(circuit::measure_on(h.world));
     EXPECT_GT(test::part_on(h, 2)->strom, 1);
+    // pressed again it goes off, and the parts read nothing
+    b = h.find("measurebutton");
+    h.click(b->x, b->y);
+    h.frames(2);
+    EXPECT_FALSE(circuit::measure_on(h.world));
+    EXPECT_EQ(b->picture(), "measurebutton_sprite");
+    EXPECT_EQ(test::part_on(h, 2)->strom, 0);
 }
 
 } // namespace
