@@ -584,9 +584,17 @@ void MeasureView::draw(engine::Canvas& c) const {
         shell::draw_lines(c, panel.left + 8, panel.top + 3, all, shell::working_text());
     } else if (working && lines.size() < room) {
         // in the band: Ohm's law and both of Kirchhoff's first, a line each where their wrapping would push one out
-        std::vector<std::string> wrapped;
-        for (auto& law : laws)
-            for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) wrapped.push_back(l);
+        auto wrap_all = [&](const std::vector<std::string>& those) {
+            std::vector<std::string> out;
+            for (auto& law : those)
+                for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) out.push_back(l);
+            return out;
+        };
+        auto wrapped = wrap_all(laws);
+        if (lines.size() + wrapped.size() > room && laws.size() > 1) {
+            laws.pop_back(); // the power gives way first
+            wrapped = wrap_all(laws);
+        }
         if (lines.size() + wrapped.size() > room && laws.size() + lines.size() <= room) {
             wrapped.clear();
             for (auto& law : laws) {

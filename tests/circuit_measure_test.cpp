@@ -679,6 +679,33 @@ TEST(Measure, WithTheWorkingTheLawsOfThePartLastTouched) {
     for (auto& line : working) EXPECT_NE(panel.find(line), std::string::npos) << line;
 }
 
+// With no free cells, the laws stand in the three lines below the grid: the current law at a junction, however
+// long, leaves the voltage law its line.
+TEST(Measure, BelowAFullGridTheVoltageLawKeepsItsLine) {
+    test::Harness h;
+    test::place_grid(h, {"WWWWWWWWW", "BRLHDQCFS", "RCFSdRHLD", "WWWWWWWWW"});
+    h.world.state<shell::Working>().working = 1;
+    measure(h);
+    h.tap(circuit::centre_x(12), circuit::centre_y(12));
+    h.frames(2);
+    auto& v = view(h);
+    std::size_t part = 0;
+    for (std::size_t i = 0; i < v.network().parts.size(); ++i)
+        if (v.network().parts[i].cell == 12) part = i;
+    auto laws = circuit::laws_for(v.network(), v.solution(), part);
+    ASSERT_GE(laws.size(), 3u);
+    ASSERT_EQ(laws[1].rfind("KCL/", 0), 0u);
+    ASSERT_EQ(laws[2].rfind("KVL/", 0), 0u);
+    std::vector<std::string> band;
+    for (auto& op : h.world.canvas().ops())
+        if (op.type == engine::DrawOp::Type::text && op.y1 >= circuit::grid_bottom && op.x1 == circuit::grid_left)
+            band.push_back(op.name);
+    ASSERT_EQ(band.size(), 3u);
+    EXPECT_EQ(band[0].rfind(laws[0].substr(0, 12), 0), 0u) << band[0];
+    EXPECT_EQ(band[1].rfind("KCL/Knotenregel: ", 0), 0u) << band[1];
+    EXPECT_EQ(band[2].rfind("KVL/Maschenregel: ", 0), 0u) << band[2];
+}
+
 TEST(Measure, ANetworkThatDoesNotReduceIsSolvedAsAWhole) {
     // a bridge of five resistors, written out by hand: + of the supply at node 0, its - at node 3
     circuit::Network n;
