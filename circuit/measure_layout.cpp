@@ -71,14 +71,17 @@ public:
         for_bins(b, [&](int i) { bins_[i].push_back(k); });
     }
     bool free(const Box& b) const {
-        bool hit = false;
-        for_bins(b, [&](int i) {
-            for (int k : bins_[i]) hit = hit || boxes_[k].overlaps(b);
-        });
-        return !hit;
+        int x0 = std::clamp(static_cast<int>(std::floor(b.left / bin)) + 1, 0, nx - 1);
+        int x1 = std::clamp(static_cast<int>(std::floor(b.right / bin)) + 1, 0, nx - 1);
+        int y0 = std::clamp(static_cast<int>(std::floor(b.top / bin)) + 1, 0, ny - 1);
+        int y1 = std::clamp(static_cast<int>(std::floor(b.bottom / bin)) + 1, 0, ny - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (int k : bins_[y * nx + x])
+                    if (boxes_[k].overlaps(b)) return false;
+        return true;
     }
 
-private:
     template <class F> void for_bins(const Box& b, F f) const {
         int x0 = std::clamp(static_cast<int>(std::floor(b.left / bin)) + 1, 0, nx - 1);
         int x1 = std::clamp(static_cast<int>(std::floor(b.right / bin)) + 1, 0, nx - 1);
@@ -87,6 +90,14 @@ private:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) f(y * nx + x);
     }
+
+    // Emptied for the next layout, keeping what the bins hold room for.
+    void clear() {
+        boxes_.clear();
+        for (auto& b : bins_) b.clear();
+    }
+
+private:
     std::vector<Box> boxes_;
     std::array<std::vector<int>, nx * ny> bins_;
 };
@@ -103,6 +114,20 @@ Shape shape_of(std::vector<std::string> lines) {
     s.h = label_line * static_cast<double>(lines.size() - 1) + 17 + 2 * margin;
     s.lines = std::move(lines);
     return s;
+}
+
+// The places further off, nearest first (a step up or down counts half again as much as one aside), sorted once.
+const std::vector<std::pair<double, double>>& far_offsets() {
+    static const auto offsets = [] {
+        std::vector<std::pair<double, double>> out;
+        for (double dy = -200; dy <= 200; dy += 10)
+            for (double dx = -220; dx <= 220; dx += 10) out.push_back({dx, dy});
+        std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) {
+            return std::hypot(a.first, 1.5 * a.second) < std::hypot(b.first, 1.5 * b.second);
+        });
+        return out;
+    }();
+    return offsets;
 }
 
 } // namespace
@@ -164,7 +189,9 @@ void drawn_boxes(const Table& feld, const std::array<const ComponentKind*, cells
 
 std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<const ComponentKind*, cells + 1>& kinds,
                                          const std::vector<LayoutPart>& parts, const std::vector<Box>& keep_clear) {
-    Room room;
+    // one room a thread, reused: the layout runs every frame while what moves changes its readings
+    static thread_local Room room;
+    room.clear();
     std::array<const LayoutPart*, cells + 1> by_cell{};
     for (auto& p : parts)
         if (p.cell >= 1 && p.cell <= cells) by_cell[p.cell] = &p;
@@ -197,7 +224,7 @@ std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<con
             double mid = p.horizontal ? cy : cx, centre_along = p.horizontal ? cx : cy;
             const double across[] = {hi + 3, mid + 5, lo - 3 - across_size, mid - 5 - across_size};
             for (double a : across)
-                for (double b = centre_along - 62; b <= centre_along + 62 - along_size + 0.5; b += 6) {
+                for (double b = centre_along - 62; b <= centre_along + 62 - along_size + 0.5; b += 8) {
                     double l = p.horizontal ? b : a, t = p.horizontal ? a : b;
                     // a name beside the body's middle, readings nearest first, a stacked block before a long line
                     double dx = l + s.w / 2 - cx, dy = t + s.h / 2 - cy;
@@ -207,8 +234,9 @@ std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<con
                     candidates.push_back({cost, std::round(l), std::round(t), &s}); // whole pixels
                 }
         }
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+        // nearest first, taken off a heap: the first few usually fit, so most are never put in order
+        auto further = [](const Candidate& a, const Candidate& b) { return a.cost > b.cost; };
+        std::make_heap(candidates.begin(), candidates.end(), further);
         // a text nearer another part than its own is tied to its own by a leader line
         auto nearest_is_own = [&](const Box& b) {
             double mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
@@ -240,20 +268,17 @@ std::vector<PlacedText> lay_out_readings(const Table& feld, const std::array<con
             room.add(t.box);
             out.push_back(std::move(t));
         };
-        for (auto& c : candidates)
+        for (auto end = candidates.end(); end != candidates.begin(); --end) {
+            std::pop_heap(candidates.begin(), end, further);
+            const Candidate& c = *(end - 1);
             if (fits({c.left, c.top, c.left + c.shape->w, c.top + c.shape->h})) return accept(c, false);
+        }
         // no room beside it: further off, nearest first, with a leader line
-        candidates.clear();
-        for (auto& s : shapes)
-            for (double dy = -200; dy <= 200; dy += 10)
-                for (double dx = -220; dx <= 220; dx += 10) {
-                    double l = cx + dx - s.w / 2, t = cy + dy - s.h / 2;
-                    candidates.push_back({std::hypot(dx, dy * 1.5), std::round(l), std::round(t), &s});
-                }
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-        for (auto& c : candidates)
-            if (fits({c.left, c.top, c.left + c.shape->w, c.top + c.shape->h})) return accept(c, true);
+        for (auto [dx, dy] : far_offsets())
+            for (auto& s : shapes) {
+                Candidate c{0, std::round(cx + dx - s.w / 2), std::round(cy + dy - s.h / 2), &s};
+                if (fits({c.left, c.top, c.left + s.w, c.top + s.h})) return accept(c, true);
+            }
     };
 
     for (auto& p : parts)
