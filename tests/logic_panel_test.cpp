@@ -21,6 +21,7 @@
 #include "shell/describe.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
+#include "support/text_boxes.h"
 
 namespace {
 
@@ -756,6 +757,371 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
         }
     EXPECT_GE(low, 2) << third.out; // S2 and L1 are 0, S1 was
     EXPECT_GE(high, 1);
+}
+
+// The report's two circuits as a script sees them: the four-part AND with the lamp at x = 800 and the NOR pair with
+// lamps at x = 850, built by pointer; each tab pressed by name opens in full, and `folded=1` only after the fold
+// button.
+TEST(LogicPanel, AScriptPressesEachTabByNameAndSeesItOpen) {
+    std::string wheel;
+    for (int i = 0; i < 16; ++i) wheel += "wheel down\n"; // the switch and the lamp into view on the strip
+    const std::string and_circuit = "click @menu_logic\nframes 1\ndrag @and_menu 500 450\n" + wheel +
+                                    "drag @eingang_menu 250 360\ndrag @eingang_menu 250 560\n"
+                                    "drag @ausgang_menu 800 450\n"
+                                    "drag 300 357 445 415\ndrag 300 557 445 485\ndrag 550 447 750 448\n";
+    const std::string nor_circuit = "click @menu_logic\nframes 1\ndrag @nor_menu 550 380\ndrag @nor_menu 550 560\n" +
+                                    wheel +
+                                    "drag @eingang_menu 250 380\ndrag @eingang_menu 250 560\n"
+                                    "drag @ausgang_menu 850 380\ndrag @ausgang_menu 850 560\n"
+                                    "drag 300 377 495 345\ndrag 300 557 495 595\ndrag 600 377 800 378\n"
+                                    "drag 600 557 800 558\ndrag 600 557 495 415\ndrag 600 377 495 525\n";
+    auto panel_line = [](const std::string& dump) {
+        std::istringstream lines(dump);
+        std::string l;
+        while (std::getline(lines, l))
+            if (l.rfind("element truthtable", 0) == 0) return l;
+        return std::string();
+    };
+    for (auto* circuit : {&and_circuit, &nor_circuit}) {
+        auto opened = driver::run_script(*circuit + "click @workingbutton\nframes 2\ndump\n");
+        ASSERT_EQ(opened.code, 0) << opened.err;
+        EXPECT_NE(panel_line(opened.out).find("tab=\"Table/Tafel\" folded=0"), std::string::npos)
+            << panel_line(opened.out);
+        for (auto [name, tab] :
+             {std::pair{"terms", "Terms/Terme"}, {"timing", "Timing/Zeitverlauf"}, {"TABLE", "Table/Tafel"}}) {
+            auto r = driver::run_script(*circuit + "click @workingbutton\nframes 2\ntap @truthtable:" + name +
+                                        "\nframes 2\ndump\n");
+            ASSERT_EQ(r.code, 0) << r.err;
+            auto line = panel_line(r.out);
+            EXPECT_NE(line.find(std::string("tab=\"") + tab + "\" folded=0"), std::string::npos) << line;
+            EXPECT_NE(line.find("hides=0"), std::string::npos) << line;
+        }
+        auto folded = driver::run_script(*circuit +
+                                         "click @workingbutton\nframes 2\ntap @truthtable:terms\ntap @truthtable:fold\n"
+                                         "frames 1\ndump\ntap @truthtable:open\nframes 2\ndump\n");
+        ASSERT_EQ(folded.code, 0) << folded.err;
+        auto second = folded.out.find("element truthtable");
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_NE(panel_line(folded.out).find("folded=1"), std::string::npos) << panel_line(folded.out);
+        EXPECT_NE(panel_line(folded.out.substr(second + 1)).find("tab=\"Terms/Terme\" folded=0"), std::string::npos);
+    }
+    // a button the panel does not have is an error, and so is the panel while the working is hidden
+    auto bad = driver::run_script(and_circuit + "click @workingbutton\nframes 2\ntap @truthtable:nothing\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("no button nothing on @truthtable"), std::string::npos) << bad.err;
+}
+
+// ---------------------------------------------------------------- every circuit, every view, both sizes
+
+// The circuits a learner builds first, up to a full screen.
+void and_of_two(Logic& k) { // the lamp at x = 800 leaves about 450 x 300 free at its right
+    int s1 = k.place("eingang_object", 250, 360), s2 = k.place("eingang_object", 250, 560);
+    k.place("ausgang_object", 800, 450, k.place("and_object", 500, 450, s1, s2));
+}
+void nor_latch(Logic& k) { // two NORs fed by each other, lamps at x = 850
+    int s1 = k.place("eingang_object", 250, 380), s2 = k.place("eingang_object", 250, 560);
+    int a = k.place("nor_object", 550, 380, s1), b = k.place("nor_object", 550, 560, 0, s2);
+    k.g().logicobjectinput2[a] = b;
+    k.g().logicobjectinput1[b] = a;
+    k.place("ausgang_object", 850, 380, a);
+    k.place("ausgang_object", 850, 560, b);
+}
+void xor_from_gates(Logic& k) { // S1 ∧ ¬S2 ∨ ¬S1 ∧ S2 from two NOTs, two ANDs and an OR
+    int s1 = k.place("eingang_object", 120, 330), s2 = k.place("eingang_object", 120, 560);
+    int n1 = k.place("not_object", 280, 330, s1), n2 = k.place("not_object", 280, 560, s2);
+    int a1 = k.place("and_object", 450, 330, s1, n2), a2 = k.place("and_object", 450, 560, n1, s2);
+    k.place("ausgang_object", 790, 450, k.place("or_object", 620, 450, a1, a2));
+}
+void full_screen(Logic& k) { // 36 parts: two switches, 30 gates each fed by the two before, four lamps
+    const char* gates[] = {"and_object", "or_object",          "xor_object",       "nand_object",
+                           "nor_object", "implikation_object", "aquivalenz_object"};
+    for (int n = 1; n <= 36; ++n) {
+        double x = 90 + 130 * ((n - 1) % 9), y = 300 + 130 * ((n - 1) / 9);
+        if (n <= 2)
+            k.place("eingang_object", x, y);
+        else if (n <= 32)
+            k.place(gates[n % 7], x, y, n - 1, n - 2);
+        else
+            k.place("ausgang_object", x, y, n - 4);
+    }
+}
+void flip_flop(Logic& k) { // a rising edge of S1 sets, S2 resets
+    int s1 = k.place("eingang_object", 150, 330), s2 = k.place("eingang_object", 150, 560);
+    int edge = k.place("posflanke_object", 330, 330, s1);
+    int ff = k.place("rs_object", 480, 450, s2, edge);
+    k.place("ausgang_object", 480, 300, edge);
+    k.place("ausgang_object", 640, 450, ff);
+    k.g().logicobjectvalue[s1] = 1;
+}
+
+std::string field_of(Logic& k, const std::string& name) {
+    struct Fields : engine::FieldWriter {
+        std::map<std::string, std::string> got;
+        void number(const std::string& n, double v) override { got[n] = std::to_string(v); }
+        void text(const std::string& n, const std::string& v) override { got[n] = v; }
+    } f;
+    k.panel().fields(f);
+    return f.got[name];
+}
+
+// Each view asked for by its tab opens in full in every circuit, at both sizes: its texts lie inside the panel and
+// apart as the renderer draws them, a map's cells are at least 44 px, an expression breaks only at an operator, and
+// a press on the panel reaches no part under it.
+TEST(LogicPanel, EveryViewOpensInFullInEveryCircuitAtBothSizes) {
+    struct Circuit {
+        const char* name;
+        void (*build)(Logic&);
+    } circuits[] = {{"and", and_of_two},
+                    {"nor", nor_latch},
+                    {"xor", xor_from_gates},
+                    {"full", full_screen},
+                    {"flipflop", flip_flop}};
+    struct View {
+        const char* name;
+        const char* tab;
+        std::function<bool(const std::string&)> says; // a text only that view shows
+    } views[] = {
+        {"table", "Table/Tafel", [](const std::string& t) { return t.find(" | ") != std::string::npos; }},
+        {"terms", "Terms/Terme", [](const std::string& t) { return t.rfind("L1 ", 0) == 0; }},
+        {"map", "Terms/Terme", [](const std::string& t) { return t.rfind("KV map of L", 0) == 0; }},
+        {"timing", "Timing/Zeitverlauf", [](const std::string& t) { return t.rfind("The last 10 s", 0) == 0; }},
+    };
+    auto is_operator = [](const std::string& w) { return w == "∧" || w == "∨" || w == "="; };
+    auto is_name = [](const std::string& w) {
+        std::string n = w.rfind("¬", 0) == 0 ? w.substr(std::string("¬").size()) : w;
+        return n.size() >= 2 && (n[0] == 'S' || n[0] == 'L') &&
+               std::all_of(n.begin() + 1, n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (auto& c : circuits)
+        for (auto& v : views) {
+            Logic k;
+            c.build(k);
+            k.frames(3);
+            k.tap_stop(v.tab);
+            k.frames(3);
+            const auto r = k.at();
+            SCOPED_TRACE(std::string(c.name) + " " + v.name + " at " + std::to_string(r.x) + " " + std::to_string(r.y) +
+                         " " + std::to_string(r.w) + " x " + std::to_string(r.h));
+            EXPECT_EQ(field_of(k, "tab"), v.tab);
+            EXPECT_EQ(field_of(k, "folded"), std::to_string(0.0));
+            auto texts = k.panel_texts();
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), v.says)) << testing::PrintToString(texts);
+            for (auto [w, h, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
+                SCOPED_TRACE(w);
+                std::vector<support::Box> boxes;
+                for (auto& op : k.world.canvas().ops()) {
+                    if (op.type != engine::DrawOp::Type::text || !r.contains(op.x1, op.y1)) continue;
+                    double tw = 0, lh = 0;
+                    std::string error;
+                    ASSERT_TRUE(platform::sdl::text_size(k.world, op.name, op.font, tw, lh, error, w, h)) << error;
+                    double left = op.align == engine::Align::left     ? op.x1
+                                  : op.align == engine::Align::centre ? op.x1 - tw / 2
+                                                                      : op.x1 - tw;
+                    EXPECT_GE(left, r.x + 4) << op.name;
+                    EXPECT_LE(left + tw, r.x + r.w - 4) << op.name;
+                    EXPECT_GE(op.y1, r.y + 4) << op.name;
+                    EXPECT_LE(op.y1 + lh, r.y + r.h - 2) << op.name;
+                    support::Box ink{left, op.y1 + 0.1 * lh, left + tw, op.y1 + 0.8 * lh};
+                    for (auto& b : boxes) EXPECT_FALSE(b.overlaps(ink)) << op.name;
+                    boxes.push_back(ink);
+                }
+                std::string file =
+                    (support::screens_dir() / (std::string("logic_panel_") + c.name + "_" + v.name + suffix + ".png"))
+                        .string();
+                std::string error;
+                ASSERT_TRUE(platform::sdl::render_to_png(k.world, file, error, w, h)) << error;
+            }
+            // the map's cells: the spacing of its grid lines
+            std::vector<double> xs, ys;
+            for (auto& op : k.world.canvas().ops())
+                if (op.type == engine::DrawOp::Type::line && op.width == 1 && op.colour == engine::ink &&
+                    r.contains(op.x1, op.y1) && v.name == std::string("map")) {
+                    if (op.y1 == op.y2) ys.push_back(op.y1);
+                    if (op.x1 == op.x2) xs.push_back(op.x1);
+                }
+            for (auto* line : {&xs, &ys}) {
+                std::sort(line->begin(), line->end());
+                for (std::size_t i = 1; i < line->size(); ++i) EXPECT_GE((*line)[i] - (*line)[i - 1], 44);
+            }
+            // an expression's lines: names and operators whole, no line ending on an operator
+            for (auto& t : texts) {
+                if (!(t.rfind("L", 0) == 0 && t.find(" = ") != std::string::npos) && t.rfind("∨ ", 0) != 0 &&
+                    t.rfind("∧ ", 0) != 0)
+                    continue;
+                std::istringstream words(t);
+                std::string word, last;
+                while (words >> word) {
+                    EXPECT_TRUE(is_name(word) || is_operator(word) || word == "0" || word == "1") << t;
+                    last = word;
+                }
+                EXPECT_FALSE(is_operator(last)) << t;
+            }
+            // a press on the panel over a part takes no part up and starts no wire
+            for (auto& e : k.world.elements()) {
+                auto* o = dynamic_cast<logic::LogicObject*>(e.get());
+                if (!o) continue;
+                double l = std::max(r.x + 2, o->x - 63), rr = std::min(r.x + r.w - 2, o->x + 63);
+                double t = std::max(r.y + 64, o->y - 63), b = std::min(r.y + r.h - 2, o->y + 63);
+                if (l >= rr || t >= b) continue;
+                double x = o->x, y = o->y;
+                k.press((l + rr) / 2, (t + b) / 2);
+                k.frames(2);
+                EXPECT_EQ(o->press.status, 0) << o->kind();
+                EXPECT_EQ(k.g().connection, 0);
+                k.release();
+                k.frame();
+                EXPECT_EQ(o->x, x);
+                EXPECT_EQ(o->y, y);
+            }
+        }
+}
+
+// The circuit of the report: two switches, an AND and a lamp at x = 800. Each tab opens in full; only the fold
+// button folds it, and a tap on the folded bar, wherever it was dragged, opens it again.
+TEST(LogicPanel, OnlyTheLearnerFoldsItAndPlusAlwaysOpensIt) {
+    Logic k;
+    and_of_two(k);
+    k.frames(3);
+    for (auto* tab : {"Terms/Terme", "Timing/Zeitverlauf", "Table/Tafel", "Terms/Terme"}) {
+        k.tap_stop(tab);
+        k.frames(2);
+        EXPECT_EQ(field_of(k, "folded"), std::to_string(0.0)) << tab;
+        EXPECT_EQ(field_of(k, "tab"), tab);
+        k.expect_clear_of_parts();
+    }
+    k.tap_stop("Fold the working panel/Rechenweg-Feld einklappen");
+    EXPECT_EQ(field_of(k, "folded"), std::to_string(1.0));
+    EXPECT_EQ(k.at().h, 44);
+    // dragged to the empty top right and opened there
+    auto bar = k.at();
+    k.drag(bar.x + 20, bar.y + 20, 1100, 240, 10);
+    k.frame();
+    k.tap_stop("Open the working panel/Rechenweg-Feld aufklappen");
+    k.frames(2);
+    EXPECT_EQ(field_of(k, "folded"), std::to_string(0.0));
+    EXPECT_TRUE(k.panel_says("L1 = S1 ∧ S2"));
+    // folded, then the working hidden and shown again: the button opens it
+    k.tap_stop("Fold the working panel/Rechenweg-Feld einklappen");
+    k.world.state<shell::Working>().working = 0;
+    k.frames(2);
+    k.world.state<shell::Working>().working = 1;
+    k.frames(2);
+    EXPECT_EQ(field_of(k, "folded"), std::to_string(0.0));
+    EXPECT_GT(k.at().h, 44);
+}
+
+// Left alone, an open panel draws the same frame after frame: nothing new to present.
+TEST(LogicPanel, OpenAndUnchangedItDrawsNothingNew) {
+    for (auto* tab : {"Table/Tafel", "Terms/Terme", "Timing/Zeitverlauf"}) {
+        Logic k;
+        full_screen(k);
+        k.frames(3);
+        k.tap_stop(tab);
+        k.frames(logic::timing_run_on + 5);
+        auto still = k.world.canvas().ops();
+        k.frames(10);
+        EXPECT_TRUE(k.world.canvas().ops() == still) << tab;
+    }
+}
+
+// ---------------------------------------------------------------- faults a learner would see
+
+TEST(LogicPanel, AMemoryAnywhereBeforeALampIsNamedAndTheTableSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(Logic&)> build;
+        const char* lamp_starts; // the first lamp's line
+        bool memory_note;
+    } cases[] = {
+        {"a flip-flop on a gate's second input",
+         [](Logic& k) {
+             int s1 = k.place("eingang_object", 120, 330), s2 = k.place("eingang_object", 120, 560);
+             int ff = k.place("sr_object", 300, 560, s1, s2);
+             k.place("ausgang_object", 640, 450, k.place("and_object", 470, 450, s1, ff));
+         },
+         "L1 depends on memory (a flip-flop", true},
+        {"a NOR latch", nor_latch, "L1 depends on memory (a feedback loop)", true},
+        {"the 36th part a NOT",
+         [](Logic& k) {
+             int s1 = k.place("eingang_object", 80, 300);
+             k.place("ausgang_object", 220, 300, 36);
+             for (int n = 3; n <= 35; ++n) k.place("or_object", 80 + 140 * ((n - 1) % 9), 300 + 140 * ((n - 1) / 9));
+             k.place("not_object", 1200, 720, s1);
+         },
+         "L1 = ¬S1", false},
+        {"the 36th part a flip-flop",
+         [](Logic& k) {
+             int s1 = k.place("eingang_object", 80, 300);
+             k.place("ausgang_object", 220, 300, 36);
+             for (int n = 3; n <= 35; ++n) k.place("or_object", 80 + 140 * ((n - 1) % 9), 300 + 140 * ((n - 1) / 9));
+             k.place("sr_object", 1200, 720, s1);
+         },
+         "L1 depends on memory (a flip-flop", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logic k;
+        c.build(k);
+        k.frames(3);
+        // the panel's texts as one, its lines joined where they were broken
+        auto said = [&] {
+            std::string all;
+            for (auto& t : k.panel_texts()) all += t + " ";
+            return all;
+        };
+        EXPECT_EQ(said().find("Memory: each row starts from the present state") != std::string::npos, c.memory_note)
+            << said();
+        k.tap_stop("Terms/Terme");
+        k.frames(2);
+        EXPECT_NE(said().find(c.lamp_starts), std::string::npos) << said();
+    }
+}
+
+// Six switches and six lamps: a column a page, four pages; each tap on "next" turns one page.
+TEST(LogicPanel, NextRowsTurnsOnePageAtATime) {
+    Logic k;
+    for (int i = 0; i < 6; ++i) {
+        int s = k.place("eingang_object", 90, 300 + 80 * i);
+        k.place("ausgang_object", 300, 300 + 80 * i, s);
+    }
+    k.frames(3);
+    auto rows_shown = [&] {
+        for (auto& t : k.panel_texts())
+            if (t.rfind("Rows ", 0) == 0) return t.substr(0, t.find(" of"));
+        return std::string("none");
+    };
+    EXPECT_EQ(rows_shown(), "Rows 1–16");
+    for (auto* next : {"Rows 17–32", "Rows 33–48", "Rows 49–64", "Rows 49–64"}) {
+        k.tap_stop("Next rows/Nächste Zeilen");
+        k.frames(2);
+        EXPECT_EQ(rows_shown(), next);
+    }
+    k.tap_stop("Previous rows/Vorige Zeilen");
+    k.frames(2);
+    EXPECT_EQ(rows_shown(), "Rows 33–48");
+}
+
+// The first place on an empty circuit is the top right of the work area, under the working button; a part held
+// near the top, over the panel, sends it aside.
+TEST(LogicPanel, FirstAtTheTopRightAndAsideForAPartHeldNearTheTop) {
+    Logic k;
+    k.frames(2);
+    auto r = k.at();
+    EXPECT_EQ(r.x + r.w, 1272);
+    EXPECT_EQ(r.y, 214);
+    int s = k.place("eingang_object", 200, 400);
+    k.frames(2);
+    auto* part = k.find("eingang_object");
+    ASSERT_NE(part, nullptr);
+    r = k.at();
+    k.press(200, 400);
+    const double hx = r.x + r.w / 2, hy = 170; // the held part reaches 40 px into the work area
+    k.move(hx, hy);
+    k.frames(2);
+    logic::Rect held{hx - 64, hy - 64, 128, 128};
+    EXPECT_FALSE(held.overlaps(k.at())) << k.at().x << " " << k.at().y;
+    k.release();
+    (void)s;
 }
 
 } // namespace
