@@ -47,33 +47,43 @@ double hidden_share(const std::vector<Rect>& parts, const Rect& r) {
 }
 
 bool find_place(const Obstacles& o, double w, double h, double& right, double& top, bool clear_only) {
+    const double from_r = right, from_t = top;
     double best = std::numeric_limits<double>::infinity(), best_r = right, best_t = top;
     auto consider = [&](double r, double t) {
         Rect c{r - w, t, w, h};
         if (!inside_room(c)) return;
-        double hidden = hidden_share(o.parts, c);
-        if (clear_only && hidden > 0) return;
-        // a tenth of a part hidden weighs more than every wire crossed and any way to go
-        double cost = hidden * 1e7;
-        if (cost >= best) return;
-        cost += std::hypot(r - right, t - top);
-        for (auto& wi : o.wires)
-            if (crosses(c, wi)) cost += 4000;
-        if (cost < best) {
-            best = cost;
-            best_r = r;
-            best_t = t;
+        double cost = std::hypot(r - from_r, t - from_t);
+        if (clear_only) {
+            for (auto& p : o.parts)
+                if (p.overlaps(c)) return;
+        } else {
+            // a tenth of a part hidden weighs more than every wire crossed and any way to go
+            cost += hidden_share(o.parts, c) * 1e7;
         }
+        if (cost >= best) return;
+        for (auto& wi : o.wires)
+            if (crosses(c, wi) && (cost += 4000) >= best) return;
+        best = cost;
+        best_r = r;
+        best_t = t;
     };
-    consider(right, top);
+    // Where it stands first; then a lattice over the room with the room's own right and bottom edges, which the
+    // lattice may step over. Among the parts, the lattice is coarser and the best of it is then looked at closely:
+    // the share hidden changes smoothly from place to place.
     const Rect& m = panel_room;
-    for (double r = m.x + w; r <= m.x + m.w + 0.5; r += grid)
-        for (double t = m.y; t + h <= m.y + m.h + 0.5; t += grid) consider(r, t);
-    // the room's own right and bottom edges, which the lattice may step over
-    for (double t = m.y; t + h <= m.y + m.h + 0.5; t += grid) consider(m.x + m.w, t);
-    for (double r = m.x + w; r <= m.x + m.w + 0.5; r += grid) consider(r, m.y + m.h - h);
+    const double step = clear_only ? grid : 2 * grid;
+    consider(from_r, from_t);
+    for (double r = m.x + w; r <= m.x + m.w + 0.5; r += step)
+        for (double t = m.y; t + h <= m.y + m.h + 0.5; t += step) consider(r, t);
+    for (double t = m.y; t + h <= m.y + m.h + 0.5; t += step) consider(m.x + m.w, t);
+    for (double r = m.x + w; r <= m.x + m.w + 0.5; r += step) consider(r, m.y + m.h - h);
     consider(m.x + m.w, m.y + m.h - h);
     if (!std::isfinite(best)) return false;
+    if (!clear_only) {
+        const double r0 = best_r, t0 = best_t;
+        for (double dr = -step; dr <= step; dr += grid / 2)
+            for (double dt = -step; dt <= step; dt += grid / 2) consider(r0 + dr, t0 + dt);
+    }
     right = best_r;
     top = best_t;
     return true;

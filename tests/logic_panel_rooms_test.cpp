@@ -94,15 +94,17 @@ TEST(LogicPanelTerms, LongExpressionsBreakAtOperatorsAndAreCutOnlyWhenTheyOverfl
 TEST(LogicPanelTerms, OnlyAPickAmongSeveralLampsIsHighlighted) {
     auto cards = [](const logic::Analysis& a) {
         int n = 0;
-        for (auto& op : logic::terms_view(a, 0, 420, 400).canvas.ops())
+        const auto view = logic::terms_view(a, 0, 420, 400);
+        for (auto& op : view.canvas.ops())
             n += op.type == engine::DrawOp::Type::rect && op.colour == engine::card && op.x1 < 0;
         return n;
     };
     auto a = one_lamp({"L1 = S1"}, 1);
     EXPECT_EQ(cards(a), 0);
-    a.lamps.push_back(a.lamps[0]);
-    a.lamps[1].name = "L2";
-    a.lamps[1].text = {"L2 = S2"};
+    auto second = a.lamps[0];
+    second.name = "L2";
+    second.text = {"L2 = S2"};
+    a.lamps.push_back(second);
     a.lamp_names.push_back("L2");
     EXPECT_EQ(cards(a), 1);
 }
