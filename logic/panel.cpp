@@ -43,9 +43,6 @@ struct Built {
     double w = 0, h = 0, title_h = wide_title_h;
 };
 
-// Where a part hidden by the panel is veiled: its picture and its name above it.
-Rect part_box(double x, double y) { return {x - 68, y - 80, 136, 146}; }
-
 } // namespace
 
 struct TruthTablePanel::State {
@@ -385,67 +382,17 @@ void TruthTablePanel::build() {
 
 void TruthTablePanel::arrange(bool content) {
     auto& s = *s_;
-    auto& w = world();
-    auto& g = globals(w);
-    auto& in = w.input();
-    // What the panel keeps clear of: every part with its name, the screen's buttons, a thing being dragged at the
-    // pointer; and the wires, where it can.
-    Obstacles o;
     std::vector<Rect> part_boxes; // the placed parts alone, to be veiled where hidden
-    bool held = g.connection > 0;
-    for (auto& e : w.elements()) {
-        if (e->removed()) continue;
-        if (auto* obj = dynamic_cast<const LogicObject*>(e.get())) {
-            part_boxes.push_back(part_box(obj->x, obj->y));
-            if (obj->press.status == 1) held = true;
-            int self = static_cast<int>(obj->selfindex);
-            for (double src : {g.logicobjectinput1[self], g.logicobjectinput2[self]})
-                if (int k = static_cast<int>(src); k >= 1 && k <= slots)
-                    o.wires.push_back({obj->x - 52, obj->y, g.logicobjectx[k] + 50, g.logicobjecty[k] - 3});
-        } else if (auto* item = dynamic_cast<const PaletteItem*>(e.get())) {
-            if (item->status == 1) held = true;
-        } else if (auto* cut = dynamic_cast<const CutTool*>(e.get())) {
-            if (cut->status == 1) held = true;
-        } else if (e->takes_focus() && e->visible && e.get() != this) {
-            // a button of the screen, wherever a layout puts it
-            auto size = e->picture_size();
-            if (size.w > 0) o.parts.push_back({e->x - size.w / 2 - 4, e->y - size.h / 2 - 4, size.w + 8, size.h + 8});
-        } else if (auto* note = dynamic_cast<const LimitNote*>(e.get()); note && note->frames_left > 0) {
-            o.parts.push_back({note->x - 360, note->y - 20, 720, 40}); // the note on the limit of 36, while it shows
-        }
-    }
-    o.parts.insert(o.parts.end(), part_boxes.begin(), part_boxes.end());
-    if (held && in.y() > panel_room.y - 64) o.parts.push_back({in.x() - 68, in.y() - 68, 136, 136});
-
-    // The best place from (right, top): the full panel where a place is free, else the narrow one where that is
-    // free, else whichever form hides the least.
+    bool held = false;
+    const Obstacles o = panel_obstacles(world(), this, part_boxes, held);
     auto choose = [&](double& right, double& top, bool& narrow) {
         if (s.folded) {
-            narrow = s.narrow;
             if (!find_place(o, s.folded_w, wide_title_h, right, top, true))
                 find_place(o, s.folded_w, wide_title_h, right, top, false);
             return;
         }
-        for (bool slim : {false, true}) {
-            const Built& b = slim ? s.slim : s.wide;
-            double r = right, t = top;
-            if (find_place(o, b.w, b.h, r, t, true)) {
-                right = r, top = t, narrow = slim;
-                return;
-            }
-        }
-        double best = 1e18;
-        const double r0 = right, t0 = top;
-        for (bool slim : {false, true}) {
-            const Built& b = slim ? s.slim : s.wide;
-            double r = r0, t = t0;
-            if (!find_place(o, b.w, b.h, r, t, false)) continue;
-            double hidden = hidden_share(o.parts, {r - b.w, t, b.w, b.h});
-            if (hidden < best - 1e-9) {
-                best = hidden;
-                right = r, top = t, narrow = slim;
-            }
-        }
+        auto p = choose_place(o, {s.wide.w, s.wide.h}, {s.slim.w, s.slim.h}, right, top);
+        right = p.right, top = p.top, narrow = p.narrow;
     };
     auto hides = [&](const Rect& r) { return hidden_share(o.parts, r) > 0; };
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "logic/elements.h"
+#include "logic/globals.h"
+
 namespace logic {
 
 namespace {
@@ -87,6 +90,59 @@ bool find_place(const Obstacles& o, double w, double h, double& right, double& t
     right = best_r;
     top = best_t;
     return true;
+}
+
+Placed choose_place(const Obstacles& o, Size wide, Size narrow, double right, double top) {
+    for (bool slim : {false, true}) {
+        Size b = slim ? narrow : wide;
+        double r = right, t = top;
+        if (find_place(o, b.w, b.h, r, t, true)) return {r, t, slim};
+    }
+    Placed best{right, top, false};
+    double least = std::numeric_limits<double>::infinity();
+    for (bool slim : {false, true}) {
+        Size b = slim ? narrow : wide;
+        double r = right, t = top;
+        if (!find_place(o, b.w, b.h, r, t, false)) continue;
+        double hidden = hidden_share(o.parts, {r - b.w, t, b.w, b.h});
+        if (hidden < least - 1e-9) {
+            least = hidden;
+            best = {r, t, slim};
+        }
+    }
+    return best;
+}
+
+Obstacles panel_obstacles(engine::World& w, const engine::Element* panel, std::vector<Rect>& part_boxes, bool& held) {
+    auto& g = globals(w);
+    auto& in = w.input();
+    Obstacles o;
+    part_boxes.clear();
+    held = g.connection > 0;
+    for (auto& e : w.elements()) {
+        if (e->removed()) continue;
+        if (auto* obj = dynamic_cast<const LogicObject*>(e.get())) {
+            part_boxes.push_back(part_box(obj->x, obj->y));
+            if (obj->press.status == 1) held = true;
+            int self = static_cast<int>(obj->selfindex);
+            for (double src : {g.logicobjectinput1[self], g.logicobjectinput2[self]})
+                if (int k = static_cast<int>(src); k >= 1 && k <= slots)
+                    o.wires.push_back({obj->x - 52, obj->y, g.logicobjectx[k] + 50, g.logicobjecty[k] - 3});
+        } else if (auto* item = dynamic_cast<const PaletteItem*>(e.get())) {
+            if (item->status == 1) held = true;
+        } else if (auto* cut = dynamic_cast<const CutTool*>(e.get())) {
+            if (cut->status == 1) held = true;
+        } else if (e->takes_focus() && e->visible && e.get() != panel) {
+            // a button of the screen, wherever a layout puts it
+            auto size = e->picture_size();
+            if (size.w > 0) o.parts.push_back({e->x - size.w / 2 - 4, e->y - size.h / 2 - 4, size.w + 8, size.h + 8});
+        } else if (auto* note = dynamic_cast<const LimitNote*>(e.get()); note && note->frames_left > 0) {
+            o.parts.push_back({note->x - 360, note->y - 20, 720, 40}); // the note on the limit of 36, while it shows
+        }
+    }
+    o.parts.insert(o.parts.end(), part_boxes.begin(), part_boxes.end());
+    if (held && in.y() > panel_room.y - 64) o.parts.push_back({in.x() - 68, in.y() - 68, 136, 136});
+    return o;
 }
 
 } // namespace logic

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/world.h"
 #include "logic/panel_picture.h"
 
 namespace logic {
@@ -33,5 +34,25 @@ double hidden_share(const std::vector<Rect>& parts, const Rect& r);
 // every part when clear_only, else hiding the least of them; then crossing the fewest wires, then the nearest.
 // False, and (right, top) untouched, when no place qualifies.
 bool find_place(const Obstacles& o, double w, double h, double& right, double& top, bool clear_only);
+
+// What the panel keeps clear of on the screen as it is: every part with its name, the screen's buttons, the note on
+// the limit while it shows, a thing held near the work area at the pointer; and the wires. part_boxes gets the
+// placed parts' boxes alone; held says whether a part, a palette item, the scissors or a wire is being dragged.
+Obstacles panel_obstacles(engine::World& w, const engine::Element* panel, std::vector<Rect>& part_boxes, bool& held);
+
+// The box of a placed part at (x, y) with its name above it.
+inline Rect part_box(double x, double y) { return {x - 68, y - 80, 136, 146}; }
+
+struct Size {
+    double w = 0, h = 0;
+};
+struct Placed {
+    double right = 0, top = 0;
+    bool narrow = false;
+};
+
+// The full panel where a place is free, else the narrow one where that is free, else whichever of the two hides
+// the least of the parts; each looked for from (right, top).
+Placed choose_place(const Obstacles& o, Size wide, Size narrow, double right, double top);
 
 } // namespace logic

@@ -49,6 +49,27 @@ TEST(LogicPanelPlace, ClearOfPartsNearestToWhereItWasElseHidingTheLeast) {
     EXPECT_LT(hidden, logic::hidden_share(full.parts, {room.x, room.y, 400, 300}));
 }
 
+// The form: the full panel where it fits beside the parts, the narrow one where only that fits, and over the parts
+// only when neither does. The parts: a column of boxes leaving a free strip at the right of the room.
+TEST(LogicPanelPlace, FullWhereItFitsNarrowWhereOnlyThatFitsOverPartsOnlyWhenNeither) {
+    const Rect& room = logic::panel_room;
+    const logic::Size wide{489, 317}, narrow{328, 309};
+    struct Case {
+        double free_w; // the strip free at the right of the room
+        bool narrow, hides;
+    } cases[] = {{520, false, false}, {400, true, false}, {250, true, true}}; // the narrow one hides less
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.free_w);
+        Obstacles o;
+        const double edge = room.x + room.w - c.free_w;
+        o.parts.push_back({room.x, room.y, edge - room.x, room.h});
+        auto p = logic::choose_place(o, wide, narrow, room.x + room.w, room.y);
+        EXPECT_EQ(p.narrow, c.narrow);
+        auto size = p.narrow ? narrow : wide;
+        EXPECT_EQ(logic::hidden_share(o.parts, {p.right - size.w, p.top, size.w, size.h}) > 0, c.hides);
+    }
+}
+
 logic::Analysis one_lamp(std::vector<std::string> text, int terms) {
     logic::Analysis a;
     for (int k = 1; k <= 6; ++k) a.switch_names.push_back("S" + std::to_string(k));
