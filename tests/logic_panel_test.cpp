@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/all_screens.h"
 #include "driver/runner.h"
 #include "driver/scenes.h"
 #include "harness.h"
@@ -21,6 +22,7 @@
 #include "shell/describe.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
+#include "support/test_world.h"
 #include "support/text_boxes.h"
 
 namespace {
@@ -310,7 +312,7 @@ TEST(LogicPanel, OpensOverTheFewestPartsWhenThereIsNoRoomAndAPressOnItReachesNoP
 // empty space, and the scissors dropped there cut nothing, as a press there reaches no part.
 TEST(LogicPanel, AWireOrTheScissorsReleasedOnThePanelReachNoPartUnderIt) {
     std::ostringstream out, err;
-    driver::Runner r(out, err);
+    driver::Runner r(out, err, app::all_screens());
     driver::fill_logic(r.world());
     ASSERT_EQ(r.run("click @workingbutton\nframes 3\n"), 0) << err.str();
     const auto bar = r.world().find_first<logic::TruthTablePanel>()->place();
@@ -581,6 +583,50 @@ TEST(LogicPanel, TimingDiagramShowsAPulseAndAStateKeptAndRestsWhenNothingChanges
     (void)ff;
 }
 
+// The diagram begins at the last change of the circuit itself: the traces start together after the last wire, and
+// no pause is marked for the building; a switch turned afterwards is recorded, not a new beginning.
+TEST(LogicPanel, TimingDiagramBeginsAtTheLastChangeOfTheCircuit) {
+    Logic k;
+    k.frames(2);
+    k.tap_stop("Timing/Zeitverlauf");
+    int s1 = k.place("eingang_object", 200, 360);
+    k.frames(100);
+    int s2 = k.place("eingang_object", 200, 560);
+    k.frames(100);
+    int lamp = k.place("ausgang_object", 640, 450);
+    k.frames(100);
+    k.g().logicobjectinput1[lamp] = k.place("and_object", 420, 450, s1, s2);
+    k.frames(100);
+    auto starts = [&] {
+        std::vector<double> out;
+        for (auto* name : {"S1", "S2", "L1"}) {
+            auto row = row_of(k, name);
+            out.push_back(row.empty() ? -1 : row.front().x1);
+        }
+        return out;
+    };
+    auto dashes = [&] {
+        int n = 0;
+        for (auto& op : k.world.canvas().ops())
+            n += op.type == engine::DrawOp::Type::line && op.x1 == op.x2 && op.width == 1 &&
+                 op.colour == engine::faint_ink && op.y2 - op.y1 == 4 && k.at().contains(op.x1, op.y1);
+        return n;
+    };
+    auto begun = starts();
+    ASSERT_GT(begun[0], 0);
+    EXPECT_EQ(begun, std::vector<double>(3, begun[0]));
+    EXPECT_EQ(dashes(), 0);
+    // S1 turned on after a pause: its row goes on from the same beginning, low and then high, the pause dashed
+    k.g().logicobjectvalue[s1] = 1;
+    k.frames(30);
+    auto row = row_of(k, "S1");
+    ASSERT_GE(row.size(), 2u);
+    EXPECT_FALSE(row.front().one);
+    EXPECT_TRUE(row.back().one);
+    EXPECT_EQ(starts(), std::vector<double>(3, starts()[0]));
+    EXPECT_GT(dashes(), 0);
+}
+
 // Every text of the panel lies inside it, clear of its border, as the renderer draws it at both sizes; the pictures
 // go to build/screens for a look.
 TEST(LogicPanel, TextsKeepClearOfTheBorderAtBothSizes) {
@@ -690,7 +736,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
                               }() +
                               "drag @eingang_menu 200 300\ndrag @eingang_menu 200 520\ndrag @ausgang_menu 520 400\n"
                               "drag 250 297 520 380\nclick @workingbutton\nframes 2\n";
-    auto first = driver::run_script(build + "dump\n");
+    auto first = support::run_script(build + "dump\n");
     ASSERT_EQ(first.code, 0) << first.err;
     auto has = [](const std::string& dump, const std::string& piece) { return dump.find(piece) != std::string::npos; };
     EXPECT_TRUE(has(first.out, " \"S1 S2 | L1\"\n")) << first.out;
@@ -728,7 +774,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     ASSERT_GT(tab_x, 0);
     std::ostringstream tabs;
     tabs << "tap " << tab_x << ' ' << tab_y + 8 << "\ndump\n";
-    auto second = driver::run_script(build + tabs.str());
+    auto second = support::run_script(build + tabs.str());
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_TRUE(has(second.out, " \"L1 = S1\"\n")) << second.out;
     EXPECT_TRUE(has(second.out, " \"KV map of L1/KV-Diagramm von L1\"\n"));
@@ -745,7 +791,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     std::ostringstream timing;
     timing << "tap " << timing_x << ' ' << timing_y + 8
            << "\npress @eingang_object\nhold 60\nrelease\nframes 10\ndump\n";
-    auto third = driver::run_script(build + timing.str());
+    auto third = support::run_script(build + timing.str());
     ASSERT_EQ(third.code, 0) << third.err;
     EXPECT_TRUE(has(third.out, "global logicobjectvalue 0 1 ")) << "S1 is on";
     int low = 0, high = 0;
@@ -783,22 +829,22 @@ TEST(LogicPanel, AScriptPressesEachTabByNameAndSeesItOpen) {
         return std::string();
     };
     for (auto* circuit : {&and_circuit, &nor_circuit}) {
-        auto opened = driver::run_script(*circuit + "click @workingbutton\nframes 2\ndump\n");
+        auto opened = support::run_script(*circuit + "click @workingbutton\nframes 2\ndump\n");
         ASSERT_EQ(opened.code, 0) << opened.err;
         EXPECT_NE(panel_line(opened.out).find("tab=\"Table/Tafel\" folded=0"), std::string::npos)
             << panel_line(opened.out);
         for (auto [name, tab] :
              {std::pair{"terms", "Terms/Terme"}, {"timing", "Timing/Zeitverlauf"}, {"TABLE", "Table/Tafel"}}) {
-            auto r = driver::run_script(*circuit + "click @workingbutton\nframes 2\ntap @truthtable:" + name +
-                                        "\nframes 2\ndump\n");
+            auto r = support::run_script(*circuit + "click @workingbutton\nframes 2\ntap @truthtable:" + name +
+                                         "\nframes 2\ndump\n");
             ASSERT_EQ(r.code, 0) << r.err;
             auto line = panel_line(r.out);
             EXPECT_NE(line.find(std::string("tab=\"") + tab + "\" folded=0"), std::string::npos) << line;
             EXPECT_NE(line.find("hides=0"), std::string::npos) << line;
         }
-        auto folded = driver::run_script(*circuit +
-                                         "click @workingbutton\nframes 2\ntap @truthtable:terms\ntap @truthtable:fold\n"
-                                         "frames 1\ndump\ntap @truthtable:open\nframes 2\ndump\n");
+        auto folded = support::run_script(
+            *circuit + "click @workingbutton\nframes 2\ntap @truthtable:terms\ntap @truthtable:fold\n"
+                       "frames 1\ndump\ntap @truthtable:open\nframes 2\ndump\n");
         ASSERT_EQ(folded.code, 0) << folded.err;
         auto second = folded.out.find("element truthtable");
         ASSERT_NE(second, std::string::npos);
@@ -806,7 +852,7 @@ TEST(LogicPanel, AScriptPressesEachTabByNameAndSeesItOpen) {
         EXPECT_NE(panel_line(folded.out.substr(second + 1)).find("tab=\"Terms/Terme\" folded=0"), std::string::npos);
     }
     // a button the panel does not have is an error, and so is the panel while the working is hidden
-    auto bad = driver::run_script(and_circuit + "click @workingbutton\nframes 2\ntap @truthtable:nothing\n");
+    auto bad = support::run_script(and_circuit + "click @workingbutton\nframes 2\ntap @truthtable:nothing\n");
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("no button nothing on @truthtable"), std::string::npos) << bad.err;
 }
