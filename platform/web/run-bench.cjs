@@ -19,10 +19,12 @@ async function firstVisit(browser, url, slowdown) {
   await page.evaluateOnNewDocument(() => {
     window.eeLongest = 0;
     window.eeLargest = null;
-    new PerformanceObserver((l) => l.getEntries().forEach((e) => (window.eeLongest = Math.max(window.eeLongest, e.duration))))
-      .observe({ type: 'longtask', buffered: true });
-    new PerformanceObserver((l) => l.getEntries().forEach((e) => (window.eeLargest = e.element ? e.element.tagName + '#' + e.element.id : e.url)))
-      .observe({ type: 'largest-contentful-paint', buffered: true });
+    const each = (type, f) =>
+      new PerformanceObserver((l) => l.getEntries().forEach(f)).observe({ type, buffered: true });
+    each('longtask', (e) => (window.eeLongest = Math.max(window.eeLongest, e.duration)));
+    each('largest-contentful-paint', (e) => {
+      window.eeLargest = e.element ? `${e.element.tagName}#${e.element.id}` : e.url;
+    });
   });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.eetoolbox && window.eetoolbox.timing.completeMs !== null, { timeout: 60000 });
