@@ -618,7 +618,9 @@ TEST(Spice, ABatteryResistorAndDiodeAgreeOverEveryVoltageAndResistance) {
                     auto faults = circuit::find_faults(n, hidden, &s);
                     bool named = !faults.empty() && faults[0].type == Fault::Type::short_circuit;
                     EXPECT_EQ(named, shorted) << what;
-                    if (!shorted) EXPECT_TRUE(faults.empty()) << what << ": " << faults[0].line;
+                    if (!shorted) {
+                        EXPECT_TRUE(faults.empty()) << what << ": " << faults[0].line;
+                    }
                 }
 }
 

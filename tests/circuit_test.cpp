@@ -801,8 +801,9 @@ TEST(CircuitNetwork, TheNetsOfDrawnGridsAsWrittenByHand) {
         }
         for (int cell = 1; cell <= circuit::cells; ++cell)
             for (int side = 0; side < 4; ++side)
-                if (n.side_node[cell][side] >= 0)
+                if (n.side_node[cell][side] >= 0) {
                     EXPECT_TRUE(listed.count({cell, side})) << "cell " << cell << " side " << side << " is in no net";
+                }
         std::set<int> open_parts;
         for (auto& p : n.parts)
             if (p.open_end) open_parts.insert(p.cell);
