@@ -1,0 +1,25 @@
+// The judge of a number answer: right when it matches the value to the three significant digits the tools show,
+// written as the value prompt reads numbers ("600m", "0,6", "4k7"), with or without the unit ("0.6 A", "600 mA").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace practice {
+
+// v rounded to three significant digits; 0 stays 0.
+double three_digits(double v);
+
+// v to three significant digits with its prefix and unit word, as an answer is shown: "24.6 Ohm", "1.63 Volt",
+// "37.5m Ampere", "4.70k Ohm".
+std::string value_text(double v, const std::string& unit);
+
+// The number an answer stands for, its unit word (or the unit's symbol) taken off; nullopt when it reads as none.
+// unit: the task's unit word, "Volt", "Ampere" or "Ohm".
+std::optional<double> read_answer(std::string_view text, std::string_view unit);
+
+// Whether the answer matches value to three significant digits.
+bool judge_number(std::string_view text, double value, std::string_view unit);
+
+} // namespace practice
