@@ -3,8 +3,10 @@
 #include "circuit/screens.h"
 #include "colorcode/screens.h"
 #include "dividers/screens.h"
+#include "history/history.h"
 #include "ipcode/screens.h"
 #include "logic/screens.h"
+#include "practice/mode.h"
 #include "shell/menus.h"
 #include "shell/widgets.h"
 #include "stardelta/screens.h"
@@ -21,6 +23,8 @@ engine::Screens all_screens() {
     dividers::register_screens(s);
     stardelta::register_screens(s);
     ipcode::register_screens(s);
+    history::furnish(s);
+    practice::furnish(s);
     return s;
 }
 

@@ -4,17 +4,16 @@
 #include <cmath>
 #include <functional>
 
-#include "practice/judge.h"
-#include "practice/series.h"
+#include "engine/practice.h"
 #include "shell/working.h"
 
 namespace colorcode {
 
 namespace {
 
-using practice::Answer;
-using practice::Rng;
-using practice::Task;
+using engine::practice::Answer;
+using engine::practice::Rng;
+using engine::practice::Task;
 
 // Setup of a task: the colour numbers of bands 1 to 5.
 struct Bands5 {
@@ -58,7 +57,7 @@ Globals with(const Bands5& b) {
 // A resistor of the level: its bands, digits first.
 Bands5 draw_resistor(Rng& rng, Bands bands, int level) {
     auto& row = level_row(bands, level);
-    double mantissa = practice::resistance(rng, row.series, 2, 2); // 100 .. 976
+    double mantissa = engine::practice::resistance(rng, row.series, 2, 2); // 100 .. 976
     int m = static_cast<int>(std::lround(mantissa));
     Bands5 b;
     b.colour[0] = digit_colours[static_cast<std::size_t>(m / 100)];
@@ -113,7 +112,7 @@ std::vector<std::string> working_of(const Bands5& b, Bands bands) {
     for (auto& row : multiplier_table)
         if (row.colour == b.colour[3]) factor = row.text;
     return {"Digits/Ziffern " + digits + ", " + english(m->name) + "/" + german(m->name) + " " + factor + ": " +
-                digits + " " + factor + " = " + practice::value_text(ohms(g, bands), "Ohm"),
+                digits + " " + factor + " = " + engine::practice::value_text(ohms(g, bands), "Ohm"),
             "Tolerance/Toleranz: " + english(colour(b.colour[4])->name) + "/" + german(colour(b.colour[4])->name) +
                 " = " + value_words(g, bands)};
 }
@@ -129,7 +128,7 @@ template <Bands bands> Task make_read(Rng& rng, int level) {
     t.setup = setup_of(b);
     t.hint = digits_step(b, bands);
     t.working = working_of(b, bands);
-    t.answer_text = practice::value_text(t.value, "Ohm");
+    t.answer_text = engine::practice::value_text(t.value, "Ohm");
     return t;
 }
 
@@ -147,8 +146,8 @@ template <Bands bands> Task make_set(Rng& rng, int level) {
     t.value = ohms(g, bands);
     t.unit = "Ohm";
     t.setup = setup_of(b);
-    t.hint = "Write it in Ohm: " + practice::value_text(t.value, "Ohm") +
-             "; the first digits are the digit bands./In Ohm: " + practice::value_text(t.value, "Ohm") +
+    t.hint = "Write it in Ohm: " + engine::practice::value_text(t.value, "Ohm") +
+             "; the first digits are the digit bands./In Ohm: " + engine::practice::value_text(t.value, "Ohm") +
              "; die ersten Ziffern sind die Ziffernringe.";
     t.working = working_of(b, bands);
     std::string colours;
@@ -194,16 +193,45 @@ double ohms(const Globals& g, Bands bands) {
     return value_text(g, bands).Widerstandswert * scale;
 }
 
-const practice::Tasks& practice_tasks(Bands bands) {
-    static const practice::Tasks four{"cc4",
-                                      {{"read", make_read<Bands::four>, show_read<Bands::four>, nullptr},
-                                       {"bands", make_set<Bands::four>, show_set, judge_set<Bands::four>}},
-                                      keep};
-    static const practice::Tasks five{"cc5",
-                                      {{"read", make_read<Bands::five>, show_read<Bands::five>, nullptr},
-                                       {"bands", make_set<Bands::five>, show_set, judge_set<Bands::five>}},
-                                      keep};
+const engine::practice::Tasks& practice_tasks(Bands bands) {
+    static const engine::practice::Tasks four{"cc4",
+                                              {{"read", make_read<Bands::four>, show_read<Bands::four>, nullptr},
+                                               {"bands", make_set<Bands::four>, show_set, judge_set<Bands::four>}},
+                                              keep};
+    static const engine::practice::Tasks five{"cc5",
+                                              {{"read", make_read<Bands::five>, show_read<Bands::five>, nullptr},
+                                               {"bands", make_set<Bands::five>, show_set, judge_set<Bands::five>}},
+                                              keep};
     return bands == Bands::five ? five : four;
 }
 
+namespace {
+
+// Practice takes the headings' place at the top, left of the tabs, which still lead to the other reader; its keys
+// stand in the column below the return button. The value stays hidden until the task is settled.
+engine::practice::Place reader_place() {
+    engine::practice::Place p;
+    p.button_x = 1192;
+    p.button_y = 740;
+    p.card_x = 12;
+    p.card_y = 6;
+    p.card_w = 668;
+    p.card_h = 176;
+    p.keys_x = 1196;
+    p.keys_y = 376;
+    p.keys_dy = 56;
+    p.key_w = 160;
+    p.hidden = {"heading"};
+    p.results = {"valuepanel", "resistorcode4bandc", "resistorcode5bandc"};
+    p.locked = {"color_band1", "color_band2", "color_band3", "color_band4", "color_band5"};
+    return p;
+}
+
+} // namespace
+
+const engine::practice::Screen& practice_screen(Bands bands) {
+    static const engine::practice::Screen four{practice_tasks(Bands::four), reader_place()};
+    static const engine::practice::Screen five{practice_tasks(Bands::five), reader_place()};
+    return bands == Bands::five ? five : four;
+}
 } // namespace colorcode

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "colorcode/code.h"
-#include "practice/task.h"
+#include "engine/practice.h"
 
 namespace colorcode {
 
-const practice::Tasks& practice_tasks(Bands bands);
+const engine::practice::Tasks& practice_tasks(Bands bands);
 // A reader's value in ohms as its display reads it; 0 where the multiplier band has no meaning.
 double ohms(const Globals& g, Bands bands);
+
+// The tasks with where they stand on the screen, for the descriptor.
+const engine::practice::Screen& practice_screen(Bands bands);
 
 } // namespace colorcode

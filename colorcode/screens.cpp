@@ -3,11 +3,10 @@
 #include <span>
 
 #include "colorcode/code.h"
+#include "colorcode/descriptor.h"
 #include "colorcode/generator.h"
-#include "colorcode/practice.h"
 #include "colorcode/reader.h"
 #include "engine/world.h"
-#include "practice/mode.h"
 #include "shell/buttons.h"
 
 namespace colorcode {
@@ -107,34 +106,13 @@ void layout_generator(engine::World& w) {
 
 void clear_selection(engine::World& w) { globals(w).band_selected = 0; }
 
-// Practice takes the headings' place at the top, left of the tabs, which still lead to the other reader; its keys
-// stand in the column below the return button. The value stays hidden until the task is settled.
-practice::Place reader_place() {
-    practice::Place p;
-    p.button_x = 1192;
-    p.button_y = 740;
-    p.card_x = 12;
-    p.card_y = 6;
-    p.card_w = 668;
-    p.card_h = 176;
-    p.keys_x = 1196;
-    p.keys_y = 376;
-    p.keys_dy = 56;
-    p.key_w = 160;
-    p.hidden = {"heading"};
-    p.results = {"valuepanel", "resistorcode4bandc", "resistorcode5bandc"};
-    p.locked = {"color_band1", "color_band2", "color_band3", "color_band4", "color_band5"};
-    return p;
-}
-
 } // namespace
 
 void register_screens(engine::Screens& screens) {
-    screens.add({"resistorcolorcode4", practice::with_practice([](engine::World& w) { layout_reader(w, Bands::four); },
-                                                               practice_tasks(Bands::four), reader_place())});
-    screens.add({"resistorcolorcode5", practice::with_practice([](engine::World& w) { layout_reader(w, Bands::five); },
-                                                               practice_tasks(Bands::five), reader_place())});
+    screens.add({"resistorcolorcode4", [](engine::World& w) { layout_reader(w, Bands::four); }});
+    screens.add({"resistorcolorcode5", [](engine::World& w) { layout_reader(w, Bands::five); }});
     screens.add({"resistorcolorcodere", layout_generator});
+    screens.add_tool(descriptor());
     screens.set_reset("menu_resistorcolor", [](engine::World& w) { reset_reader(globals(w)); });
     for (const char* kind : {"returncolorcode", "band4selector", "band5selector"})
         screens.set_reset(kind, clear_selection);

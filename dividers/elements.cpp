@@ -1,7 +1,7 @@
 #include "dividers/elements.h"
 
 #include "engine/world.h"
-#include "practice/round.h"
+#include "engine/practice.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/units.h"
@@ -61,7 +61,7 @@ void draw_readout(engine::Canvas& c, const engine::Element& e, const Divider& d,
     double x = e.x + d.dx;
     shell::draw_with_unit(c, x, e.y + d.value_dy, shell::unit_display(resistance).text, "Ohm", style);
     // a practice task asks for it: the learner works it out first
-    if (practice::task_open(e.world())) return;
+    if (engine::practice::task_open(e.world())) return;
     shell::draw_with_unit(c, x, e.y + d.second_dy, shell::result_number_text(d.second(globals(e.world()), resistance)),
                           d.second_unit, style);
 }

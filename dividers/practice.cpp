@@ -4,8 +4,7 @@
 
 #include "dividers/elements.h"
 #include "dividers/globals.h"
-#include "practice/judge.h"
-#include "practice/series.h"
+#include "engine/practice.h"
 #include "shell/units.h"
 #include "shell/working.h"
 
@@ -13,9 +12,9 @@ namespace dividers {
 
 namespace {
 
-using practice::Answer;
-using practice::Rng;
-using practice::Task;
+using engine::practice::Answer;
+using engine::practice::Rng;
+using engine::practice::Task;
 
 // Setup: the source voltage, then pairs of the resistance's entry (0 and 1 fixed, the others slots) and its value,
 // in the order the learner's names R1, R2, ... count them.
@@ -65,13 +64,13 @@ Circuit draw_circuit(Rng& rng, int level, bool parallel) {
     const int l = std::clamp(level, 1, 3) - 1;
     Circuit c;
     const int top_voltage = l == 0 ? 8 : l == 1 ? 10 : 12; // 24 V, 36 V, 48 V
-    c.voltage = practice::voltages[static_cast<std::size_t>(rng.below(top_voltage))];
+    c.voltage = engine::practice::voltages[static_cast<std::size_t>(rng.below(top_voltage))];
     int n = parallel ? std::max(2, count[l] - rng.below(2)) : count[l];
     std::vector<double> used;
     for (int i = 0; i < n; ++i) {
         double r;
         // every resistor a value of its own, so that naming one by its value is plain
-        do r = practice::resistance(rng, series[l], 1, highest[l]);
+        do r = engine::practice::resistance(rng, series[l], 1, highest[l]);
         while (std::find(used.begin(), used.end(), r) != used.end());
         used.push_back(r);
         c.resistors.push_back({parallel ? parallel_entries[i] : series_entries[i], r});
@@ -79,9 +78,9 @@ Circuit draw_circuit(Rng& rng, int level, bool parallel) {
     return c;
 }
 
-std::string ohm(double r) { return practice::value_text(r, "Ohm"); }
-std::string volt(double v) { return practice::value_text(v, "Volt"); }
-std::string amp(double a) { return practice::value_text(a, "Ampere"); }
+std::string ohm(double r) { return engine::practice::value_text(r, "Ohm"); }
+std::string volt(double v) { return engine::practice::value_text(v, "Volt"); }
+std::string amp(double a) { return engine::practice::value_text(a, "Ampere"); }
 std::string name(std::size_t i) { return std::to_string(i + 1); }
 
 std::string sum_of(const Circuit& c) {
@@ -129,7 +128,7 @@ Task base(const Circuit& c) {
 Task finish(Task t, double value, const char* unit) {
     t.value = value;
     t.unit = unit;
-    t.answer_text = practice::value_text(value, unit);
+    t.answer_text = engine::practice::value_text(value, unit);
     return t;
 }
 
@@ -256,22 +255,51 @@ void show_parallel(engine::World& w, const Task& t) { show_circuit(w, t, true); 
 
 } // namespace
 
-const practice::Tasks& voltage_tasks() {
-    static const practice::Tasks tasks{"vd",
-                                       {{"U", series_voltage, show_series, nullptr},
-                                        {"Rtotal", series_total_task, show_series, nullptr},
-                                        {"I", series_current, show_series, nullptr}},
-                                       [](engine::World& w) { return keep(w, false); }};
+const engine::practice::Tasks& voltage_tasks() {
+    static const engine::practice::Tasks tasks{"vd",
+                                               {{"U", series_voltage, show_series, nullptr},
+                                                {"Rtotal", series_total_task, show_series, nullptr},
+                                                {"I", series_current, show_series, nullptr}},
+                                               [](engine::World& w) { return keep(w, false); }};
     return tasks;
 }
 
-const practice::Tasks& current_tasks() {
-    static const practice::Tasks tasks{"cd",
-                                       {{"I", branch_current, show_parallel, nullptr},
-                                        {"Rtotal", parallel_total_task, show_parallel, nullptr},
-                                        {"Itotal", total_current, show_parallel, nullptr}},
-                                       [](engine::World& w) { return keep(w, true); }};
+const engine::practice::Tasks& current_tasks() {
+    static const engine::practice::Tasks tasks{"cd",
+                                               {{"I", branch_current, show_parallel, nullptr},
+                                                {"Rtotal", parallel_total_task, show_parallel, nullptr},
+                                                {"Itotal", total_current, show_parallel, nullptr}},
+                                               [](engine::World& w) { return keep(w, true); }};
     return tasks;
 }
 
+namespace {
+
+// Practice puts its card where the hint stands and its keys where the palette item and the bin were.
+engine::practice::Place place(bool parallel) {
+    engine::practice::Place p;
+    p.button_x = parallel ? 1190 : 1146;
+    p.button_y = parallel ? 672 : 652;
+    p.card_x = 16;
+    p.card_y = 86;
+    p.card_w = 914;
+    p.card_h = 170;
+    p.keys_x = 1040;
+    p.keys_y = 109;
+    p.keys_dy = 56;
+    p.hidden = {"hint", parallel ? "strt_resistormenu" : "spgt_resistormenu", "delete"};
+    p.results = {parallel ? "strt_current" : "spgt_current", parallel ? "strt_working" : "spgt_working"};
+    p.locked = {"spgt_supply", parallel ? "strt_resistorsolid1" : "spgt_resistorsolid",
+                parallel ? "strt_resistorsolid2" : "spgt_resistorsolid", parallel ? "strt_resistor" : "spgt_resistor"};
+    p.frozen = {"undobutton", "redobutton"};
+    return p;
+}
+
+} // namespace
+
+const engine::practice::Screen& practice_screen(bool parallel) {
+    static const engine::practice::Screen voltage{voltage_tasks(), place(false)};
+    static const engine::practice::Screen current{current_tasks(), place(true)};
+    return parallel ? current : voltage;
+}
 } // namespace dividers

@@ -1,11 +1,14 @@
 // The dividers' practice tasks: a chain or a parallel circuit placed with its values, and one result asked for.
 #pragma once
 
-#include "practice/task.h"
+#include "engine/practice.h"
 
 namespace dividers {
 
-const practice::Tasks& voltage_tasks();
-const practice::Tasks& current_tasks();
+const engine::practice::Tasks& voltage_tasks();
+const engine::practice::Tasks& current_tasks();
+
+// The tasks with where they stand on the screen, for the descriptor.
+const engine::practice::Screen& practice_screen(bool parallel);
 
 } // namespace dividers

@@ -1,13 +1,11 @@
 #include "dividers/screens.h"
 
+#include "dividers/descriptor.h"
 #include "dividers/elements.h"
 #include "dividers/globals.h"
-#include "dividers/practice.h"
 #include "dividers/schematic.h"
 #include "dividers/working.h"
 #include "engine/world.h"
-#include "history/history.h"
-#include "practice/mode.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/working.h"
@@ -36,7 +34,6 @@ void layout_spannungsteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, false);
     w.create<shell::WorkingButton>(1146, 700);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_stromteiler(engine::World& w) {
@@ -58,36 +55,17 @@ void layout_stromteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, true);
     w.create<shell::WorkingButton>(975, 672);
-    history::add_buttons(w, history::row_from(16, 34));
-}
-
-// Practice puts its card where the hint stands and its keys where the palette item and the bin were.
-practice::Place place(bool parallel) {
-    practice::Place p;
-    p.button_x = parallel ? 1190 : 1146;
-    p.button_y = parallel ? 672 : 652;
-    p.card_x = 16;
-    p.card_y = 86;
-    p.card_w = 914;
-    p.card_h = 170;
-    p.keys_x = 1040;
-    p.keys_y = 109;
-    p.keys_dy = 56;
-    p.hidden = {"hint", parallel ? "strt_resistormenu" : "spgt_resistormenu", "delete"};
-    p.results = {parallel ? "strt_current" : "spgt_current", parallel ? "strt_working" : "spgt_working"};
-    p.locked = {"spgt_supply", parallel ? "strt_resistorsolid1" : "spgt_resistorsolid",
-                parallel ? "strt_resistorsolid2" : "spgt_resistorsolid", parallel ? "strt_resistor" : "spgt_resistor"};
-    p.frozen = {"undobutton", "redobutton"};
-    return p;
 }
 
 } // namespace
 
 void register_screens(engine::Screens& screens) {
-    screens.add({"spannungsteiler", practice::with_practice(layout_spannungsteiler, voltage_tasks(), place(false))});
-    screens.add({"stromteiler", practice::with_practice(layout_stromteiler, current_tasks(), place(true))});
+    screens.add({"spannungsteiler", layout_spannungsteiler});
+    screens.add({"stromteiler", layout_stromteiler});
     screens.set_reset("voltagebutton", reset_voltage_divider);
     screens.set_reset("currentbutton", reset_current_divider);
+    screens.add_tool(voltage_descriptor());
+    screens.add_tool(current_descriptor());
 }
 
 } // namespace dividers

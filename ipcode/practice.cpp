@@ -9,9 +9,9 @@ namespace ipcode {
 
 namespace {
 
-using practice::Answer;
-using practice::Rng;
-using practice::Task;
+using engine::practice::Answer;
+using engine::practice::Rng;
+using engine::practice::Task;
 
 // The German of the screen's lines, by character + 1 (X first).
 constexpr const char* first_german[first_max + 2] = {
@@ -101,9 +101,36 @@ std::function<void(engine::World&)> keep(engine::World& w) {
 
 } // namespace
 
-const practice::Tasks& practice_tasks() {
-    static const practice::Tasks tasks{"ip", {{"meaning", make, show, nullptr}}, keep};
+const engine::practice::Tasks& practice_tasks() {
+    static const engine::practice::Tasks tasks{"ip", {{"meaning", make, show, nullptr}}, keep};
     return tasks;
 }
 
+namespace {
+
+// Practice puts its card where the legend stands and its choices where the meanings are written, which stay hidden
+// until the task is settled.
+engine::practice::Place place() {
+    engine::practice::Place p;
+    p.button_x = 1180;
+    p.button_y = 730;
+    p.card_x = 880;
+    p.card_y = 176;
+    p.card_w = 388;
+    p.card_h = 340;
+    p.keys_x = 1074;
+    p.keys_y = 562;
+    p.keys_dy = 56;
+    p.choices = {400, 436, 400, 548, 400, 660};
+    p.hidden = {"legend"};
+    p.locked = {"changeip1", "changeip2", "changeip3", "changeip4"};
+    return p;
+}
+
+} // namespace
+
+const engine::practice::Screen& practice_screen() {
+    static const engine::practice::Screen screen{practice_tasks(), place()};
+    return screen;
+}
 } // namespace ipcode

@@ -1,9 +1,8 @@
 #include "ipcode/screens.h"
 
 #include "engine/world.h"
-#include "ipcode/practice.h"
+#include "ipcode/descriptor.h"
 #include "ipcode/steppers.h"
-#include "practice/mode.h"
 #include "shell/buttons.h"
 
 namespace ipcode {
@@ -31,29 +30,11 @@ void layout(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
 }
 
-// Practice puts its card where the legend stands and its choices where the meanings are written, which stay hidden
-// until the task is settled.
-practice::Place place() {
-    practice::Place p;
-    p.button_x = 1180;
-    p.button_y = 730;
-    p.card_x = 880;
-    p.card_y = 176;
-    p.card_w = 388;
-    p.card_h = 340;
-    p.keys_x = 1074;
-    p.keys_y = 562;
-    p.keys_dy = 56;
-    p.choices = {400, 436, 400, 548, 400, 660};
-    p.hidden = {"legend"};
-    p.locked = {"changeip1", "changeip2", "changeip3", "changeip4"};
-    return p;
-}
-
 } // namespace
 
 void register_screens(engine::Screens& screens) {
-    screens.add({"iprotection", practice::with_practice(layout, practice_tasks(), place())});
+    screens.add({"iprotection", layout});
+    screens.add_tool(descriptor());
 }
 
 } // namespace ipcode

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "ipcode/codes.h"
 #include "ipcode/globals.h"
-#include "practice/round.h"
+#include "engine/practice.h"
 
 namespace ipcode {
 
@@ -35,7 +35,7 @@ void Stepper::draw(engine::Canvas& c) const {
     if (row_.character == Character::first) c.text(x - 200, y + 70, "IP", style);
     c.text(x, y + 70, character_text(v), style);
     // a practice task asks what it means
-    if (practice::task_open(world())) return;
+    if (engine::practice::task_open(world())) return;
     style.align = engine::Align::left;
     auto [ausgabe, ausgabe2] = lines();
     if (row_.character == Character::first) {

@@ -41,33 +41,6 @@ std::vector<std::string_view> unit_spellings(std::string_view unit) {
 
 } // namespace
 
-double three_digits(double v) {
-    if (v == 0 || !std::isfinite(v)) return v;
-    double e = std::floor(std::log10(std::abs(v)));
-    double scale = std::pow(10.0, e - 2);
-    double r = std::round(v / scale) * scale;
-    // 999.6 rounds up to 1000: one digit more, still three significant
-    return r;
-}
-
-std::string value_text(double v, const std::string& unit) {
-    static const char* prefixes[] = {"p", "n", "\u00b5", "m", "", "k", "M", "G"};
-    double r = three_digits(v);
-    if (r == 0 || !std::isfinite(r)) return "0 " + unit;
-    int e3 = static_cast<int>(std::floor(std::log10(std::abs(r)) / 3));
-    e3 = std::clamp(e3, -4, 3);
-    double m = r / std::pow(10.0, 3 * e3);
-    // 999.96 rounds to 1000 under one prefix: the next one takes it
-    if (std::abs(m) >= 999.5 && e3 < 3) {
-        ++e3;
-        m /= 1000;
-    }
-    int decimals = std::max(0, 2 - static_cast<int>(std::floor(std::log10(std::abs(m)) + 1e-12)));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, m);
-    return std::string(buf) + prefixes[e3 + 4] + " " + unit;
-}
-
 std::optional<double> read_answer(std::string_view text, std::string_view unit) {
     std::string_view s = trim(text);
     for (auto spelling : unit_spellings(unit))

@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/practice.h"
+
 namespace practice {
 
-// v rounded to three significant digits; 0 stays 0.
-double three_digits(double v);
-
-// v to three significant digits with its prefix and unit word, as an answer is shown: "24.6 Ohm", "1.63 Volt",
-// "37.5m Ampere", "4.70k Ohm".
-std::string value_text(double v, const std::string& unit);
+using engine::practice::three_digits;
+using engine::practice::value_text;
 
 // The number an answer stands for, its unit word (or the unit's symbol) taken off; nullopt when it reads as none.
 // unit: the task's unit word, "Volt", "Ampere" or "Ohm".

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/house.h"
+#include "engine/tool.h"
 #include "shell/buttons.h"
 #include "shell/value_text.h"
 #include "shell/working.h"
@@ -102,6 +103,17 @@ std::function<void(engine::World&)> with_practice(std::function<void(engine::Wor
     };
 }
 
+void furnish(engine::Screens& screens) {
+    for (auto* t : screens.tools())
+        for (auto& s : t->screens) {
+            auto* def = screens.find(s.name);
+            if (!def || !s.practice) continue;
+            engine::ScreenDef with = *def;
+            with.layout = with_practice(def->layout, s.practice->tasks, s.practice->place);
+            screens.add(std::move(with));
+        }
+}
+
 std::string task_line(engine::World& w) {
     auto* found = find_round(w);
     if (!found) return "";
@@ -150,6 +162,7 @@ void Card::on_create() {
                           static_cast<Key::Role>(static_cast<int>(Key::Role::choice1) + i), tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + place_.keys_dy, Key::Role::next, tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + 2 * place_.keys_dy, Key::Role::level, tasks_);
+    w.state<engine::practice::Shown>().task_open = false;
     if (r.practice == 1) {
         // entering a screen with practice on: its own round, or the one it had, back on the screen
         if (r.tasks != &tasks_ || r.screen != w.screen())
@@ -157,10 +170,14 @@ void Card::on_create() {
         else
             show(w);
     }
+    w.state<engine::practice::Shown>().task_open = task_open(w);
     apply_visibility();
 }
 
-void Card::step() { apply_visibility(); }
+void Card::step() {
+    world().state<engine::practice::Shown>().task_open = task_open(world());
+    apply_visibility();
+}
 
 void Card::apply_visibility() {
     auto& w = world();

@@ -9,7 +9,6 @@
 #include "engine/screens.h"
 #include "engine/world.h"
 #include "practice/round.h"
-#include "practice/task.h"
 
 namespace practice {
 
@@ -17,6 +16,10 @@ namespace practice {
 // do), the layout, then the card and its keys.
 std::function<void(engine::World&)> with_practice(std::function<void(engine::World&)> layout, const Tasks& tasks,
                                                   Place place);
+
+// Puts practice on every tool screen whose descriptor names its tasks. Once, after the tools (and the history's
+// buttons) are in.
+void furnish(engine::Screens& screens);
 
 // The card's lines as drawn, for the driver and the tests: the task's text ("Task 3 of 10: ..."), empty while
 // practice is off.

@@ -39,6 +39,8 @@ void settle(Round& r, bool right) {
     r.check = mix(r.check, right ? "+" : "-");
     // a first wrong try is a verdict too, though not the last word on the task
     r.verdicts.push_back({right, r.verdict});
+    // only the driver takes them; the program keeps the last few
+    if (r.verdicts.size() > 64) r.verdicts.erase(r.verdicts.begin());
 }
 
 } // namespace

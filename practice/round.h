@@ -8,10 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/practice.h"
 #include "engine/state.h"
-#include "practice/task.h"
 
 namespace practice {
+
+using engine::practice::Answer;
+using engine::practice::levels;
+using engine::practice::Place;
+using engine::practice::Rng;
+using engine::practice::Task;
+using engine::practice::TaskKind;
+using engine::practice::Tasks;
 
 inline constexpr int tasks_per_round = 10;
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/judge.h"
-#include "practice/series.h"
+#include "engine/practice.h"
 #include "shell/units.h"
 #include "shell/working.h"
 #include "stardelta/globals.h"
@@ -12,20 +11,20 @@ namespace stardelta {
 
 namespace {
 
-using practice::Answer;
-using practice::Rng;
-using practice::Task;
+using engine::practice::Answer;
+using engine::practice::Rng;
+using engine::practice::Task;
 
-std::string ohm(double r) { return practice::value_text(r, "Ohm"); }
+std::string ohm(double r) { return engine::practice::value_text(r, "Ohm"); }
 std::string bare(double r) { return shell::unit_display(r).text; }
 
 // Three values of the level: all alike (level 1), two alike (level 2) or all different (level 3).
 std::array<double, 3> draw_values(Rng& rng, int level) {
     const int series = level >= 3 ? 24 : 12;
     std::array<double, 3> v{};
-    v[0] = practice::resistance(rng, series, 1, 3);
-    v[1] = level == 1 ? v[0] : practice::resistance(rng, series, 1, 3);
-    v[2] = level <= 2 ? v[level == 1 ? 0 : 1] : practice::resistance(rng, series, 1, 3);
+    v[0] = engine::practice::resistance(rng, series, 1, 3);
+    v[1] = level == 1 ? v[0] : engine::practice::resistance(rng, series, 1, 3);
+    v[2] = level <= 2 ? v[level == 1 ? 0 : 1] : engine::practice::resistance(rng, series, 1, 3);
     if (level == 2) std::swap(v[rng.below(3)], v[2]);
     return v;
 }
@@ -113,10 +112,39 @@ std::function<void(engine::World&)> keep(engine::World& w) {
 
 } // namespace
 
-const practice::Tasks& practice_tasks(bool star_given) {
-    static const practice::Tasks star{"sd", {{"delta", from_star, show_star, nullptr}}, keep};
-    static const practice::Tasks delta{"ds", {{"star", from_delta, show_delta, nullptr}}, keep};
+const engine::practice::Tasks& practice_tasks(bool star_given) {
+    static const engine::practice::Tasks star{"sd", {{"delta", from_star, show_star, nullptr}}, keep};
+    static const engine::practice::Tasks delta{"ds", {{"star", from_delta, show_delta, nullptr}}, keep};
     return star_given ? star : delta;
 }
 
+namespace {
+
+// Practice puts its card where the formulas stand: they are the task's hint.
+engine::practice::Place place() {
+    engine::practice::Place p;
+    p.button_x = 1090;
+    p.button_y = 720;
+    p.card_x = 16;
+    p.card_y = 614;
+    p.card_w = 880;
+    p.card_h = 148;
+    p.keys_x = 1090; // the column of the screen's buttons
+    p.keys_y = 430;
+    p.keys_dy = 60;
+    // the conversion still leads to the other form, whose own round then puts its own task there
+    p.hidden = {"formulas", "starbutton", "deltabutton"};
+    p.results = {"stardelta_working"};
+    p.locked = {"widerstandRa", "widerstandRb", "widerstandRc", "widerstandRab", "widerstandRbc", "widerstandRac"};
+    p.frozen = {"undobutton", "redobutton"};
+    return p;
+}
+
+} // namespace
+
+const engine::practice::Screen& practice_screen(bool star_given) {
+    static const engine::practice::Screen star{practice_tasks(true), place()};
+    static const engine::practice::Screen delta{practice_tasks(false), place()};
+    return star_given ? star : delta;
+}
 } // namespace stardelta

@@ -1,13 +1,11 @@
 #include "stardelta/screens.h"
 
 #include "engine/world.h"
-#include "history/history.h"
-#include "practice/mode.h"
 #include "shell/buttons.h"
 #include "shell/working.h"
+#include "stardelta/descriptor.h"
 #include "stardelta/globals.h"
 #include "stardelta/network.h"
-#include "stardelta/practice.h"
 #include "stardelta/working.h"
 
 namespace stardelta {
@@ -63,7 +61,6 @@ void layout_star(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, true);
     w.create<shell::WorkingButton>(button_x, working_button_y);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_delta(engine::World& w) {
@@ -79,34 +76,13 @@ void layout_delta(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, false);
     w.create<shell::WorkingButton>(button_x, working_button_y);
-    history::add_buttons(w, history::row_from(16, 34));
-}
-
-// Practice puts its card where the formulas stand: they are the task's hint.
-practice::Place place() {
-    practice::Place p;
-    p.button_x = button_x;
-    p.button_y = 720;
-    p.card_x = 16;
-    p.card_y = 614;
-    p.card_w = 880;
-    p.card_h = 148;
-    p.keys_x = button_x;
-    p.keys_y = 430;
-    p.keys_dy = 60;
-    // the conversion still leads to the other form, whose own round then puts its own task there
-    p.hidden = {"formulas", "starbutton", "deltabutton"};
-    p.results = {"stardelta_working"};
-    p.locked = {"widerstandRa", "widerstandRb", "widerstandRc", "widerstandRab", "widerstandRbc", "widerstandRac"};
-    p.frozen = {"undobutton", "redobutton"};
-    return p;
 }
 
 } // namespace
 
 void register_screens(engine::Screens& screens) {
-    screens.add({"stardelta", practice::with_practice(layout_star, practice_tasks(true), place())});
-    screens.add({"deltastar", practice::with_practice(layout_delta, practice_tasks(false), place())});
+    screens.add({"stardelta", layout_star});
+    screens.add({"deltastar", layout_delta});
     // The entry button sets the text style itself; these only set the values.
     screens.set_reset("menu_stardelta", [](engine::World& w) {
         auto& g = w.state<Globals>();
@@ -117,6 +93,7 @@ void register_screens(engine::Screens& screens) {
     screens.set_reset("deltabutton", [](engine::World& w) { reset_delta(w.state<Globals>()); });
     screens.set_reset("transformbutton", [](engine::World& w) { delta_to_star(w.state<Globals>()); });
     screens.set_reset("transformbutton2", [](engine::World& w) { star_to_delta(w.state<Globals>()); });
+    screens.add_tool(descriptor());
 }
 
 } // namespace stardelta

@@ -13,11 +13,14 @@
 #include "dividers/practice.h"
 #include "driver/runner.h"
 #include "harness.h"
+#include "history/history.h"
 #include "ipcode/codes.h"
 #include "ipcode/practice.h"
 #include "practice/judge.h"
+#include "practice/link.h"
 #include "practice/mode.h"
 #include "practice/round.h"
+#include "share/tools.h"
 #include "shell/describe.h"
 #include "shell/units.h"
 #include "stardelta/practice.h"
@@ -610,8 +613,8 @@ TEST(PracticeMode, OffAgainTheScreenHoldsWhatTheLearnerHadBefore) {
 }
 
 TEST(PracticeDriver, TaskVerdictAndScoreLines) {
-    auto run = driver::run_script("goto stardelta\nframes 1\ntap @practicebutton\ndump\n"
-                                  "answer 1e9\ntap @answerbutton\ndump\nanswer 1e9\ntap @answerbutton\ndump\n");
+    auto run = support::run_script("goto stardelta\nframes 1\ntap @practicebutton\ndump\n"
+                                   "answer 1e9\ntap @answerbutton\ndump\nanswer 1e9\ntap @answerbutton\ndump\n");
     EXPECT_EQ(run.code, 0) << run.err;
     auto has = [&](const std::string& s) { return run.out.find(s) != std::string::npos; };
     EXPECT_TRUE(has("\nglobal practice 1\n")) << run.out.substr(0, 600);
@@ -621,8 +624,96 @@ TEST(PracticeDriver, TaskVerdictAndScoreLines) {
     EXPECT_TRUE(has("\nglobal score 0 0\n"));
     EXPECT_TRUE(has("\nglobal score 0 1\n"));
     // no practice line where no tool screen was shown
-    auto menu = driver::run_script("frames 1\ndump\n");
+    auto menu = support::run_script("frames 1\ndump\n");
     EXPECT_EQ(menu.out.find("global practice"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the teacher's link
+
+TEST(PracticeLink, EveryoneWhoOpensTheLinkGetsTheSameTasksInTheSameOrder) {
+    for (const char* screen : {"stardelta", "resistorcolorcode5", "iprotection"}) {
+        SCOPED_TRACE(screen);
+        test::Harness teacher(screen);
+        teacher.frame();
+        tap_kind(teacher, "practicebutton");
+        tap_kind(teacher, "levelbutton"); // level 2
+        auto& t = practice::round(teacher.world);
+        t.count = 5;
+        auto text = practice::link(teacher.world);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(text->substr(0, 2), "2x");
+        // the Share command hands the same link over
+        ASSERT_TRUE(share::offer(teacher.world).has_value());
+        EXPECT_EQ(teacher.dialogs.log.back().caption, *text);
+
+        for (int learner = 0; learner < 2; ++learner) {
+            test::Harness h("menu");
+            h.frames(learner * 7 + 1); // another moment, which would give another seed
+            ASSERT_TRUE(history::open_link(h.world, "https://example.org/eetoolbox/#" + *text));
+            h.frame();
+            EXPECT_EQ(h.world.screen(), screen);
+            auto& r = practice::round(h.world);
+            EXPECT_EQ(r.practice, 1);
+            EXPECT_EQ(r.level, 2);
+            EXPECT_EQ(r.seed, t.seed);
+            EXPECT_EQ(r.count, 5);
+            for (int i = 0; i < 5; ++i) {
+                auto mine = practice::make_task(*r.tasks, r.level, r.seed, i);
+                auto theirs = practice::make_task(*t.tasks, t.level, t.seed, i);
+                EXPECT_EQ(mine.question, theirs.question);
+                EXPECT_EQ(mine.setup, theirs.setup);
+            }
+            EXPECT_EQ(r.task.question, t.task.question);
+            EXPECT_NE(practice::set_name(r).find("x5"), std::string::npos) << practice::set_name(r);
+        }
+    }
+}
+
+TEST(PracticeLink, AlteredAndNewerLinksAreRefusedAndToolLinksStayAsTheyWere) {
+    test::Harness teacher("stardelta");
+    teacher.frame();
+    tap_kind(teacher, "practicebutton");
+    const std::string text = *practice::link(teacher.world);
+
+    std::string altered = text;
+    altered.back() = altered.back() == 'A' ? 'B' : 'A';
+    std::string newer = text;
+    newer[0] = '3';
+    for (const std::string& bad : {altered, newer, text.substr(0, text.size() - 1)}) {
+        SCOPED_TRACE(bad);
+        test::Harness h("menu");
+        h.frame();
+        history::open_link(h.world, bad);
+        h.frame();
+        EXPECT_EQ(h.world.screen(), "menu");
+        ASSERT_FALSE(h.messages().empty());
+        if (bad == newer) {
+            EXPECT_NE(h.messages().back().find("another version"), std::string::npos);
+        }
+        EXPECT_EQ(practice::round(h.world).practice, 0);
+    }
+
+    // practice off, Share makes the tool's own link as before
+    tap_kind(teacher, "practicebutton");
+    auto offered = share::offer(teacher.world);
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(teacher.dialogs.log.back().caption.substr(0, 2), "1s");
+}
+
+TEST(PracticeDriver, ShareAndOpenCarryPracticeLinks) {
+    auto made = support::run_script("goto iprotection\nframes 1\ntap @practicebutton\nshare\ndump\n");
+    EXPECT_EQ(made.code, 0) << made.err;
+    auto at = made.out.find("\nlink \"2x");
+    ASSERT_NE(at, std::string::npos) << made.out.substr(0, 400);
+    auto end = made.out.find('"', at + 8);
+    const std::string text = made.out.substr(at + 7, end - at - 7);
+    auto task = made.out.find("\ntask \"");
+    ASSERT_NE(task, std::string::npos);
+    const std::string task_line = made.out.substr(task, made.out.find('\n', task + 1) - task);
+    auto opened = support::run_script("frames 3\nopen " + text + "\nframes 1\ndump\n");
+    EXPECT_EQ(opened.code, 0) << opened.err;
+    EXPECT_NE(("\n" + opened.out).find("\nscreen iprotection\n"), std::string::npos) << opened.out.substr(0, 300);
+    EXPECT_NE(opened.out.find(task_line + "\n"), std::string::npos) << task_line;
 }
 
 } // namespace

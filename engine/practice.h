@@ -1,5 +1,7 @@
-// What a tool hands to practice: its task kinds (made from a seed and a level, put on the tool's screen, judged),
-// and the small generator every task is made with, so that one seed gives the same tasks on every platform.
+// What a tool hands to practice (practice/) through its descriptor: its task kinds (made from a seed and a level,
+// put on the tool's screen, judged), where the practice card stands on each screen, the small generator every task
+// is made with (so that one seed gives the same tasks on every platform), the preferred resistor values and the
+// three-digit answer text. The tools include this; practice/ does the rest.
 #pragma once
 
 #include <array>
@@ -9,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/state.h"
 #include "engine/world.h"
 
-namespace practice {
+namespace engine::practice {
 
 // splitmix64: the same numbers from the same seed everywhere, unlike the standard library's distributions.
 class Rng {
@@ -86,4 +89,44 @@ struct Tasks {
     std::function<std::function<void(engine::World&)>(engine::World&)> keep;
 };
 
-} // namespace practice
+// Whether a practice task waits for its answer on the screen shown: the tool hides the results that would give
+// it away. Kept by practice/ at every step.
+struct Shown : State {
+    bool task_open = false;
+};
+inline bool task_open(World& w) { return w.state<Shown>().task_open; }
+
+// One tool screen's practice, as its descriptor names it.
+struct Screen {
+    const Tasks& tasks;
+    Place place;
+};
+
+// v rounded to three significant digits; 0 stays 0.
+double three_digits(double v);
+// v to three significant digits with its prefix and unit word, as an answer is shown: "24.6 Ohm", "1.63 Volt",
+// "37.5m Ampere", "4.70k Ohm".
+std::string value_text(double v, const std::string& unit);
+
+// The preferred values of resistors (IEC 60063) as three-digit mantissas, 100 to 976.
+inline constexpr std::array<int, 12> e12{100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820};
+inline constexpr std::array<int, 24> e24{100, 110, 120, 130, 150, 160, 180, 200, 220, 240, 270, 300,
+                                         330, 360, 390, 430, 470, 510, 560, 620, 680, 750, 820, 910};
+inline constexpr std::array<int, 96> e96{
+    100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130, 133, 137, 140, 143, 147, 150, 154, 158,
+    162, 165, 169, 174, 178, 182, 187, 191, 196, 200, 205, 210, 215, 221, 226, 232, 237, 243, 249, 255,
+    261, 267, 274, 280, 287, 294, 301, 309, 316, 324, 332, 340, 348, 357, 365, 374, 383, 392, 402, 412,
+    422, 432, 442, 453, 464, 475, 487, 499, 511, 523, 536, 549, 562, 576, 590, 604, 619, 634, 649, 665,
+    681, 698, 715, 732, 750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976};
+
+// E48: every second value of E96.
+inline int e48_at(int i) { return e96[static_cast<std::size_t>(2 * i)]; }
+
+// A resistance of the series (12, 24, 48 or 96) in ohms, from the decade lowest to highest: the mantissa / 100
+// times 10^decade, so decade 2 gives 100 to 976 ohms.
+double resistance(Rng& rng, int series, int lowest, int highest);
+
+// The source voltages of a learner's bench and batteries, 1.5 to 48 V.
+inline constexpr std::array<double, 12> voltages{1.5, 3, 4.5, 5, 6, 9, 12, 15, 18, 24, 36, 48};
+
+} // namespace engine::practice
