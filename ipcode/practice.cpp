@@ -112,14 +112,14 @@ namespace {
 // until the task is settled.
 engine::practice::Place place() {
     engine::practice::Place p;
-    p.button_x = 1180;
+    p.button_x = 760;
     p.button_y = 730;
     p.card_x = 880;
     p.card_y = 176;
     p.card_w = 388;
-    p.card_h = 340;
+    p.card_h = 330;
     p.keys_x = 1074;
-    p.keys_y = 562;
+    p.keys_y = 540;
     p.keys_dy = 56;
     p.choices = {400, 436, 400, 548, 400, 660};
     p.hidden = {"legend"};

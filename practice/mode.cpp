@@ -1,5 +1,7 @@
 #include "practice/mode.h"
 
+#include "practice/link.h"
+
 #include <algorithm>
 #include <map>
 
@@ -88,6 +90,7 @@ std::vector<Line> card_lines(engine::World& w, const Place& p) {
     }
     if (r.phase == Round::Phase::settled)
         for (auto& l : r.task.working) add_wrapped(out, l, label, width);
+    if (!r.note.empty()) add_wrapped(out, r.note, {engine::accent, engine::Font::label, engine::Align::left}, width);
     return out;
 }
 
@@ -162,6 +165,7 @@ void Card::on_create() {
                           static_cast<Key::Role>(static_cast<int>(Key::Role::choice1) + i), tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + place_.keys_dy, Key::Role::next, tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + 2 * place_.keys_dy, Key::Role::level, tasks_);
+    w.create<Key>(place_.keys_x, place_.keys_y + 3 * place_.keys_dy, Key::Role::share, tasks_);
     w.state<engine::practice::Shown>().task_open = false;
     if (r.practice == 1) {
         // entering a screen with practice on: its own round, or the one it had, back on the screen
@@ -237,6 +241,8 @@ Key::Key(Role role, const Tasks& tasks)
               return "nextbutton";
           case Role::level:
               return "levelbutton";
+          case Role::share:
+              return "practicesharebutton";
           }
           return "practicebutton";
       }()),
@@ -258,6 +264,7 @@ void Key::on_create() {
         break;
     case Role::next:
     case Role::level:
+    case Role::share:
         set_picture(narrow() ? "practicekey2_narrow_sprite" : "practicekey2_sprite");
         break;
     }
@@ -304,6 +311,15 @@ void Key::on_press() {
     case Role::level:
         start(w, tasks_, r.level % levels + 1, fresh_seed(w));
         break;
+    case Role::share:
+        if (auto text = link(w)) {
+            auto offer = w.offer_link(*text);
+            r.note = offer.offered == engine::Offered::copied   ? "Link of the set copied/Link der Aufgaben kopiert"
+                     : offer.offered == engine::Offered::shared ? "Link of the set shared/Link der Aufgaben geteilt"
+                     : offer.offered == engine::Offered::failed ? "Link not copied/Link nicht kopiert"
+                                                                : "";
+        }
+        break;
     }
 }
 
@@ -333,6 +349,10 @@ void Key::step() {
         break;
     case Role::level:
         visible = on;
+        break;
+    case Role::share:
+        // where the screen has no Share button of its own
+        visible = on && !w.find("sharebutton");
         break;
     }
 }
@@ -366,6 +386,9 @@ void Key::draw(engine::Canvas& c) const {
         break;
     case Role::level:
         label("Level/Stufe " + std::to_string(r.level), engine::ink);
+        break;
+    case Role::share:
+        label("Share set/Teilen", engine::ink);
         break;
     case Role::choice1:
     case Role::choice2:

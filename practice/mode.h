@@ -57,7 +57,7 @@ private:
 // The keys of the card. Each is shown only where it is of use.
 class Key : public engine::Element {
 public:
-    enum class Role { practice, answer, check, choice1, choice2, choice3, next, level };
+    enum class Role { practice, answer, check, choice1, choice2, choice3, next, level, share };
     Key(Role role, const Tasks& tasks);
     bool takes_focus() const override { return visible; }
     void on_create() override;

@@ -96,6 +96,7 @@ void start(engine::World& w, const Tasks& tasks, int level, std::uint64_t seed, 
     r.index = r.right = r.done = r.first_try = r.tries = 0;
     r.phase = Round::Phase::asking;
     r.verdict.clear();
+    r.note.clear();
     r.check = mix(2166136261u, set_name(r));
     ++r.rounds;
     r.task = make_task(tasks, level, seed, 0);
@@ -156,6 +157,7 @@ void next(engine::World& w) {
     }
     ++r.index;
     r.tries = 0;
+    r.note.clear();
     r.phase = Round::Phase::asking;
     r.verdict.clear();
     r.task = make_task(*r.tasks, r.level, r.seed, r.index);

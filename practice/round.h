@@ -42,6 +42,7 @@ struct Round : engine::State {
     Phase phase = Phase::asking;
     bool last_right = false;
     std::string verdict;     // as shown, "English/Deutsch"; empty before the first answer
+    std::string note;        // what became of the set's link, until the next task
     std::uint32_t check = 0; // changes with every answer: a typo check of a result line, no proof
     int rounds = 0;          // rounds started in this world, mixed into the next seed
     Task task;
