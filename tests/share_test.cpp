@@ -166,6 +166,32 @@ TEST(ShareLink, EveryContentDecodesToItself) {
         }
 }
 
+// Links made by an earlier build keep opening: fixed texts decode to their known content and encode back to
+// themselves, so a changed layout or checksum cannot pass by changing both sides at once.
+TEST(ShareLink, LinksOfAnEarlierBuildStillOpen) {
+    Content circuit;
+    circuit.tool = Tool::circuit;
+    circuit.cells = {{20, 2, 1, 470}, {21, 0, 11, 12}};
+    Content logic;
+    logic.tool = Tool::logic;
+    logic.parts = {{6, 1, 300, 350, 0, 0, 2, 1, 0}, {0, 2, 560, 400, 1, 0, 0, 0, 0}};
+    Content star;
+    star.tool = Tool::stardelta;
+    star.trans_ra = 10, star.trans_rb = 22, star.trans_rc = 4700;
+    star.trans_rab = star.trans_rbc = star.trans_rac = 1;
+    const std::pair<const char*, Content> fixed[] = {
+        {"1cAUGELAECUIBfCqEAyA", circuit},
+        {"1lAauGgNsCLfy9kCHYAAEhXTWg", logic},
+        {"1sAc93sdyAAwgLQAXxAAwAAwAAwA", star},
+    };
+    for (auto& [text, content] : fixed) {
+        auto d = share::decode(text);
+        ASSERT_EQ(d.error, Error::none) << text << ": " << share::error_name(d.error);
+        EXPECT_TRUE(d.content == content) << text;
+        EXPECT_EQ(share::encode(content), text);
+    }
+}
+
 // The state a link is made from, on a real screen after some frames, is the state it opens to; both worlds then go
 // on alike, frame for frame.
 TEST(ShareLink, EveryLinkOpensToTheStateItWasMadeFrom) {
