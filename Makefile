@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 # circuit editor's results are checked against, and an X server for the test of the real window.
 TEST_DEPS = desktop-file-utils appstream debhelper lintian ngspice xvfb
 
-.PHONY: all deps build run test sanitize bench fuzz soak install deb screenshots web web-serve web-test clean
+.PHONY: all deps build run test check sanitize bench fuzz soak install deb screenshots web web-serve web-test clean
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 test: build
 	@sh tools/install-deps.sh $(TEST_DEPS)
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
+
+# The edit loop: every test but the Debian package's build (labelled `package`), which `make test` runs too.
+check: build
+	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS) -LE package
 
 # The tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "circuit/names.h"
 #include "circuit/parts.h"
 #include "engine/house.h"
 #include "engine/number_text.h"
@@ -42,15 +43,53 @@ double reading(double v) {
     return std::round(v * scale) / scale;
 }
 
-// What stands beside a part: three significant digits, as a meter's display ("864m Ampere", "10.30 Volt").
-double shown(double v) {
-    if (v == 0 || !std::isfinite(v)) return 0;
-    double scale = std::pow(10.0, 2 - std::floor(std::log10(std::abs(v))));
-    return std::round(v * scale) / scale;
+} // namespace
+
+std::string reading_text(double v) {
+    if (!std::isfinite(v)) return "0";
+    v = std::abs(v);
+    if (v == 0) return "0";
+    static constexpr const char* prefixes[] = {"f", "p", "n", "mikro", "m", "", "k", "M", "G", "T"};
+    int k = static_cast<int>(std::floor(std::log10(v) / 3)) + 5; // the prefix that leaves 1 <= number < 1000
+    double n = 0;
+    int decimals = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        n = v / std::pow(10.0, 3 * (k - 5));
+        if (n < 1 && k > 0) { // log10's rounding at a power of ten
+            --k;
+            continue;
+        }
+        int digits = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        decimals = 3 - digits;
+        double scale = std::pow(10.0, decimals);
+        n = std::round(n * scale) / scale;
+        if (n >= 1000 && k < 9) { // 999.6 rounds up into the next prefix
+            ++k;
+            continue;
+        }
+        break;
+    }
+    if (k < 0 || k > 9) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3g", v);
+        return buf;
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
+    std::string text = buf;
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text + prefixes[k];
 }
 
-std::string amperes(double i) { return shell::with_unit(std::abs(shown(i)), "Ampere"); }
-std::string volts(double u) { return shell::with_unit(std::abs(shown(u)), "Volt"); }
+namespace {
+
+std::string amperes(double i) { return reading_text(i) + " Ampere"; }
+std::string volts(double u) { return reading_text(u) + " Volt"; }
+std::string watts(double p) { return reading_text(p) + " Watt"; }
+std::string ohms(double r) { return reading_text(r) + " Ohm"; }
 
 std::vector<Component*> components_of(engine::World& w) {
     std::vector<Component*> out;
@@ -58,15 +97,6 @@ std::vector<Component*> components_of(engine::World& w) {
         if (auto* p = dynamic_cast<Component*>(e.get()); p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
             out.push_back(p);
     return out;
-}
-
-std::string part_name(const Part& p) {
-    return std::string(p.row->english) + "/" + p.row->german + " " + std::to_string(p.cell);
-}
-
-// The part as the plot's title names it: its kind and its cell.
-std::string plot_title(const Part& p) {
-    return std::string(p.row->english) + "/" + p.row->german + ", cell/Feld " + std::to_string(p.cell);
 }
 
 bool is(const Component& p, const char* kind) { return std::string_view(p.row().kind) == kind; }
@@ -298,13 +328,13 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
                 c.line(x1, y1, x2, y2, 3, engine::signal_red);
         }
     }
-    if (!p.shown) return;
     bool h = p.picture() == p.row().horizontal;
+    if (!p.shown) return;
     auto current = amperes(p.current), voltage = volts(p.voltage);
     if (h) {
         // the number above its unit word, as the values stand: the current below the lead on the left, the voltage
         // above it on the right where the value's text leaves room, else below on the right
-        auto number = shell::unit_display(std::abs(shown(p.voltage))).text;
+        auto number = reading_text(p.voltage);
         double wv = std::max(shell::estimated_text_width(number, engine::Font::label),
                              shell::estimated_text_width("Volt", engine::Font::label));
         bool above_free = true;
@@ -314,7 +344,7 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
                                  shell::estimated_text_width(p.row().unit, engine::Font::label));
             above_free = at.dx + w0 + 8 < 62 - wv;
         }
-        auto amps = shell::unit_display(std::abs(shown(p.current))).text;
+        auto amps = reading_text(p.current);
         double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
                              shell::estimated_text_width("Ampere", engine::Font::label));
         if (above_free) {
@@ -351,16 +381,12 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
         // a supply's + sign stands upper left: its readings go lower left, below the plates
         bool supply = is(p, "Supply") || is(p, "Supply2");
         if (corner && p.x - 12 - wide < 0 && supply) {
-            plate_block(c, p.x - 14, p.y + 0, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
-                        engine::Align::right, engine::accent);
-            plate_block(c, p.x - 14, p.y + 31, shell::unit_display(std::abs(shown(p.voltage))).text, "Volt",
-                        engine::Align::right, volt_colour);
+            plate_block(c, p.x - 14, p.y + 0, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
+            plate_block(c, p.x - 14, p.y + 31, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
         } else if (corner && p.x - 12 - wide < 0) {
             // in the grid's first column the margin is narrow: each number above its unit word, left of the lead
-            plate_block(c, p.x - 10, p.y - 66, shell::unit_display(std::abs(shown(p.current))).text, "Ampere",
-                        engine::Align::right, engine::accent);
-            plate_block(c, p.x - 10, p.y + 12, shell::unit_display(std::abs(shown(p.voltage))).text, "Volt",
-                        engine::Align::right, volt_colour);
+            plate_block(c, p.x - 10, p.y - 66, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
+            plate_block(c, p.x - 10, p.y + 12, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
         } else if (corner && supply) {
             plate_text(c, p.x - 14, p.y + 12, current, engine::Align::right, engine::accent);
             plate_text(c, p.x - 14, p.y + 31, voltage, engine::Align::right, volt_colour);
@@ -418,7 +444,7 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
 // U and I of the part followed over the last 20 seconds, each in its own strip and to its own scale, with the
 // latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
 void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, const Part* followed,
-               const std::vector<Sample>& samples, double now) {
+               const std::string& title, const std::vector<Sample>& samples, double now) {
     c.rect(l, t, pw, ph, engine::paper, 1, 6);
     for (auto [x1, y1, x2, y2] :
          {std::array{l, t, l + pw, t}, {l + pw, t, l + pw, t + ph}, {l + pw, t + ph, l, t + ph}, {l, t + ph, l, t}})
@@ -433,7 +459,7 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
         return;
     }
     bool tall = ph >= 100;
-    c.text(l + 8, t + (tall ? 2 : -2), plot_title(*followed), caption);
+    c.text(l + 8, t + (tall ? 2 : -2), named_kind(followed->row->kind, title), caption);
     const double value_w = 104; // "999.99mikro Ampere" breaks to two lines; the common readings fit
     const double inner_l = l + 24, inner_r = l + pw - value_w - 8;
     const double top = t + (tall ? 26 : 17), bottom = t + ph - (tall ? 22 : 2);
@@ -490,7 +516,7 @@ void MeasureView::draw(engine::Canvas& c) const {
     std::vector<std::string> lines;
     // the first fault in English and German, one line each, and how many more there are
     if (!faults_.empty()) {
-        const std::string& line = faults_.front().line;
+        const std::string line = fault_text(faults_.front(), net_);
         auto slash = line.find('/');
         std::vector<std::string> halves{line.substr(0, slash + 1),
                                         slash == std::string::npos ? "" : line.substr(slash + 1)};
@@ -513,9 +539,9 @@ void MeasureView::draw(engine::Canvas& c) const {
     for (auto& p : net_.parts)
         if (!blown && p.row->model == Model::fuse && !p.closed) blown = p.cell;
     if (!working && lines.empty() && blown) {
-        auto cell = std::to_string(blown);
-        lines = {"Fuse in cell " + cell + " blew: change its value to renew it/",
-                 "Sicherung in Feld " + cell + " durchgebrannt: Wert \u00e4ndern"};
+        auto name = learner_names(net_)[blown];
+        lines = {"Fuse " + name + " blew: change its value to renew it/",
+                 "Sicherung " + name + " durchgebrannt: Wert \u00e4ndern"};
     } else if (!working && lines.empty()) {
         lines = {"Measure: hold a switch to open or close it/",
                  "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
@@ -542,7 +568,46 @@ void MeasureView::draw(engine::Canvas& c) const {
     const Part* followed = nullptr;
     for (auto& p : net_.parts)
         if (p.cell == selected_) followed = &p;
-    draw_plot(c, l, t, pw, ph, followed, samples_, t_);
+    draw_plot(c, l, t, pw, ph, followed, followed ? learner_names(net_)[followed->cell] : "", samples_, t_);
+}
+
+// --- the faults, by the parts' names ---
+
+std::string fault_text(const Fault& f, const Network& n) {
+    auto names = learner_names(n);
+    auto kind_on = [&](int cell) -> std::string_view {
+        for (auto& p : n.parts)
+            if (p.cell == cell) return p.row->kind;
+        return "";
+    };
+    auto listed = [&](const char* separator) {
+        std::string out;
+        for (std::size_t i = 0; i < f.cells.size(); ++i) out += (i ? separator : "") + names[f.cells[i]];
+        return out;
+    };
+    bool known = !f.cells.empty();
+    for (int cell : f.cells) known = known && cell >= 1 && cell <= cells && !names[cell].empty();
+    if (!known) return f.line;
+    const bool many = f.cells.size() > 1;
+    switch (f.type) {
+    case Fault::Type::short_circuit: {
+        auto both = named_kind(kind_on(f.cells[0]), names[f.cells[0]]);
+        auto slash = both.find('/');
+        return "short circuit: " + both.substr(0, slash) + "/Kurzschluss: " + both.substr(slash + 1);
+    }
+    case Fault::Type::parallel_supplies:
+        return "supplies of different values in parallel: " + listed(" and ") +
+               "/verschiedene Spannungen parallel: " + listed(" und ");
+    case Fault::Type::open_end:
+        return "open end: " + listed(", ") + ", no current/offenes Ende: " + listed(", ") + ", kein Strom";
+    case Fault::Type::no_supply_loop:
+        return "loop with no supply: " + listed(", ") + ", all 0/Ring ohne Quelle: " + listed(", ") + ", alles 0";
+    case Fault::Type::floating_island:
+        return std::string(many ? "floating island: " : "floating part: ") + listed(", ") + " joined to no supply/" +
+               (many ? "lose Insel: " : "loses Teil: ") + listed(", ") + " ohne Quelle";
+    default:
+        return f.line;
+    }
 }
 
 // --- the laws, with the working ---
@@ -562,11 +627,12 @@ std::vector<std::string> laws_for(const Network& n, const Solution& s, std::size
     if (i >= n.parts.size() || s.current.size() != n.parts.size()) return out;
     const Part& p = n.parts[i];
     const double u = s.voltage[i], c = p.open_end ? 0 : s.current[i];
-    const std::string name = part_name(p) + ": ";
+    const auto names = learner_names(n);
+    const std::string name = names[p.cell] + ": ";
     switch (p.row->model) {
     case Model::resistor:
     case Model::lamp:
-        out.push_back(name + "U = I x R = " + amperes(c) + " x " + shell::with_unit(p.value, "Ohm") + " = " + volts(u));
+        out.push_back(name + "U = I x R = " + amperes(c) + " x " + ohms(p.value) + " = " + volts(u));
         break;
     case Model::supply:
         out.push_back(name + "U = " + volts(u) + ", I = " + amperes(c));

@@ -83,6 +83,14 @@ bool draw_measured_picture(engine::Canvas& c, const Component& p);
 // With the Measure view on: the part's current and voltage beside it and the arrows of its current.
 void draw_measurement(engine::Canvas& c, const Component& p);
 
+// A reading as it stands beside a part: three significant digits with the unit display's prefixes, never padded
+// ("34.3m", "14.9", "1.2", "500mikro"); the magnitude, for the arrows and the signs give the direction.
+std::string reading_text(double v);
+
+// What a fault line says, with the parts named as the grid shows them: "short circuit: Battery G1/Kurzschluss:
+// Batterie G1".
+std::string fault_text(const Fault& f, const Network& n);
+
 // The working's lines for one part of a solved network: Ohm's law with the values, Kirchhoff's current law at a
 // junction it touches and the voltage law around a loop through it.
 std::vector<std::string> laws_for(const Network& n, const Solution& s, std::size_t part);

@@ -6,6 +6,7 @@
 
 #include "circuit/grid.h"
 #include "circuit/measure.h"
+#include "circuit/names.h"
 #include "engine/house.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
@@ -272,11 +273,21 @@ void Component::fields(engine::FieldWriter& out) const {
     if (kind == "lamp") out.number("hell", hell);
     if (kind == "fuseob") out.number("durchgebrannt", durchgebrannt);
     if (kind == "switchob") out.number("geschlossen", geschlossen);
+    if (selffeld && measure_on(world())) out.text("name", learner_name(world(), selffeld));
 }
 
 void Component::focus_stops(std::vector<engine::FocusStop>& out) const {
     auto s = placed_stop(*this);
     s.long_press = k_.caption != nullptr;
+    if (selffeld) {
+        // named as the diagram names it, with the value it shows and, measured, what it reads
+        s.name = named_kind(k_.kind, learner_name(world(), selffeld));
+        if (k_.caption) s.value = einheitenanzeige + " " + k_.unit;
+        if (shown) {
+            auto reading = reading_text(current) + " Ampere " + reading_text(voltage) + " Volt";
+            s.value += (s.value.empty() ? "" : ", ") + reading;
+        }
+    }
     out.push_back(s);
 }
 

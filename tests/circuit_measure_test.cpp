@@ -9,6 +9,7 @@
 
 #include "circuit/calculator.h"
 #include "circuit/measure.h"
+#include "circuit/names.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
 #include "driver/runner.h"
@@ -114,7 +115,7 @@ TEST(Measure, ReadingsOfEachPartInTheDumpAndBesideIt) {
     std::vector<std::string> texts;
     for (auto& op : h.world.canvas().ops())
         if (op.type == engine::DrawOp::Type::text) texts.push_back(op.name);
-    for (auto* t : {"1.09 Ampere", "1.09 Volt", "10.90", "Volt", "Ampere", "12"})
+    for (auto* t : {"1.09 Ampere", "1.09 Volt", "10.9", "Volt", "Ampere", "12"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
     for (auto& t : texts) EXPECT_EQ(t.find("nan"), std::string::npos) << t;
 
@@ -167,6 +168,42 @@ TEST(Measure, SolvedModelsOfEachKind) {
         EXPECT_NEAR(p->strom, c.strom, 1e-3 + 1e-3 * c.strom);
         EXPECT_NEAR(p->spannung, c.spannung, 2e-3 * std::max(1.0, c.spannung));
     }
+}
+
+// ---------------------------------------------------------------- names
+
+TEST(Names, NumberedByKindInReadingOrderAndUsedWhereAPartIsNamed) {
+    // both supplies are G, both diodes D; row by row from the top left
+    test::Harness h;
+    test::place_grid(h, {"BRWDHW...", "W.C..F..Q", "WSWRdLRRW"});
+    const std::map<int, std::string> expected = {{1, "G1"},  {2, "R1"},  {4, "D1"},  {5, "E1"},  {12, "C1"},
+                                                 {15, "F1"}, {18, "G2"}, {20, "S1"}, {22, "R2"}, {23, "D2"},
+                                                 {24, "L1"}, {25, "R3"}, {26, "R4"}};
+    for (int cell = 0; cell <= circuit::cells + 1; ++cell) {
+        auto e = expected.find(cell);
+        EXPECT_EQ(circuit::learner_name(h.world, cell), e == expected.end() ? "" : e->second) << cell;
+    }
+    EXPECT_EQ(circuit::named_kind("Supply", "G1"), "Battery G1/Batterie G1"); // the strip's card's word
+    // a part taken away renumbers those after it
+    h.drag(circuit::centre_x(2), circuit::centre_y(2), h.find("delete")->x, h.find("delete")->y);
+    EXPECT_EQ(circuit::learner_name(h.world, 22), "R1");
+
+    // the fault line and the driver's dump say the names
+    std::ostringstream out, err;
+    driver::Runner r(out, err);
+    r.run(driver::parse_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @leiter_menu 128 256\n"
+                               "drag @leiter_menu 256 256\ndrag @Widerstand_menu 384 256\ndrag @leiter_menu 512 256\n"
+                               "drag @leiter_menu 128 384\ndrag @supply_menu 256 384\ndrag @lamp_menu 512 384\n"
+                               "drag @leiter_menu 128 512\ndrag @leiter_menu 256 512\ndrag @leiter_menu 384 512\n"
+                               "drag @leiter_menu 512 512\nframes 2\ndump\nclick @measurebutton\nframes 2\ndump\n"));
+    auto text = out.str();
+    auto on = text.find("global messen 1");
+    ASSERT_NE(on, std::string::npos) << err.str();
+    EXPECT_EQ(text.substr(0, on).find("name=\""), std::string::npos); // only with the view on
+    EXPECT_NE(text.find("selffeld=11 ", on), std::string::npos);
+    EXPECT_NE(text.find("name=\"G1\"", on), std::string::npos);
+    EXPECT_NE(text.find("name=\"R1\"", on), std::string::npos);
+    EXPECT_NE(text.find("\"short circuit: Battery G1/\"", on), std::string::npos) << text.substr(on);
 }
 
 // ---------------------------------------------------------------- faults
@@ -382,7 +419,7 @@ TEST(Measure, WithTheWorkingTheLawsOfThePartLastTouched) {
     auto laws = circuit::laws_for(v.network(), v.solution(), part);
     ASSERT_EQ(laws.size(), 3u);
     // 10 Ohm in series with 10 and 40 Ohm side by side: 12 / 18 Ampere, shared 4 to 1
-    EXPECT_EQ(laws[0], "Resistor/Widerstand 12: U = I x R = 533m Ampere x 10 Ohm = 5.33 Volt");
+    EXPECT_EQ(laws[0], "R2: U = I x R = 533m Ampere x 10 Ohm = 5.33 Volt");
     EXPECT_EQ(laws[1], "KCL/Knotenregel: in 667m Ampere = out/ab 533m Ampere + 133m Ampere");
     EXPECT_EQ(laws[2].rfind("KVL/Maschenregel: ", 0), 0u);
     EXPECT_NE(laws[2].find("= 0 Volt"), std::string::npos) << laws[2];

@@ -6,7 +6,10 @@
 #include <SDL_image.h>
 
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -32,14 +35,63 @@ bool have(const char* tool) {
     return run(std::string("command -v ") + tool, out) == 0;
 }
 
+// The package is built in a folder of its own under the system's temporary folder, named after this process, so
+// that nothing of it stands where the build tree's binaries are linked. It goes away however the test ends: on
+// return, on a failed assertion, on Ctrl+C or a timeout's SIGTERM; a folder left by a killed run (SIGKILL) is
+// taken away by the next run once its process is gone.
+constexpr const char* work_prefix = "eetoolbox-package-test-";
+char work_dir[4096];
+
+void remove_work_dir() {
+    if (!work_dir[0]) return;
+    std::error_code ec;
+    fs::remove_all(work_dir, ec);
+    work_dir[0] = 0;
+}
+
+extern "C" void on_stop_signal(int sig) {
+    remove_work_dir();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void remove_left_overs(const fs::path& tmp) {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(tmp, ec)) {
+        auto name = e.path().filename().string();
+        if (name.rfind(work_prefix, 0) != 0) continue;
+        auto pid = static_cast<pid_t>(std::atol(name.c_str() + std::string(work_prefix).size()));
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    }
+}
+
+struct WorkDir {
+    fs::path path;
+    WorkDir() {
+        auto tmp = fs::temp_directory_path();
+        remove_left_overs(tmp);
+        auto pattern = (tmp / (work_prefix + std::to_string(getpid()) + "-XXXXXX")).string();
+        if (pattern.size() >= sizeof work_dir || !mkdtemp(pattern.data())) return;
+        path = pattern;
+        pattern.copy(work_dir, pattern.size());
+        work_dir[pattern.size()] = 0;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_stop_signal);
+    }
+    ~WorkDir() {
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+        remove_work_dir();
+    }
+};
+
 TEST(Package, DebianPackageIsLintianCleanAndItsProgramRuns) {
 #ifdef EE_SANITIZE_BUILD
     GTEST_SKIP() << "the package is built and checked by the plain build's tests";
 #endif
     if (!have("dpkg-buildpackage") || !have("dh")) GTEST_SKIP() << "debhelper is not installed";
     ASSERT_TRUE(have("lintian")) << "the test command installs lintian with debhelper";
-    auto out = fs::path(EE_BUILD_DIR) / "package_test";
-    fs::remove_all(out);
+    WorkDir work;
+    ASSERT_FALSE(work.path.empty()) << "no temporary folder could be made";
+    auto out = work.path;
     std::string log;
     // make-deb runs lintian and fails on any error or warning; its last line is the package.
     int status = run("JOBS=4 sh " + std::string(EE_SOURCE_DIR) + "/tools/make-deb.sh " + out.string(), log);
@@ -76,7 +128,6 @@ TEST(Package, DebianPackageIsLintianCleanAndItsProgramRuns) {
     ASSERT_NE(s, nullptr) << IMG_GetError();
     EXPECT_EQ(s->w, 1280);
     SDL_FreeSurface(s);
-    fs::remove_all(out);
 }
 
 } // namespace
