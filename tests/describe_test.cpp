@@ -142,9 +142,13 @@ TEST(Describe, TogglesFaintButtonsBandsSwitchesAndLampsSayTheirState) {
     ASSERT_TRUE(app::open_screen(c.world, "resistorcolorcode4"));
     c.frame();
     d = shell::describe(c.world);
+    int bands = 0;
     for (auto& e : d.elements) {
-        if (e.kind.rfind("color_band", 0) == 0) EXPECT_FALSE(e.state.empty()) << e.kind;
+        if (e.kind.rfind("color_band", 0) != 0) continue;
+        ++bands;
+        EXPECT_FALSE(e.state.empty()) << e.kind;
     }
+    EXPECT_EQ(bands, 4);
 
     test::Harness l;
     ASSERT_TRUE(app::open_screen(l.world, "easylogic"));
