@@ -791,8 +791,21 @@
     readyResolve();
   });
 
-  // The offline copy is fetched once the first screen is complete, so that it does not compete with it.
+  // The offline copy is fetched once the first screen is complete, so that it does not compete with it. The worker
+  // is registered under the build's version, read from the published sw.js past every cache: a new build is a new
+  // address, fetched whole, whatever the dates of its files (a copy kept with older times gets 304 for the same
+  // address). Offline the registration there is stays.
+  async function registerWorker() {
+    let version = null;
+    try {
+      const r = await fetch('sw.js', { cache: 'no-store' });
+      if (r.ok) version = ((await r.text()).match(/const VERSION = '([^']+)'/) || [])[1] || null;
+    } catch (e) {
+      return; // offline: the copy kept serves
+    }
+    await navigator.serviceWorker.register(version ? 'sw.js?v=' + encodeURIComponent(version) : 'sw.js');
+  }
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    ready.then(() => window.eetoolbox.settled()).then(() =>
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e)));
+    ready.then(() => window.eetoolbox.settled()).then(registerWorker)
+      .catch((e) => console.warn('offline copy unavailable: ' + e));
 })();
