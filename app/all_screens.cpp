@@ -3,6 +3,7 @@
 #include "circuit/screens.h"
 #include "colorcode/screens.h"
 #include "dividers/screens.h"
+#include "history/history.h"
 #include "ipcode/screens.h"
 #include "logic/screens.h"
 #include "shell/menus.h"
@@ -21,6 +22,7 @@ engine::Screens all_screens() {
     dividers::register_screens(s);
     stardelta::register_screens(s);
     ipcode::register_screens(s);
+    history::furnish(s);
     return s;
 }
 

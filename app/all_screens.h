@@ -1,4 +1,5 @@
-// Every screen of the program and every tool's entry reset.
+// Every screen of the program, every tool's entry reset and descriptor, handed to the shared rooms: a new tool is
+// one line here.
 #pragma once
 
 #include "engine/screens.h"

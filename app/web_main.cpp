@@ -36,7 +36,7 @@ const std::string& run_script(const std::string& text) {
     auto& p = *program;
     std::ostringstream out, err;
     p.host.close_panels();
-    auto runner = std::make_unique<driver::Runner>(out, err);
+    auto runner = std::make_unique<driver::Runner>(out, err, p.screens);
     runner->run(text);
     p.host.show(runner->world());
     p.host.set_zoom(runner->zoom());

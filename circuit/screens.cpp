@@ -1,13 +1,13 @@
 #include "circuit/screens.h"
 
 #include "circuit/calculator.h"
+#include "circuit/descriptor.h"
 #include "circuit/grid.h"
 #include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "circuit/tracer.h"
 #include "engine/house.h"
 #include "engine/world.h"
-#include "history/history.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/shared.h"
@@ -55,8 +55,6 @@ void layout(engine::World& w) {
     w.create<shell::WorkingButton>(1024, 168);
     w.create<MeasureView>(0, 0);
     w.create<MeasureButton>(1248, 225); // in the margin right of the grid, above its first row's texts
-    // in the free column left of the grid, where no part's value text reaches
-    history::add_buttons(w, {32, 238, 32, 290, 32, 342, true});
 }
 
 // The entry reset of menu_eplan; the button itself sets the text style first and switches afterwards.
@@ -76,6 +74,7 @@ void reset(engine::World& w) {
 void register_screens(engine::Screens& screens) {
     screens.add({"easycircuit", layout});
     screens.set_reset("menu_eplan", reset);
+    screens.add_tool(descriptor());
 }
 
 } // namespace circuit

@@ -1,11 +1,11 @@
 #include "dividers/screens.h"
 
+#include "dividers/descriptor.h"
 #include "dividers/elements.h"
 #include "dividers/globals.h"
 #include "dividers/schematic.h"
 #include "dividers/working.h"
 #include "engine/world.h"
-#include "history/history.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/working.h"
@@ -34,7 +34,6 @@ void layout_spannungsteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, false);
     w.create<shell::WorkingButton>(1146, 700);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_stromteiler(engine::World& w) {
@@ -56,7 +55,6 @@ void layout_stromteiler(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<DividerWorking>(0, 0, true);
     w.create<shell::WorkingButton>(975, 672);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 } // namespace
@@ -66,6 +64,8 @@ void register_screens(engine::Screens& screens) {
     screens.add({"stromteiler", layout_stromteiler});
     screens.set_reset("voltagebutton", reset_voltage_divider);
     screens.set_reset("currentbutton", reset_current_divider);
+    screens.add_tool(voltage_descriptor());
+    screens.add_tool(current_descriptor());
 }
 
 } // namespace dividers

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/all_screens.h"
 #include "engine/pictures.h"
 #include "engine/scripted_dialogs.h"
 #include "engine/world.h"
@@ -16,8 +15,8 @@ namespace driver {
 
 class HeadlessWorld {
 public:
-    // Starts on `start`; screens defaults to the program's own.
-    explicit HeadlessWorld(const std::string& start = "menu", engine::Screens screens = app::all_screens());
+    // Starts on `start`, on the screens (and tools) the program hands over.
+    HeadlessWorld(const std::string& start, engine::Screens screens);
     HeadlessWorld(const HeadlessWorld&) = delete;
     HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 

@@ -38,7 +38,8 @@ std::string dump_text(const std::string& s) {
     return out + "\"";
 }
 
-Runner::Runner(std::ostream& out, std::ostream& err, ShotFn shot) : out_(out), err_(err), shot_(std::move(shot)) {
+Runner::Runner(std::ostream& out, std::ostream& err, engine::Screens screens, ShotFn shot)
+    : out_(out), err_(err), shot_(std::move(shot)), tw_("menu", std::move(screens)) {
     host_.show(tw_.world);
     tw_.after_frame = [this] {
         note_dialogs();
@@ -300,11 +301,11 @@ void Runner::pinch(const Command& c) {
     tw_.frames(1);
 }
 
-Result run_script(std::string_view text) {
+Result run_script(std::string_view text, engine::Screens screens) {
     std::ostringstream out, err;
     Result r;
     {
-        Runner runner(out, err);
+        Runner runner(out, err, std::move(screens));
         r.code = runner.run(text);
     }
     r.out = out.str();

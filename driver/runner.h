@@ -17,7 +17,8 @@ using ShotFn = std::function<bool(engine::World&, const std::string& file, std::
 
 class Runner {
 public:
-    Runner(std::ostream& out, std::ostream& err, ShotFn shot = {});
+    // Runs on the screens (and tools) the program hands over.
+    Runner(std::ostream& out, std::ostream& err, engine::Screens screens, ShotFn shot = {});
 
     // Runs every command; returns 0, or 2 when any line was bad.
     int run(const Script& script);
@@ -66,8 +67,8 @@ struct Result {
     int code = 0;
 };
 
-// Runs a script on a fresh world without screenshots.
-Result run_script(std::string_view text);
+// Runs a script on a fresh world of the screens without screenshots.
+Result run_script(std::string_view text, engine::Screens screens);
 
 // Texts as the dump prints them: in double quotes, with '"' and '\' escaped.
 std::string dump_text(const std::string& s);

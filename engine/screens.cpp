@@ -1,5 +1,7 @@
 #include "engine/screens.h"
 
+#include "engine/tool.h"
+
 namespace engine {
 
 void Screens::add(ScreenDef def) {
@@ -23,6 +25,24 @@ void Screens::set_reset(const std::string& name, std::function<void(World&)> res
 
 void Screens::run_reset(const std::string& name, World& w) const {
     if (auto it = resets_.find(name); it != resets_.end()) it->second(w);
+}
+
+void Screens::add_tool(const Tool& t) {
+    for (auto* known : tools_)
+        if (known == &t) return;
+    tools_.push_back(&t);
+}
+
+const Tool* Screens::tool_of_screen(const std::string& screen) const {
+    for (auto* t : tools_)
+        if (t->owns_screen(screen)) return t;
+    return nullptr;
+}
+
+const Tool* Screens::tool_of_letter(char letter) const {
+    for (auto* t : tools_)
+        if (letter != 0 && t->letter == letter) return t;
+    return nullptr;
 }
 
 } // namespace engine

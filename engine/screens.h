@@ -1,5 +1,5 @@
-// The screens the program knows, by name, with their size and layout, and the named resets of the tools that
-// entry buttons run before switching.
+// The screens the program knows, by name, with their size and layout, the named resets of the tools that entry
+// buttons run before switching, and the tools' descriptors.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 namespace engine {
 
 class World;
+struct Tool;
 
 struct ScreenDef {
     std::string name;
@@ -29,9 +30,19 @@ public:
     // Runs the reset registered under name; nothing when none is.
     void run_reset(const std::string& name, World& w) const;
 
+    // The tools' descriptors (engine/tool.h), each registered once by its tool with its screens; they live as long
+    // as the program.
+    void add_tool(const Tool& t);
+    const std::vector<const Tool*>& tools() const { return tools_; }
+    // The tool a screen belongs to; nullptr for the menus and the other screens.
+    const Tool* tool_of_screen(const std::string& screen) const;
+    // The tool of a link letter; nullptr for none.
+    const Tool* tool_of_letter(char letter) const;
+
 private:
     std::vector<ScreenDef> defs_;
     std::map<std::string, std::function<void(World&)>> resets_;
+    std::vector<const Tool*> tools_;
 };
 
 } // namespace engine

@@ -5,13 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "circuit/grid.h"
-#include "dividers/globals.h"
+#include "engine/tool.h"
 #include "history/buttons.h"
-#include "logic/elements.h"
-#include "logic/globals.h"
 #include "share/tools.h"
-#include "stardelta/globals.h"
 
 namespace history {
 
@@ -26,42 +22,19 @@ struct Snapshot {
     std::function<void(engine::World&)> globals;
 };
 
-template <class G> std::function<void(engine::World&)> copier(engine::World& w) {
-    G copy = w.state<G>();
-    return [copy](engine::World& to) { to.state<G>() = copy; };
-}
-
-std::function<void(engine::World&)> copy_globals(engine::World& w, share::Tool t) {
-    switch (t) {
-    case share::Tool::circuit:
-        return copier<circuit::Globals>(w);
-    case share::Tool::logic:
-        return copier<logic::Globals>(w);
-    case share::Tool::voltage:
-    case share::Tool::current:
-        return copier<dividers::Globals>(w);
-    case share::Tool::stardelta:
-        return copier<stardelta::Globals>(w);
-    }
-    return {};
-}
-
-// What the learner changes: the content without what the parts work out for themselves every frame (a gate's
-// value, an edge detector's or flip-flop's memory), which would otherwise count as steps of their own.
-share::Content learner_part(share::Content c) {
-    for (auto& p : c.parts) {
-        if (std::string(logic::kinds()[p.kind].object) != "eingang_object") p.value = 0;
-        p.memory = 0;
-    }
-    return c;
+// What the learner changes: the content without what the parts work out for themselves every frame, which would
+// otherwise count as steps of their own.
+share::Content learner_part(const share::Content& c) {
+    auto* t = c.tool();
+    return t && t->learner_part ? t->learner_part(c) : c;
 }
 
 struct History : engine::State {
     bool hooked = false;
     bool off = false;
-    std::optional<share::Tool> tool; // the tool of the visit; nullopt off the tools' screens
-    Snapshot base;                   // the last moment at rest, the state the next step starts from
-    share::Content last_key;         // the learner's part one frame ago, to tell when a change has settled
+    const engine::Tool* tool = nullptr; // the tool of the visit; none off the tools' screens
+    Snapshot base;                      // the last moment at rest, the state the next step starts from
+    share::Content last_key;            // the learner's part one frame ago, to tell when a change has settled
     std::deque<Snapshot> undo;
     std::deque<Snapshot> redo;
     std::optional<Request> pending;
@@ -70,12 +43,12 @@ struct History : engine::State {
 
 History& state(engine::World& w) { return w.state<History>(); }
 
-Snapshot capture(engine::World& w, share::Tool t) {
-    return {w.screen(), share::read(w).value_or(share::Content{}), share::placed_order(w), copy_globals(w, t)};
+Snapshot capture(engine::World& w, const engine::Tool& t) {
+    return {w.screen(), share::read(w).value_or(share::Content{}), share::placed_order(w), t.keep(w)};
 }
 
 void start_visit(engine::World& w, History& h) {
-    h.tool = share::tool_of_screen(w.screen());
+    h.tool = share::tool_of_screen(w, w.screen());
     h.undo.clear();
     h.redo.clear();
     h.pending.reset();
@@ -106,7 +79,7 @@ void before_frame(engine::World& w) {
         return;
     }
     if (h.off) return;
-    if (share::tool_of_screen(w.screen()) != h.tool) {
+    if (share::tool_of_screen(w, w.screen()) != h.tool) {
         start_visit(w, h);
         return;
     }
@@ -158,14 +131,14 @@ std::size_t undo_steps(engine::World& w) { return state(w).undo.size(); }
 std::size_t redo_steps(engine::World& w) { return state(w).redo.size(); }
 
 bool open_link(engine::World& w, std::string_view text) {
-    auto d = share::decode(text);
+    auto d = share::decode(w, text);
     if (d.error != share::Error::none) {
         w.message(share::bad_link_message(d.error));
         return false;
     }
     attach(w);
     auto& h = state(w);
-    share::enter(w, d.content.tool);
+    share::enter(w, *d.content.tool());
     if (!h.off) start_visit(w, h); // the empty tool, which undo goes back to
     share::put(w, d.content);
     return true;
@@ -178,7 +151,7 @@ void open_later(engine::World& w, std::string text) {
 
 bool paste_link(engine::World& w, std::string_view clipboard) {
     auto& s = w.screen();
-    if (s != "menu" && s != "menu_other" && !share::tool_of_screen(s)) return false;
+    if (s != "menu" && s != "menu_other" && !share::tool_of_screen(w, s)) return false;
     open_later(w, std::string(clipboard));
     return true;
 }
@@ -193,13 +166,31 @@ void set_enabled(engine::World& w, bool on) { state(w).off = !on; }
 
 bool enabled(engine::World& w) { return !state(w).off; }
 
-Places row_from(double x, double y) { return {x + 30, y, x + 96, y, x + 186, y}; }
+namespace {
 
-void add_buttons(engine::World& w, const Places& p) {
+void add_buttons(engine::World& w, const engine::HistoryPlaces& p) {
     if (!enabled(w)) return;
     w.create<HistoryButton>(p.undo_x, p.undo_y, Request::undo);
     w.create<HistoryButton>(p.redo_x, p.redo_y, Request::redo);
     w.create<ShareButton>(p.share_x, p.share_y, p.label_below);
+}
+
+} // namespace
+
+void furnish(engine::Screens& screens) {
+    for (auto* t : screens.tools()) {
+        if (!t->holds_content()) continue;
+        for (auto& s : t->screens) {
+            auto* def = screens.find(s.name);
+            if (!def || !s.buttons) continue;
+            engine::ScreenDef with = *def;
+            with.layout = [layout = def->layout, places = *s.buttons](engine::World& w) {
+                layout(w);
+                add_buttons(w, places);
+            };
+            screens.add(std::move(with));
+        }
+    }
 }
 
 } // namespace history

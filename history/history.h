@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/screens.h"
 #include "engine/world.h"
 #include "host/host.h"
 
@@ -39,16 +40,9 @@ bool paste_link(engine::World& w, std::string_view clipboard);
 // pastes).
 void connect(host::Host& host, std::function<std::string()> clipboard = nullptr);
 
-// Where a screen puts the undo, redo and share buttons (their centres). The share button is 108 wide with its
-// label inside, or, with label_below, as narrow as the others with the label under it.
-struct Places {
-    double undo_x, undo_y, redo_x, redo_y, share_x, share_y;
-    bool label_below = false;
-};
-// The three in a row from the left edge x, centred on y (240 wide).
-Places row_from(double x, double y);
-// The buttons, after the rest of the screen's layout; none while the history is switched off.
-void add_buttons(engine::World& w, const Places& p);
+// Puts the undo, redo and share buttons on every screen of a tool that holds content, where its descriptor
+// places them: after the rest of the screen's layout. Once, after the tools have registered.
+void furnish(engine::Screens& screens);
 
 // Follows the frames of w from now on (once per World); the buttons and open_link do it themselves.
 void attach(engine::World& w);

@@ -1,7 +1,7 @@
 #include "logic/screens.h"
 
 #include "engine/world.h"
-#include "history/history.h"
+#include "logic/descriptor.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "logic/panel.h"
@@ -35,8 +35,6 @@ void layout(engine::World& w) {
     w.create<TruthTablePanel>(0, 0);
     // below the cut tool's press square, which reaches down to y = 160
     w.create<shell::WorkingButton>(1146, 186);
-    // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
-    history::add_buttons(w, {34, 740, 100, 740, 58, 690});
 }
 
 } // namespace
@@ -44,6 +42,7 @@ void layout(engine::World& w) {
 void register_screens(engine::Screens& screens) {
     screens.add({"easylogic", layout});
     screens.set_reset("menu_logic", reset);
+    screens.add_tool(descriptor());
 }
 
 } // namespace logic

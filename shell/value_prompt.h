@@ -1,6 +1,7 @@
 // The value prompt: a modal question for a new number, read, floored and kept finite.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/world.h"
@@ -16,6 +17,11 @@ enum class Floor {
 // overflows, underflows to 0 or turns into NaN.
 inline constexpr double value_min = 1e-15;
 inline constexpr double value_max = 1e15;
+
+// A value a prompt can store: 0 (unless positive), or value_min to value_max; what a link may bring.
+inline bool storable(double v, bool positive = false) {
+    return (v == 0 && !std::signbit(v) && !positive) || (v >= value_min && v <= value_max);
+}
 
 // The floor, then the range for positive values.
 double clamp_answer(double v, Floor floor);

@@ -1,9 +1,9 @@
 #include "stardelta/screens.h"
 
 #include "engine/world.h"
-#include "history/history.h"
 #include "shell/buttons.h"
 #include "shell/working.h"
+#include "stardelta/descriptor.h"
 #include "stardelta/globals.h"
 #include "stardelta/network.h"
 #include "stardelta/working.h"
@@ -61,7 +61,6 @@ void layout_star(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, true);
     w.create<shell::WorkingButton>(button_x, working_button_y);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 void layout_delta(engine::World& w) {
@@ -77,7 +76,6 @@ void layout_delta(engine::World& w) {
     w.create<shell::NavButton>(shell::return_x, shell::return_y, shell::returnother_row());
     w.create<ConversionWorking>(0, 0, false);
     w.create<shell::WorkingButton>(button_x, working_button_y);
-    history::add_buttons(w, history::row_from(16, 34));
 }
 
 } // namespace
@@ -95,6 +93,7 @@ void register_screens(engine::Screens& screens) {
     screens.set_reset("deltabutton", [](engine::World& w) { reset_delta(w.state<Globals>()); });
     screens.set_reset("transformbutton", [](engine::World& w) { delta_to_star(w.state<Globals>()); });
     screens.set_reset("transformbutton2", [](engine::World& w) { star_to_delta(w.state<Globals>()); });
+    screens.add_tool(descriptor());
 }
 
 } // namespace stardelta

@@ -12,6 +12,7 @@
 #include "circuit/names.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
+#include "app/all_screens.h"
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "shell/working.h"
@@ -121,7 +122,7 @@ TEST(Measure, ReadingsOfEachPartInTheDumpAndBesideIt) {
 
     // the driver's dump: measured fields, 0 with the view off
     std::ostringstream out, err;
-    driver::Runner r(out, err);
+    driver::Runner r(out, err, app::all_screens());
     r.run(driver::parse_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @supply_menu 128 256\n"
                                "drag @Widerstand_menu 256 256\ndrag @leiter_menu 384 256\ndrag @lamp_menu 384 384\n"
                                "drag @leiter_menu 384 512\ndrag @leiter_menu 256 512\ndrag @leiter_menu 128 512\n"
@@ -190,7 +191,7 @@ TEST(Names, NumberedByKindInReadingOrderAndUsedWhereAPartIsNamed) {
 
     // the fault line and the driver's dump say the names
     std::ostringstream out, err;
-    driver::Runner r(out, err);
+    driver::Runner r(out, err, app::all_screens());
     r.run(driver::parse_script("goto menu\nclick @menu_eplan\nframes 1\ndrag @leiter_menu 128 256\n"
                                "drag @leiter_menu 256 256\ndrag @Widerstand_menu 384 256\ndrag @leiter_menu 512 256\n"
                                "drag @leiter_menu 128 384\ndrag @supply_menu 256 384\ndrag @lamp_menu 512 384\n"

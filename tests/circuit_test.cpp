@@ -623,7 +623,7 @@ TEST(Editor, EverythingStandsOnTheScreenAndOffTheGrid) {
 // --- end to end through the driver ---
 
 TEST(Scenario, TheOverviewRingByPointerReads492) {
-    auto r = driver::run_script(R"(frames 1
+    auto r = support::run_script(R"(frames 1
 click @menu_eplan
 frames 1
 drag @supply_menu 128 256 10

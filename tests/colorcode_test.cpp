@@ -465,7 +465,7 @@ TEST(ColourCodeDriver, DialledValueArrivesOnTheReader) {
     for (int i = 0; i < 4; ++i) script += "tap @changeres3_object\n";
     for (int i = 0; i < 7; ++i) script += "tap @cahngeres5_object\n";
     script += "tap @changeres7_object\ntap @changeres7_object\ntap @changerescalc_object\nframes 1\ndump\n";
-    auto r = driver::run_script(script);
+    auto r = support::run_script(script);
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string out = "\n" + r.out;
     auto has = [&](const std::string& s) { return out.find(s) != std::string::npos; };

@@ -660,7 +660,7 @@ bool has_line(const std::string& out, const std::string& line) {
 }
 
 TEST(DividerScenario, VoltageDividerByTouch) {
-    auto r = driver::run_script(R"(
+    auto r = support::run_script(R"(
         tap @menuother
         tap @voltagebutton
         drag @spgt_resistormenu 576 320
@@ -689,7 +689,7 @@ TEST(DividerScenario, VoltageDividerByTouch) {
 }
 
 TEST(DividerScenario, CurrentDividerByTouch) {
-    auto r = driver::run_script(R"(
+    auto r = support::run_script(R"(
         tap @menuother
         tap @currentbutton
         drag @strt_resistormenu 896 448

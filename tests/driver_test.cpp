@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/runner.h"
+#include "support/test_world.h"
 #include "driver/script.h"
 
 namespace {
@@ -11,7 +12,7 @@ bool has_line(const std::string& out, const std::string& line) {
 }
 
 TEST(Driver, ReferencesOffsetsAndDump) {
-    auto r = driver::run_script("frames 1\n"
+    auto r = support::run_script("frames 1\n"
                                 "click @menuother   # the second menu\n"
                                 "frames 1\n"
                                 "click @menu_ip\n"
@@ -23,7 +24,7 @@ TEST(Driver, ReferencesOffsetsAndDump) {
 }
 
 TEST(Driver, DumpListsGlobalsElementsAndDrawing) {
-    auto r = driver::run_script("click @menu_eplan\nwheel down\nframes 1\ndump\n");
+    auto r = support::run_script("click @menu_eplan\nwheel down\nframes 1\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(has_line(r.out, "global slidebar_pos -40")) << r.out;
     EXPECT_NE(r.out.find("\nelement slidebar_circuit 432 96 visible=1 picture=slidebar_sprite pressed=0"),
@@ -33,14 +34,14 @@ TEST(Driver, DumpListsGlobalsElementsAndDrawing) {
 }
 
 TEST(Driver, BrowserRequestsAndOffsetsOnReferences) {
-    auto r = driver::run_script("frames 1\nclick @menu_facebook+10-10\ndump\n");
+    auto r = support::run_script("frames 1\nclick @menu_facebook+10-10\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\nbrowser \"http"), std::string::npos) << r.out;
     EXPECT_TRUE(has_line(r.out, "screen menu"));
 }
 
 TEST(Driver, BadLinesAreReportedAndTheRestRuns) {
-    auto r = driver::run_script("fly 1 2\npress 1\nclick @nothing\nframes -3\nwheel left\ngoto nowhere\ndump\n");
+    auto r = support::run_script("fly 1 2\npress 1\nclick @nothing\nframes -3\nwheel left\ngoto nowhere\ndump\n");
     EXPECT_EQ(r.code, 2);
     for (const char* line : {"error 1: ", "error 2: ", "error 3: ", "error 4: ", "error 5: ", "error 6: "})
         EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
@@ -67,7 +68,7 @@ TEST(Driver, ParserReadsEveryForm) {
 }
 
 TEST(Driver, PromptLinesShowTheAnswerOrCancel) {
-    auto r = driver::run_script("click @menuother\nframes 1\nclick @voltagebutton\nframes 1\nanswer 12\n"
+    auto r = support::run_script("click @menuother\nframes 1\nclick @voltagebutton\nframes 1\nanswer 12\n"
                                 "click @spgt_supply\nclick @spgt_supply\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("\" -> \"12\"\n"), std::string::npos) << r.out;
@@ -87,7 +88,7 @@ TEST(Driver, ZoomAndPinchShowInTheDumpOnlyWhenMagnified) {
         {"zoom 2 0 0\npinch 640 384 200 100\ndump\n", nullptr},
     };
     for (auto& c : cases) {
-        auto r = driver::run_script(c.script);
+        auto r = support::run_script(c.script);
         EXPECT_EQ(r.code, 0) << c.script << r.err;
         EXPECT_TRUE(has_line(r.out, "view 0 0 1280 768")) << c.script;
         if (c.zoom_line)
@@ -96,9 +97,9 @@ TEST(Driver, ZoomAndPinchShowInTheDumpOnlyWhenMagnified) {
             EXPECT_EQ(r.out.find("\nzoom "), std::string::npos) << c.script << r.out;
     }
     // A pinch that starts over a button does not press it.
-    auto r = driver::run_script("pinch @menu_eplan 80 160\nframes 2\ndump\n");
+    auto r = support::run_script("pinch @menu_eplan 80 160\nframes 2\ndump\n");
     EXPECT_NE(r.code, 0) << "a pinch is about a display point, not an element";
-    r = driver::run_script("frames 1\npinch 340 300 80 160\nframes 2\ndump\n");
+    r = support::run_script("frames 1\npinch 340 300 80 160\nframes 2\ndump\n");
     EXPECT_TRUE(has_line(r.out, "screen menu")) << r.out;
     auto bad = driver::parse_script("zoom 4 0 0\nzoom 2 0\npinch 1 2 3\npinch 1 2 -3 4\npinch 1 2 3 4 0\n");
     EXPECT_EQ(bad.errors.size(), 5u);
@@ -106,7 +107,7 @@ TEST(Driver, ZoomAndPinchShowInTheDumpOnlyWhenMagnified) {
 
 TEST(Driver, MessageWithoutOkIsNoted) {
     // A message box with nothing queued is confirmed and noted.
-    auto r = driver::run_script("frames 1\nclick @menu_facebook\ndump\n");
+    auto r = support::run_script("frames 1\nclick @menu_facebook\ndump\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.find("note "), std::string::npos) << r.out; // the browser opened, no message
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dividers/descriptor.h"
 #include "dividers/globals.h"
 #include "driver/runner.h"
 #include "harness.h"
@@ -48,7 +49,7 @@ std::string first_difference(const std::string& a, const std::string& b) {
 
 // The dumps after each `dump` of a script.
 std::vector<std::string> states(const std::string& script) {
-    auto r = driver::run_script(script);
+    auto r = support::run_script(script);
     EXPECT_EQ(r.code, 0) << r.err;
     std::vector<std::string> out;
     std::size_t at = 0;
@@ -117,7 +118,7 @@ TEST(History, EachActionIsOneStepUndoneAndRedoneWhole) {
 }
 
 TEST(History, CountsOneStepPerActionAndANewActionClearsRedo) {
-    auto r = driver::run_script(std::string(circuit) + "dump\n");
+    auto r = support::run_script(std::string(circuit) + "dump\n");
     ASSERT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("element undobutton 32 238 visible=1 picture=undobutton_sprite enabled=1"), std::string::npos);
     EXPECT_NE(r.out.find("element redobutton 32 290 visible=1 picture=redobutton_sprite enabled=0"), std::string::npos);
@@ -220,11 +221,10 @@ TEST(History, BelongsToTheVisit) {
 
 // Ctrl+V opens the clipboard's link on the menus and the tool screens, nowhere else.
 TEST(History, PasteOpensALinkOnTheMenusAndTheTools) {
-    share::Content c;
-    c.tool = share::Tool::voltage;
+    dividers::Content c;
     c.spgt_voltage = 9;
     c.spgt_widerstand[0] = 100;
-    const std::string link = share::encode(c);
+    const std::string link = share::encode(share::Content(dividers::voltage_descriptor(), c));
     for (const char* screen : {"menu", "menu_other", "easylogic", "resistorcolorcode4", "iprotection"}) {
         SCOPED_TRACE(screen);
         test::Harness h;
@@ -280,7 +280,7 @@ TEST(History, ShareButtonOffersTheLink) {
     h.click(b->x, b->y);
     h.frames(1);
     ASSERT_FALSE(h.dialogs.clipboard.empty());
-    EXPECT_TRUE(share::decode(h.dialogs.clipboard).content == *share::read(h.world));
+    EXPECT_TRUE(share::decode(h.world, h.dialogs.clipboard).content == *share::read(h.world));
     EXPECT_TRUE(h.drew_text("Link copied/"));
     h.frames(history::ShareButton::shown_frames);
     EXPECT_FALSE(h.drew_text("Link copied/"));

@@ -158,7 +158,7 @@ TEST(IpCode, LeavingAndComingBackStartsAgainAtIp11) {
 }
 
 TEST(IpCodeDriver, LearnerSession) {
-    auto r = driver::run_script("frames 1\nclick @menuother\nframes 1\nclick @menu_ip\nframes 1\n"
+    auto r = support::run_script("frames 1\nclick @menuother\nframes 1\nclick @menu_ip\nframes 1\n"
                                 "click @changeip3\nclick @changeip2\nclick @changeip2\nframes 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     for (const char* line :

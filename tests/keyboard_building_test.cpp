@@ -218,10 +218,10 @@ TEST(KeyboardBuilding, ThePartsLandWhereTheKeysTookThem) {
 }
 
 TEST(KeyboardBuilding, TheDriverKnowsDeleteAndEscape) {
-    auto r = driver::run_script("click @menu_eplan\nframes 1\nkey delete\nkey escape\ndump\n");
+    auto r = support::run_script("click @menu_eplan\nframes 1\nkey delete\nkey escape\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("screen menu\n"), std::string::npos); // nothing held: Escape is Back
-    r = driver::run_script("key insert\n");
+    r = support::run_script("key insert\n");
     EXPECT_NE(r.err.find("delete or escape"), std::string::npos);
 }
 

@@ -434,7 +434,7 @@ TEST(LogicPanel, FoldsWhenThereIsNoRoomAndAPressOnItReachesNoPart) {
 // empty space, and the scissors dropped there cut nothing, as a press there reaches no part.
 TEST(LogicPanel, AWireOrTheScissorsReleasedOnTheFoldedBarReachNoPartUnderIt) {
     std::ostringstream out, err;
-    driver::Runner r(out, err);
+    driver::Runner r(out, err, app::all_screens());
     driver::fill_logic(r.world());
     ASSERT_EQ(r.run("click @workingbutton\nframes 3\n"), 0) << err.str();
     const auto bar = r.world().find_first<logic::TruthTablePanel>()->place();
@@ -815,7 +815,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
                               }() +
                               "drag @eingang_menu 200 300\ndrag @eingang_menu 200 520\ndrag @ausgang_menu 520 400\n"
                               "drag 250 297 520 380\nclick @workingbutton\nframes 2\n";
-    auto first = driver::run_script(build + "dump\n");
+    auto first = support::run_script(build + "dump\n");
     ASSERT_EQ(first.code, 0) << first.err;
     auto has = [](const std::string& dump, const std::string& piece) { return dump.find(piece) != std::string::npos; };
     EXPECT_TRUE(has(first.out, " \"S1 S2 | L1\"\n")) << first.out;
@@ -853,7 +853,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     ASSERT_GT(tab_x, 0);
     std::ostringstream tabs;
     tabs << "tap " << tab_x << ' ' << tab_y + 8 << "\ndump\n";
-    auto second = driver::run_script(build + tabs.str());
+    auto second = support::run_script(build + tabs.str());
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_TRUE(has(second.out, " \"L1 = S1\"\n")) << second.out;
     EXPECT_TRUE(has(second.out, " \"KV map of L1/KV-Diagramm von L1\"\n"));
@@ -870,7 +870,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     std::ostringstream timing;
     timing << "tap " << timing_x << ' ' << timing_y + 8
            << "\npress @eingang_object\nhold 60\nrelease\nframes 10\ndump\n";
-    auto third = driver::run_script(build + timing.str());
+    auto third = support::run_script(build + timing.str());
     ASSERT_EQ(third.code, 0) << third.err;
     EXPECT_TRUE(has(third.out, "global logicobjectvalue 0 1 ")) << "S1 is on";
     int low = 0, high = 0;

@@ -899,7 +899,7 @@ TEST(LogicDriver, TwoSwitchesIntoAnAndIntoALampShowTheirSignalsInTheWireColours)
               "drag @and_object+50+0 @ausgang_object-20-10 4\n"
               "dump\n" +
               toggle_1 + toggle_2 + toggle_1;
-    auto r = driver::run_script(script);
+    auto r = support::run_script(script);
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> dumps;
     for (std::size_t at = r.out.find("screen "); at != std::string::npos;) {

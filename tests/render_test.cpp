@@ -98,7 +98,7 @@ TEST(Render, ScreensInUseToPng) {
     std::filesystem::create_directories(dir / "small");
     for (auto [name, script] : scenes) {
         std::ostringstream out, err;
-        driver::Runner runner(out, err);
+        driver::Runner runner(out, err, app::all_screens());
         ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
         for (auto [d, w, hh] : {std::tuple{dir, 1280, 768}, std::tuple{dir / "small", 800, 480}}) {
             std::string file = (d / (std::string(name) + ".png")).string(), error;
@@ -453,7 +453,7 @@ TEST(Render, CentredTextsStayOnTheirCardsAt800x480) {
     int checked = 0;
     for (const auto& [name, script] : all) {
         std::ostringstream out, err;
-        driver::Runner runner(out, err);
+        driver::Runner runner(out, err, app::all_screens());
         ASSERT_EQ(runner.run(script), 0) << name << ": " << err.str();
         auto& w = runner.world();
         if (script.rfind("goto menu", 0) == 0) app::open_screen(w, name);
@@ -539,7 +539,7 @@ TEST(Render, AValueAndItsUnitWordNeverTouch) {
     using platform::sdl::Offscreen;
     using platform::sdl::Renderer;
     std::ostringstream out, err;
-    driver::Runner runner(out, err);
+    driver::Runner runner(out, err, app::all_screens());
     // two horizontal resistors in the top row, where the grid's border passes behind their texts; one is 4.70k
     ASSERT_EQ(runner.run("click @menu_eplan\nframes 1\ndrag @Widerstand_menu 896 256\ndrag @Widerstand_menu 1024 256\n"
                          "answer 4k7\npress 1024 256\nhold 60\nrelease\nframes 2\n"),

@@ -8,13 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "app/all_screens.h"
+#include "circuit/descriptor.h"
+#include "circuit/grid.h"
 #include "circuit/parts.h"
+#include "dividers/descriptor.h"
+#include "dividers/globals.h"
 #include "driver/runner.h"
 #include "harness.h"
 #include "history/history.h"
+#include "logic/descriptor.h"
 #include "logic/elements.h"
+#include "logic/globals.h"
 #include "share/link.h"
 #include "share/tools.h"
+#include "stardelta/descriptor.h"
+#include "stardelta/globals.h"
 #include "support/readers.h"
 #include "support/scenes.h"
 
@@ -22,7 +31,29 @@ namespace {
 
 using share::Content;
 using share::Error;
-using share::Tool;
+
+enum class Tool { circuit, logic, voltage, current, stardelta };
+
+const engine::Tool& descriptor_of(Tool t) {
+    switch (t) {
+    case Tool::circuit:
+        return circuit::descriptor();
+    case Tool::logic:
+        return logic::descriptor();
+    case Tool::voltage:
+        return dividers::voltage_descriptor();
+    case Tool::current:
+        return dividers::current_descriptor();
+    case Tool::stardelta:
+        break;
+    }
+    return stardelta::descriptor();
+}
+
+share::Decoded decode(std::string_view text) {
+    static const engine::Screens program = app::all_screens();
+    return share::decode(text, program);
+}
 
 // Values as learners type them (a few digits and a prefix), any double in the prompt's range, and 0.
 double random_value(std::mt19937& rng, bool positive) {
@@ -38,13 +69,12 @@ double random_value(std::mt19937& rng, bool positive) {
 }
 
 Content random_circuit(std::mt19937& rng) {
-    Content c;
-    c.tool = Tool::circuit;
+    circuit::Content c;
     std::bernoulli_distribution taken(0.5);
     std::uniform_int_distribution<int> kind(0, 10), shape(100, 110);
     for (int cell = 1; cell <= 36; ++cell) {
         if (!taken(rng)) continue;
-        share::CircuitCell cc{cell, kind(rng), 0, 0};
+        circuit::PlacedCell cc{cell, kind(rng), 0, 0};
         if (cc.kind == 10) {
             cc.code = shape(rng);
         } else {
@@ -54,12 +84,11 @@ Content random_circuit(std::mt19937& rng) {
         }
         c.cells.push_back(cc);
     }
-    return c;
+    return {circuit::descriptor(), c};
 }
 
 Content random_logic(std::mt19937& rng) {
-    Content c;
-    c.tool = Tool::logic;
+    logic::Content c;
     std::vector<int> slots;
     for (int s = 1; s <= 36; ++s) slots.push_back(s);
     std::shuffle(slots.begin(), slots.end(), rng);
@@ -68,7 +97,7 @@ Content random_logic(std::mt19937& rng) {
     std::bernoulli_distribution coin(0.5);
     std::uniform_int_distribution<int> kind(0, 13), px(0, 1280), py(256, 768);
     for (int s : slots) {
-        share::LogicPart p;
+        logic::PlacedPart p;
         p.kind = kind(rng);
         p.slot = s;
         if (coin(rng)) {
@@ -97,12 +126,11 @@ Content random_logic(std::mt19937& rng) {
         p.input2 = wire(p.slot);
         p.output1 = wire(p.slot);
     }
-    return c;
+    return {logic::descriptor(), c};
 }
 
 Content random_divider(std::mt19937& rng, Tool t) {
-    Content c;
-    c.tool = t;
+    dividers::Content c;
     const bool current = t == Tool::current;
     c.spgt_voltage = random_value(rng, false);
     for (int i = 0; i < (current ? 2 : 1); ++i) c.spgt_widerstand[i] = random_value(rng, current);
@@ -112,18 +140,17 @@ Content random_divider(std::mt19937& rng, Tool t) {
             c.spgt_feld[s] = 1;
             c.spgt_widerstand[s] = random_value(rng, current);
         }
-    return c;
+    return {descriptor_of(t), c};
 }
 
 Content random_stardelta(std::mt19937& rng) {
-    Content c;
-    c.tool = Tool::stardelta;
+    stardelta::Content c;
     // conversions leave the prompt's range: a huge star makes a huger delta
     std::uniform_real_distribution<double> exponent(-30, 45);
     for (double* v : {&c.trans_ra, &c.trans_rb, &c.trans_rc, &c.trans_rab, &c.trans_rbc, &c.trans_rac})
         *v = std::pow(10.0, exponent(rng));
     c.deltastar = std::bernoulli_distribution(0.5)(rng);
-    return c;
+    return {stardelta::descriptor(), c};
 }
 
 Content random_content(std::mt19937& rng, Tool t) {
@@ -158,11 +185,11 @@ TEST(ShareLink, EveryContentDecodesToItself) {
         for (int i = 0; i < 400; ++i) {
             Content c = random_content(rng, t);
             auto link = share::encode(c);
-            auto d = share::decode(link);
+            auto d = decode(link);
             ASSERT_EQ(d.error, Error::none) << link << ": " << share::error_name(d.error);
             ASSERT_TRUE(d.content == c) << link;
             // the same link copied out of the page's address, or with a line break after it
-            ASSERT_TRUE(share::decode("https://school.example/ee/index.html#" + link + "\n").content == c);
+            ASSERT_TRUE(decode("https://school.example/ee/index.html#" + link + "\n").content == c);
         }
 }
 
@@ -225,35 +252,26 @@ TEST(ShareLink, FullScreensFitInAUrlFragment) {
         EXPECT_LE(link.size(), fragment) << w->screen() << ": " << link;
     }
     // the largest a whole-pixel logic circuit gets: 36 parts with memory, every wire in use
-    Content worst;
-    worst.tool = Tool::logic;
+    logic::Content worst;
     for (int s = 1; s <= 36; ++s)
         worst.parts.push_back({13, s, 1279.0, 767.0, s % 36 + 1, (s + 1) % 36 + 1, (s + 2) % 36 + 1, 1, 2});
-    EXPECT_LE(share::encode(worst).size(), fragment);
+    EXPECT_LE(share::encode({logic::descriptor(), worst}).size(), fragment);
     // 36 resistors with three digits each
-    Content grid;
-    grid.tool = Tool::circuit;
+    circuit::Content grid;
     for (int cell = 1; cell <= 36; ++cell) grid.cells.push_back({cell, 2, 2, 4.7e3 + cell * 1e3});
-    EXPECT_LE(share::encode(grid).size(), fragment);
+    EXPECT_LE(share::encode({circuit::descriptor(), grid}).size(), fragment);
 }
 
 // Each kind of bad link: the decoder names it, and opening it leaves the screen as it was with one message.
 TEST(ShareLink, BadLinksOpenNothing) {
-    Content two;
-    two.tool = Tool::circuit;
+    circuit::Content two;
     two.cells = {{20, 2, 1, 470}, {21, 0, 11, 12}};
-    const std::string good = share::encode(two);
-    auto with_cells = [](std::vector<share::CircuitCell> cells) {
-        Content c;
-        c.tool = Tool::circuit;
-        c.cells = std::move(cells);
-        return share::encode(c);
+    const std::string good = share::encode({circuit::descriptor(), two});
+    auto with_cells = [](std::vector<circuit::PlacedCell> cells) {
+        return share::encode({circuit::descriptor(), circuit::Content{std::move(cells)}});
     };
-    auto with_parts = [](std::vector<share::LogicPart> parts) {
-        Content c;
-        c.tool = Tool::logic;
-        c.parts = std::move(parts);
-        return share::encode(c);
+    auto with_parts = [](std::vector<logic::PlacedPart> parts) {
+        return share::encode({logic::descriptor(), logic::Content{std::move(parts)}});
     };
     auto sealed = [](char tool, auto&& fill) {
         share::Bits b;
@@ -263,10 +281,9 @@ TEST(ShareLink, BadLinksOpenNothing) {
     std::string altered = good;
     altered[12] = altered[12] == 'A' ? 'B' : 'A';
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    std::vector<share::LogicPart> too_many(37, share::LogicPart{0, 1, 400, 400, 0, 0, 0, 0, 0});
+    std::vector<logic::PlacedPart> too_many(37, logic::PlacedPart{0, 1, 400, 400, 0, 0, 0, 0, 0});
     for (int s = 0; s < 37; ++s) too_many[s].slot = s % 36 + 1;
-    Content negative_star;
-    negative_star.tool = Tool::stardelta;
+    stardelta::Content negative_star;
     negative_star.trans_ra = negative_star.trans_rb = negative_star.trans_rc = 1;
     negative_star.trans_rab = negative_star.trans_rbc = 1;
     negative_star.trans_rac = 0;
@@ -349,7 +366,7 @@ TEST(ShareLink, BadLinksOpenNothing) {
                     b.put(0, 3);
                 }),
          Error::out_of_range},
-        {"star-delta value 0", share::encode(negative_star), Error::out_of_range},
+        {"star-delta value 0", share::encode({stardelta::descriptor(), negative_star}), Error::out_of_range},
         {"wire to a missing part", with_parts({{0, 1, 400, 400, 7, 0, 0, 0, 0}}), Error::missing_part},
         {"wire to itself", with_parts({{0, 1, 400, 400, 1, 0, 0, 0, 0}}), Error::missing_part},
         {"slot twice", with_parts({{0, 3, 400, 400, 0, 0, 0, 0, 0}, {1, 3, 600, 400, 0, 0, 0, 0, 0}}), Error::bad_slot},
@@ -360,7 +377,7 @@ TEST(ShareLink, BadLinksOpenNothing) {
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_STREQ(share::error_name(share::decode(row.text).error), share::error_name(row.error));
+        EXPECT_STREQ(share::error_name(decode(row.text).error), share::error_name(row.error));
 
         test::Harness h;
         ASSERT_TRUE(history::open_link(h.world, good));
@@ -407,8 +424,9 @@ TEST(ShareLink, OpeningEntersTheToolAsItsMenuButtonDoes) {
         Content c = random_content(rng, row.tool);
         ASSERT_TRUE(history::open_link(by_link.world, share::encode(c)));
         by_link.frames(4); // random parts turn to their neighbours and tidy their wires first
-        EXPECT_EQ(by_link.world.screen(),
-                  c.tool == Tool::stardelta && c.deltastar ? "deltastar" : by_menu.world.screen());
+        EXPECT_EQ(by_link.world.screen(), row.tool == Tool::stardelta && c.as<stardelta::Content>()->deltastar
+                                              ? "deltastar"
+                                              : by_menu.world.screen());
         EXPECT_TRUE(by_link.world.text_style() == by_menu.world.text_style());
         EXPECT_EQ(history::undo_steps(by_link.world), 1u);
         history::request(by_link.world, history::Request::undo);
@@ -419,8 +437,8 @@ TEST(ShareLink, OpeningEntersTheToolAsItsMenuButtonDoes) {
 }
 
 TEST(ShareLink, DriverSharesAndOpens) {
-    auto r = driver::run_script("click @menu_eplan\nframes 1\ndrag @Widerstand_menu 256 512\nframes 3\nshare\ndump\n"
-                                "click @returnmenu\nframes 1\nkey ctrl-v\ndump\n");
+    auto r = support::run_script("click @menu_eplan\nframes 1\ndrag @Widerstand_menu 256 512\nframes 3\nshare\ndump\n"
+                                 "click @returnmenu\nframes 1\nkey ctrl-v\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     auto first = r.out.find("link \"1c");
     ASSERT_NE(first, std::string::npos) << r.out;
@@ -430,13 +448,81 @@ TEST(ShareLink, DriverSharesAndOpens) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_NE(r.out.find("element Widerstand 256 512", second), std::string::npos);
 
-    auto opened = driver::run_script("open " + link + "\ndump\nopen 1cAAAAAAAA\ndump\nshare\ndump\n");
+    auto opened = support::run_script("open " + link + "\ndump\nopen 1cAAAAAAAA\ndump\nshare\ndump\n");
     EXPECT_EQ(opened.code, 0) << opened.err;
     EXPECT_NE(opened.out.find("element Widerstand 256 512"), std::string::npos);
     EXPECT_NE(opened.out.find("message \"This link cannot be opened"), std::string::npos);
     EXPECT_NE(opened.out.find("link \"" + link + "\""), std::string::npos);
 
-    auto nowhere = driver::run_script("share\n");
+    auto nowhere = support::run_script("share\n");
     EXPECT_EQ(nowhere.code, 2);
     EXPECT_NE(nowhere.err.find("nothing to share"), std::string::npos);
+}
+
+// Links made by earlier builds open to what they meant then, and the same content makes the same text today.
+TEST(ShareLink, LinksMadeBeforeOpenTheSame) {
+    // circuit: a battery of 12 V standing upright on cell 10, a wire piece (shape 104) on 11, a 4.7 kOhm resistor
+    // lying on 12; on the next row a lamp, a 2.2 uF capacitor lying, a switch, a reverse diode lying, a 10 mH coil,
+    // a 0.5 A fuse lying, a 230 V source lying, a forward diode, and a resistor of a third of an ohm (kept exactly).
+    circuit::Content grid;
+    grid.cells = {{10, 0, 10, 12},     {11, 10, 104, 0}, {12, 2, 2, 4700}, {19, 6, 30, 1},
+                  {20, 3, 21, 2.2e-6}, {21, 7, 40, 0},   {22, 9, 41, 0},   {23, 4, 30, 0.01},
+                  {24, 5, 41, 0.5},    {25, 1, 11, 230}, {26, 8, 40, 0},   {27, 2, 1, 1.0 / 3}};
+    // logic: two inputs (the first on) into an AND that drives an output at a fractional place; a rising edge
+    // remembering a 1, a falling edge in its state 2 fed by it, and an RS flip-flop that is set
+    logic::Content gates;
+    gates.parts = {{6, 1, 200, 400, 0, 0, 3, 1, 0},  {6, 2, 200, 560, 0, 0, 3, 0, 0},
+                   {0, 3, 480, 480, 1, 2, 4, 0, 0},  {7, 4, 760.5, 480.25, 3, 0, 0, 0, 0},
+                   {12, 5, 300, 700, 1, 0, 0, 0, 1}, {13, 6, 500, 700, 5, 0, 0, 1, 2},
+                   {10, 7, 900, 300, 1, 2, 0, 1, 1}};
+    // voltage divider: 24 V, fixed 100 Ohm, 220 Ohm in slot 1 and 1 kOhm in slot 4
+    dividers::Content voltage{24, {100, 220, 0, 0, 1000, 0}, {0, 1, 0, 0, 1, 0}};
+    // current divider: 12 V, fixed branches of 10 and 20 Ohm, 47 Ohm in slot 3
+    dividers::Content current{12, {10, 20, 0, 47, 0, 0}, {0, 0, 0, 1, 0, 0}};
+    stardelta::Content star{1.5, 2, 3, 6.5, 13, 9.75, false};
+    stardelta::Content delta{1, 1, 1, 3, 3, 3, true};
+    struct Row {
+        const char* text;
+        Content content;
+        const char* screen;
+    };
+    const Row rows[] = {
+        {"1cA-sPyiQMKAAZAXSGFAviTYocBZlVy010AAvMLAFfZGAvC1Bsmf6qqqqqqqqo",
+         {circuit::descriptor(), grid},
+         "easycircuit"},
+        {"1cAKEP4--A", {circuit::descriptor(), circuit::Content{}}, "easycircuit"},
+        {"1lBV4qfj_HLyqgRCsYDibkZHQATIFx-1EAACpdCf1Ah8QAAAAAAEB-BAAAAAAAoudXjPrLXQnYAtl7RhY4ioY",
+         {logic::descriptor(), gates},
+         "easylogic"},
+        {"1vAXR39dFAYgABiRAWhgAMY", {dividers::voltage_descriptor(), voltage}, "spannungsteiler"},
+        {"1iAWX7ZCCAMgABhAChLAvg", {dividers::current_descriptor(), current}, "stromteiler"},
+        {"1sAcAA1MUAHvgBQABwAgvgGwHnvA", {stardelta::descriptor(), star}, "stardelta"},
+        {"1sAcfjPgrgAwAAwAAwABwABwABwA", {stardelta::descriptor(), delta}, "deltastar"},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        auto d = decode(row.text);
+        ASSERT_EQ(d.error, Error::none) << share::error_name(d.error);
+        EXPECT_TRUE(d.content == row.content);
+        EXPECT_EQ(share::encode(row.content), row.text);
+        test::Harness h;
+        ASSERT_TRUE(history::open_link(h.world, row.text));
+        EXPECT_EQ(h.world.screen(), row.screen);
+    }
+    // what the opened screens hold, read off their globals
+    test::Harness c, l, v, s;
+    ASSERT_TRUE(history::open_link(c.world, rows[0].text));
+    EXPECT_EQ(circuit::globals(c.world).feld[12], 2);
+    EXPECT_EQ(circuit::globals(c.world).widerstand[12], 4700);
+    EXPECT_EQ(circuit::globals(c.world).widerstand[27], 1.0 / 3);
+    EXPECT_EQ(c.world.count("Widerstand"), 2);
+    ASSERT_TRUE(history::open_link(l.world, rows[2].text));
+    EXPECT_EQ(l.world.count("eingang_object"), 2);
+    EXPECT_EQ(logic::globals(l.world).logicobjectinput1[4], 3);
+    ASSERT_TRUE(history::open_link(v.world, rows[3].text));
+    EXPECT_EQ(dividers::globals(v.world).spgt_voltage, 24);
+    EXPECT_EQ(dividers::globals(v.world).spgt_widerstand[4], 1000);
+    EXPECT_EQ(v.world.count("spgt_resistor"), 2);
+    ASSERT_TRUE(history::open_link(s.world, rows[6].text));
+    EXPECT_EQ(s.world.state<stardelta::Globals>().trans_rab, 3);
 }

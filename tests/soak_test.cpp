@@ -17,6 +17,7 @@
 #include "colorcode/code.h"
 #include "dividers/globals.h"
 #include "driver/runner.h"
+#include "support/test_world.h"
 #include "ipcode/globals.h"
 #include "logic/globals.h"
 #include "platform/sdl/offscreen.h"
@@ -317,7 +318,7 @@ TEST(SoakShrink, PrintsAShortScriptThatShowsTheFailure) {
     EXPECT_LE(r.script.size(), 8u) << soak::describe(r);
     std::string text;
     for (auto& l : r.script) text += l + "\n";
-    auto shown = driver::run_script(text + "dump\n");
+    auto shown = support::run_script(text + "dump\n");
     EXPECT_EQ(shown.code, 0) << shown.err;
     EXPECT_NE(shown.out.find("global spgt_feld 0 0 0 0 1 0"), std::string::npos) << text << shown.out;
 }

@@ -329,7 +329,7 @@ bool has_line(const std::string& out, const std::string& line) {
 }
 
 TEST(StarDeltaDriver, LearnerSessionOnBothScreens) {
-    auto r = driver::run_script("frames 1\nclick @menuother\nframes 1\nclick @menu_stardelta\nframes 1\n"
+    auto r = support::run_script("frames 1\nclick @menuother\nframes 1\nclick @menu_stardelta\nframes 1\n"
                                 "click @transformbutton2\nframes 1\n"
                                 "answer 10\nclick 451.7 337.5\nanswer 20\nclick 560 525\nanswer 30\nclick 668.3 337.5\n"
                                 "dump\nclick @transformbutton\nframes 1\ndump\n");

@@ -162,7 +162,7 @@ TEST(Working, ButtonSwitchesItForTheWholeProgramAndTheDumpShowsIt) {
     EXPECT_EQ(h.find("workingbutton")->picture(), "workingbutton_sprite");
 
     std::ostringstream out, err;
-    driver::Runner r(out, err);
+    driver::Runner r(out, err, app::all_screens());
     r.run(driver::parse_script("goto menu_other\nclick @voltagebutton\nframes 1\ndump\nclick @workingbutton\ndump\n"));
     auto text = out.str();
     auto first = text.find("global working 0\n"), second = text.find("global working 1\n");

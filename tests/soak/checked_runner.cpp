@@ -1,6 +1,7 @@
 // A driver Runner whose every frame is followed by the checks.
 #include <sstream>
 
+#include "app/all_screens.h"
 #include "driver/runner.h"
 #include "driver/script.h"
 #include "soak/soak.h"
@@ -9,7 +10,7 @@ namespace soak {
 
 CheckedRunner::CheckedRunner(ExtraCheck extra, AfterFrame after)
     : null_(std::make_unique<std::ostream>(nullptr)), err_(std::make_unique<std::ostringstream>()),
-      runner_(std::make_unique<driver::Runner>(*null_, *err_)), checker_(std::move(extra)), after_(std::move(after)) {}
+      runner_(std::make_unique<driver::Runner>(*null_, *err_, app::all_screens())), checker_(std::move(extra)), after_(std::move(after)) {}
 
 CheckedRunner::~CheckedRunner() = default;
 
