@@ -257,6 +257,25 @@ TEST(Describe, ValuesAndResultsFollowTheTools) {
     EXPECT_NE(std::find(notes.begin(), notes.end(), "Resistor/Widerstand"), notes.end());
 }
 
+// The prompts' extremes converted: Rab = 1e15 + 1e15 + 1e15 * 1e15 / 1e-15 reads with its power of ten, not with
+// 40 digits over the next label.
+TEST(Describe, AResultBeyondThePromptsReadsWithItsPowerOfTen) {
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "stardelta"));
+    h.frame();
+    for (auto [kind, answer] :
+         {std::pair{"widerstandRa", "1e15"}, {"widerstandRb", "1e15"}, {"widerstandRc", "1e-15"}}) {
+        h.answer(answer);
+        h.click(h.find(kind)->x, h.find(kind)->y);
+        h.frames(2);
+    }
+    h.click(h.find("transformbutton2")->x, h.find("transformbutton2")->y);
+    h.frames(3);
+    auto d = shell::describe(h.world);
+    EXPECT_EQ(element(d, "widerstandRab")->value, "1e45 Ohm");
+    EXPECT_EQ(element(d, "widerstandRbc")->value, "1000000000M Ohm");
+}
+
 TEST(Describe, JsonQuotesWhatATextMayHold) {
     shell::ScreenDescription d;
     d.screen = "menu";

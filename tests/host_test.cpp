@@ -372,6 +372,30 @@ TEST(Zoom, TheScreenPointUnderTheFingersStaysAndTheViewStaysOnTheScreen) {
     EXPECT_EQ(host::finger_zoom(0.1), 3);
 }
 
+// A phone's long side leaves 191 logical px beside the letterbox each side (844 x 390 CSS px): magnified, the view
+// spreads over them, so the display's edges show the screen and never a bar; at 1x the screen stays whole.
+TEST(Zoom, TheMagnifiedViewUsesTheWholeDisplay) {
+    const double m = (844.0 / 390 * 768 - 1280) / 2;
+    host::Zoom z;
+    z.margins(m, 0);
+    EXPECT_EQ(z.view(), host::ZoomView{}) << "the whole screen, letterboxed";
+    z.set({2, 0, 0});
+    EXPECT_NEAR(z.to_screen_x(-m), 0, 1e-9) << "the display's left edge shows the screen's";
+    z.pan(1e6, 0);
+    EXPECT_NEAR(z.to_screen_x(1280 + m), 1280, 1e-9) << "and its right edge the screen's right edge";
+    // the focus kept in sight counts the margins as shown: a box at the screen's right edge needs no move
+    z.set({2, 0, 0});
+    const double x = z.view().x;
+    z.show(x + 600, 100, x + 700, 200);
+    EXPECT_EQ(z.view().x, x);
+    z.show(1200, 100, 1280, 200);
+    EXPECT_NEAR(z.to_display_x(1280), 1280 + m, 1e-9);
+    // less magnified than the display is wide: the screen stands in the middle
+    z.margins(2000, 0);
+    z.set({1.5, 0, 0});
+    EXPECT_NEAR(z.to_display_x(640), 640, 1e-9);
+}
+
 TEST(Host, OneFingerActsOnTheToolInsideTheZoomedView) {
     Fixture f;
     f.host.set_zoom({2, 100, 50});

@@ -395,7 +395,18 @@ test('on a phone the page opens magnified until its buttons are a finger wide, a
   const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
   await frames(page, 2);
   const [z, x, y] = await zoomOf(page);
-  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && x === 0 && y === 0, 'a 44 px button is 44 CSS px: ' + [z, x, y]);
+  // at the screen's top-left, the view spread over the whole display: 191 logical px beside the letterbox each side
+  const margin = ((844 / 390) * 768 - 1280) / 2;
+  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - margin / z) < 1e-6 && y === 0,
+    'a 44 px button is 44 CSS px: ' + [z, x, y]);
+  // No black bars while magnified: the display's left and right edges show the screen; the title is whole.
+  const edge = (cssX) => page.evaluate((cssX) => {
+    const c = document.getElementById('screen');
+    return [...c.getContext('2d').getImageData(Math.round(cssX * devicePixelRatio), 600, 1, 1).data.slice(0, 3)];
+  }, cssX);
+  const bars = [0x20, 0x26, 0x2c];
+  assert.notDeepStrictEqual(await edge(3), bars, 'a black bar on the left while magnified');
+  assert.notDeepStrictEqual(await edge(840), bars, 'a black bar on the right while magnified');
   const meta = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
   assert.ok(!/user-scalable|maximum-scale/.test(meta), meta);
   // One finger drags a part as ever, from where the finger touches the magnified screen.
@@ -995,11 +1006,12 @@ test('a screen-reader learner builds with the keys and hears each step', async (
   await press('ArrowDown');
   await press('Enter');
   const heard = await page.evaluate(() => window.heard);
-  const has = (text) => heard.some((h) => h.includes(text));
-  assert.ok(has('Taken up: Battery/Aufgenommen: Batterie'), JSON.stringify(heard));
-  assert.ok(has('row 1 column 2: free/Zeile 1 Spalte 2: frei'), JSON.stringify(heard));
-  assert.ok(has('Dropped: G1, battery 12 Volt, row 2 column 2/Abgelegt: G1, Batterie 12 Volt, Zeile 2 Spalte 2'),
-    JSON.stringify(heard));
+  // in this order, each once; the page says at most ten times a second, so two steps may come in one
+  const all = heard.join(' | ');
+  const steps = ['Taken up: Battery', 'row 1 column 2: free', 'Dropped: G1, battery 12 Volt, row 2 column 2',
+    'Aufgenommen: Batterie', 'Abgelegt: G1, Batterie 12 Volt, Zeile 2 Spalte 2'];
+  for (const step of steps) assert.strictEqual(all.split(step).length, 2, `"${step}" not said once: ${all}`);
+  assert.ok(all.indexOf(steps[0]) < all.indexOf(steps[1]) && all.indexOf(steps[1]) < all.indexOf(steps[2]), all);
   assert.ok(await page.evaluate(() => document.querySelector('#announce span[lang="de"]') !== null), 'no German half');
   // The toggle and the faint button.
   const button = (kind) => page.evaluate((kind) => {

@@ -171,6 +171,8 @@
     ds = scale * zoom.z;
     ox = (canvas.width - SCREEN_W * scale) / 2;
     oy = (canvas.height - SCREEN_H * scale) / 2;
+    // magnified, the view spreads over the bars (host/zoom.h)
+    if (core) core._ee_display_margins(ox / scale, oy / scale);
     paint();
     if (core) core._ee_redraw();
     if (core) mirrorSoon();
@@ -256,11 +258,14 @@
     ctx.globalAlpha = 1;
     ctx.fillStyle = BARS;
     ctx.fillRect(0, 0, canvas.width, canvas.height);
+    // Magnified, the screen fills the whole display (the core keeps the view on the screen); at 1x it is
+    // letterboxed.
+    const whole = zoom.z > 1 ? [0, 0, canvas.width, canvas.height] : [ox, oy, SCREEN_W * scale, SCREEN_H * scale];
     ctx.fillStyle = PAPER;
-    ctx.fillRect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.fillRect(...whole);
     ctx.save();
     ctx.beginPath();
-    ctx.rect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.rect(...whole);
     ctx.clip(); // nothing drawn past the screen's edge shows on the bars
     for (const layer of layers) {
       const ops = layer.ops, vx = layer.vx, vy = layer.vy;
@@ -396,8 +401,10 @@
   function logical(e) {
     const r = canvas.getBoundingClientRect();
     const rx = e.clientX - r.left, ry = e.clientY - r.top;
-    const x = Math.min(SCREEN_W, Math.max(0, (rx * dpr - ox) / scale));
-    const y = Math.min(SCREEN_H, Math.max(0, (ry * dpr - oy) / scale));
+    // magnified, the bars show the screen too
+    const mx = zoom.z > 1 ? ox / scale : 0, my = zoom.z > 1 ? oy / scale : 0;
+    const x = Math.min(SCREEN_W + mx, Math.max(-mx, (rx * dpr - ox) / scale));
+    const y = Math.min(SCREEN_H + my, Math.max(-my, (ry * dpr - oy) / scale));
     return [x, y, rx, ry];
   }
 
@@ -548,7 +555,7 @@
     const de = document.createElement('span');
     de.lang = 'de';
     de.textContent = b.de;
-    el.replaceChildren(en, document.createTextNode(' / '), de);
+    el.replaceChildren(en, document.createTextNode('/'), de);
   }
   // As the core splits them (shell::halves): a tail after a colon belongs to both.
   function halves(text) {
@@ -771,6 +778,7 @@
     if (!/^[a-z_0-9]*$/i.test(start)) console.warn('no screen named ' + start);
     withText(/^[a-z_0-9]*$/i.test(start) ? start : '', core._ee_start);
     core._ee_limit_zoom(6 / scale);
+    core._ee_display_margins(ox / scale, oy / scale);
     // A phone opens magnified until the buttons are a finger's size; the learner pans to the rest.
     if (matchMedia('(pointer: coarse)').matches && Math.min(innerWidth, innerHeight) < 600)
       core._ee_open_zoom(scale / dpr);
@@ -796,6 +804,7 @@
   // address, fetched whole, whatever the dates of its files (a copy kept with older times gets 304 for the same
   // address). Offline the registration there is stays.
   async function registerWorker() {
+    if (!navigator.onLine) return; // the copy kept serves
     let version = null;
     try {
       const r = await fetch('sw.js', { cache: 'no-store' });
