@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "circuit/grid.h"
+#include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "shell/value_prompt.h"
+#include "shell/working.h"
 
 namespace circuit {
 
@@ -13,6 +15,7 @@ namespace {
 constexpr int count_bits = 6;
 constexpr int max_cells = cells;
 constexpr int leiter_kind = 10;
+const int switch_kind = static_cast<int>(component_kind("switchob") - component_kinds);
 
 int component_index(const ComponentKind& k) { return static_cast<int>(&k - component_kinds); }
 
@@ -36,9 +39,12 @@ Content read(engine::World& w) {
         if (cell.cell < 1 || cell.cell > cells) continue;
         cell.code = static_cast<int>(g.feld[cell.cell]);
         cell.value = g.widerstand[cell.cell];
+        if (auto* comp = dynamic_cast<Component*>(e.get())) cell.closed = comp->geschlossen == 1;
         c.cells.push_back(cell);
     }
     std::sort(c.cells.begin(), c.cells.end(), [](auto& a, auto& b) { return a.cell < b.cell; });
+    c.messen = measure_on(w);
+    c.working = shell::working_on(w);
     return c;
 }
 
@@ -72,6 +78,7 @@ void put(engine::World& w, const Content& c, const std::vector<int>& order) {
             auto& k = component_kinds[cell.kind];
             auto& e = w.create<Component>(x, y, k);
             e.selffeld = cell.cell;
+            e.geschlossen = cell.closed ? 1 : 0;
             // a part without neighbours keeps the way it was turned
             e.set_picture(cell.code == k.horizontal_code ? k.horizontal : k.vertical);
         } else {
@@ -88,6 +95,10 @@ void put(engine::World& w, const Content& c, const std::vector<int>& order) {
         g.feld[cell.cell] = cell.code;
         g.widerstand[cell.cell] = cell.value;
     }
+    if (c.views_from_link) {
+        w.state<Measure>().messen = c.messen ? 1 : 0;
+        w.state<shell::Working>().working = c.working ? 1 : 0;
+    }
 }
 
 // Per cell: its number, its kind; a wire's shape, or a component's turn and, for kinds with a prompt, its value.
@@ -103,6 +114,16 @@ void write(engine::LinkBits& b, const Content& c) {
         b.put(cell.code == component_kinds[cell.kind].horizontal_code ? 1 : 0, 1);
         if (has_value(cell.kind)) b.put_number(cell.value);
     }
+    // At the end, where links made before have at most their padding, and only when any of it is on, so that such
+    // a content's link is the one it always was: each switch closed or open, in the order of the cells, then
+    // whether the Measure view and the working were on. Zero padding reads as all of it off, as those links meant.
+    bool any = c.messen || c.working;
+    for (auto& cell : c.cells) any = any || cell.closed;
+    if (!any) return;
+    for (auto& cell : c.cells)
+        if (cell.kind == switch_kind) b.put(cell.closed ? 1 : 0, 1);
+    b.put(c.messen ? 1 : 0, 1);
+    b.put(c.working ? 1 : 0, 1);
 }
 
 Content read_link(engine::LinkReader& in) {
@@ -132,6 +153,18 @@ Content read_link(engine::LinkReader& in) {
             }
         }
         c.cells.push_back(cell);
+    }
+    std::size_t switches = 0;
+    for (auto& cell : c.cells) switches += cell.kind == switch_kind;
+    if (in.bits_left() >= switches + 2) {
+        for (auto& cell : c.cells)
+            if (cell.kind == switch_kind) cell.closed = in.bits(1) == 1;
+        c.messen = in.bits(1) == 1;
+        c.working = in.bits(1) == 1;
+        // all of it 0: an older link's padding, which leaves the views as they are, as such links did
+        bool any = c.messen || c.working;
+        for (auto& cell : c.cells) any = any || cell.closed;
+        c.views_from_link = any;
     }
     return c;
 }

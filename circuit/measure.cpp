@@ -5,8 +5,10 @@
 #include <cstring>
 #include <deque>
 
+#include "circuit/measure_layout.h"
 #include "circuit/names.h"
 #include "circuit/parts.h"
+#include "circuit/reduction.h"
 #include "engine/house.h"
 #include "engine/number_text.h"
 #include "shell/units.h"
@@ -155,10 +157,16 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         largest_current[g] = std::max(largest_current[g], std::abs(sol_.current[i]));
         largest_voltage[g] = std::max(largest_voltage[g], std::abs(sol_.voltage[i]));
     }
+    blocking_.fill(false);
+    faint_.fill(false);
     for (std::size_t i = 0; i < net_.parts.size(); ++i) {
         auto& part = net_.parts[i];
         auto* p = by_cell[part.cell];
         if (!p) continue;
+        // no arrows on what is rounding beside the circuit's largest current, nor on a diode that blocks
+        // (and none below a nanoampere, where the solve's own rounding among micro-ohm conductors lies)
+        faint_[part.cell] = std::abs(sol_.current[i]) < std::max(1e-9, 1e-6 * largest_current[part.group]);
+        blocking_[part.cell] = part.row->model == Model::diode && sol_.voltage[i] < -1e-6;
         if (part.row->model == Model::fuse) p->durchgebrannt = part.closed ? 0 : 1;
         p->carried = part.state;
         p->a_side = part.a_side;
@@ -199,19 +207,28 @@ void MeasureView::step() {
         return;
     }
     auto& in = input();
+    bool touched = false; // another part to follow: its history starts now
     if (in.went_down()) {
         int cell = cell_at(in.x(), in.y());
         for (auto* p : parts)
             if (p->selffeld == cell && cell != selected_) {
                 selected_ = cell;
                 samples_.clear();
+                touched = true;
             }
     }
 
     auto sig = signature_of(parts);
     bool changed = sig != signature_;
-    if (changed) rebuild(parts);
-    if (!changed && !moving_) return;
+    if (changed) {
+        rebuild(parts);
+        slowest_ = 0;
+        last_change_.clear();
+    }
+    if (!changed && !moving_) {
+        if (touched) sample(parts); // at rest: a flat line is a reading too
+        return;
+    }
 
     bool& dynamic = dynamic_;
     dynamic = false;
@@ -225,11 +242,19 @@ void MeasureView::step() {
     moving_ = false;
     if (dynamic) {
         t_ += dt;
+        last_change_.resize(net_.parts.size(), 0);
         for (std::size_t i = 0; i < net_.parts.size(); ++i) {
             auto m = net_.parts[i].row->model;
             if (m != Model::capacitor && m != Model::coil) continue;
-            double now = net_.parts[i].state;
-            if (std::abs(now - before[i]) > 1e-12 + 1e-9 * std::abs(now)) moving_ = true;
+            double now = net_.parts[i].state, change = std::abs(now - before[i]);
+            if (change > 1e-12 + 1e-9 * std::abs(now)) moving_ = true;
+            // what moves falls off as exp(-t / tau): two steps a frame apart give tau; the slowest part counts
+            double last = last_change_[i];
+            if (change > 1e-9 * std::abs(now) + 1e-15 && last > change) {
+                double tau = -dt / std::log(change / last);
+                if (std::isfinite(tau)) slowest_ = std::max(slowest_, tau);
+            }
+            last_change_[i] = change;
         }
     }
     faults_ = find_faults(net_, hidden_);
@@ -248,12 +273,25 @@ void MeasureView::step() {
         if (follow != selected_) samples_.clear();
         selected_ = follow;
     }
+    sample(parts);
+}
+
+void MeasureView::sample(const std::vector<Component*>& parts) {
     for (auto* p : parts)
         if (p->selffeld == selected_) {
             if (!samples_.empty() && samples_.back().t > t_) samples_.clear();
+            // at rest, time stands: the new reading replaces the one of the same moment
+            if (!samples_.empty() && samples_.back().t == t_) samples_.pop_back();
             samples_.push_back({t_, p->shown ? p->voltage : 0, p->shown ? p->current : 0});
         }
     while (!samples_.empty() && samples_.front().t < t_ - plot_seconds) samples_.erase(samples_.begin());
+}
+
+double MeasureView::window() const {
+    // four time constants show a charge 98 % done
+    for (double w : {2.0, 5.0, 10.0})
+        if (slowest_ > 0 && 4 * slowest_ <= w) return w;
+    return plot_seconds;
 }
 
 // --- drawing ---
@@ -280,25 +318,6 @@ bool draw_measured_picture(engine::Canvas& c, const Component& p) {
 
 namespace {
 
-void plate_text(engine::Canvas& c, double x, double y, const std::string& text, engine::Align align,
-                engine::Colour colour) {
-    double w = shell::estimated_text_width(text, engine::Font::label);
-    double left = align == engine::Align::left ? x : align == engine::Align::centre ? x - w / 2 : x - w;
-    c.rect(left - 2, y + 1, w + 4, 19, engine::paper, 0.85, 4);
-    c.text(x, y, text, {colour, engine::Font::label, align});
-}
-
-// A number with its unit word 15 below, on one plate.
-void plate_block(engine::Canvas& c, double x, double y, const std::string& number, const std::string& unit,
-                 engine::Align align, engine::Colour colour) {
-    double w = std::max(shell::estimated_text_width(number, engine::Font::label),
-                        shell::estimated_text_width(unit, engine::Font::label));
-    c.rect(align == engine::Align::left ? x - 2 : x - w - 2, y + 1, w + 4, 30, engine::paper, 0.85, 4);
-    const engine::TextStyle style{colour, engine::Font::label, align};
-    c.text(x, y, number, style);
-    c.text(x, y + 15, unit, style);
-}
-
 // A chevron on a lead pointing along (dx, dy).
 void arrow(engine::Canvas& c, double x, double y, double dx, double dy) {
     double px = -dy, py = dx;
@@ -316,94 +335,30 @@ void side_vector(int side, double& dx, double& dy) {
 void draw_measurement(engine::Canvas& c, const Component& p) {
     auto& w = p.world();
     if (!measure_on(w) || !p.selffeld) return;
+    auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"));
+    if (!v) return;
     // a cell a fault names, framed in red over the part and its texts
-    if (auto* v = dynamic_cast<const MeasureView*>(w.find("measureview"))) {
-        bool named = false;
-        for (auto& f : v->faults())
-            for (int cell : f.cells) named = named || cell == p.selffeld;
-        if (named) {
-            double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
-            double r = l + cell_size - 6, b = t + cell_size - 6;
-            for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
-                c.line(x1, y1, x2, y2, 3, engine::signal_red);
-        }
+    bool named = false;
+    for (auto& f : v->faults())
+        for (int cell : f.cells) named = named || cell == p.selffeld;
+    if (named) {
+        double l = centre_x(p.selffeld) - cell_size / 2 + 3, t = centre_y(p.selffeld) - cell_size / 2 + 3;
+        double r = l + cell_size - 6, b = t + cell_size - 6;
+        for (auto [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+            c.line(x1, y1, x2, y2, 3, engine::signal_red);
     }
-    bool h = p.picture() == p.row().horizontal;
-    if (!p.shown) return;
-    auto current = amperes(p.current), voltage = volts(p.voltage);
-    if (h) {
-        // the number above its unit word, as the values stand: the current below the lead on the left, the voltage
-        // above it on the right where the value's text leaves room, else below on the right
-        auto number = reading_text(p.voltage);
-        double wv = std::max(shell::estimated_text_width(number, engine::Font::label),
-                             shell::estimated_text_width("Volt", engine::Font::label));
-        bool above_free = true;
-        if (p.row().caption) {
-            auto& at = p.row().horizontal_text;
-            double w0 = std::max(shell::estimated_text_width(p.einheitenanzeige, engine::Font::label),
-                                 shell::estimated_text_width(p.row().unit, engine::Font::label));
-            above_free = at.dx + w0 + 8 < 62 - wv;
-        }
-        auto amps = reading_text(p.current);
-        double wi = std::max(shell::estimated_text_width(amps, engine::Font::label),
-                             shell::estimated_text_width("Ampere", engine::Font::label));
-        if (above_free) {
-            plate_block(c, p.x - 58, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
-            plate_block(c, p.x + 62, p.y - 62, number, "Volt", engine::Align::right, volt_colour);
-        } else {
-            // both below the lead, 8 pixels clear of a horizontal neighbour's readings; long ones reach into a
-            // neighbouring wire's or free cell's half, never across its line
-            auto& g = globals(w);
-            auto open_beside = [&](int n) { return n && (g.feld[n] == 0 || g.feld[n] >= 100); };
-            double lo = open_beside(left_of(p.selffeld)) ? p.x - cell_size + 8 : p.x - 58;
-            double hi = open_beside(right_of(p.selffeld)) ? p.x + cell_size - 8 : p.x + 58;
-            double total = wi + 10 + wv;
-            double start = std::max(lo, std::min(p.x - 58, hi - total));
-            plate_block(c, start, p.y + 30, amps, "Ampere", engine::Align::left, engine::accent);
-            plate_block(c, std::max(start + total, p.x + 58), p.y + 30, number, "Volt", engine::Align::right,
-                        volt_colour);
-        }
-    } else {
-        // upper right, above the value; upper left (clear of a supply's + sign) where a corner lead leaves the top
-        // end to the right
-        auto& g = globals(w);
-        int up = above(p.selffeld), beside = right_of(p.selffeld);
-        bool corner = false;
-        if (!(up && g.feld[up] > 0) && beside)
-            for (auto& e : w.elements()) {
-                auto* q = dynamic_cast<const Component*>(e.get());
-                bool wire = g.feld[beside] >= 100;
-                if ((wire && !q) || (q && q->selffeld == beside))
-                    corner = corner || has_lead(g.feld[beside], q ? &q->row() : nullptr, left);
-            }
-        double wide = std::max(shell::estimated_text_width(current, engine::Font::label),
-                               shell::estimated_text_width(voltage, engine::Font::label));
-        // a supply's + sign stands upper left: its readings go lower left, below the plates
-        bool supply = is(p, "Supply") || is(p, "Supply2");
-        if (corner && p.x - 12 - wide < 0 && supply) {
-            plate_block(c, p.x - 14, p.y + 0, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
-            plate_block(c, p.x - 14, p.y + 31, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
-        } else if (corner && p.x - 12 - wide < 0) {
-            // in the grid's first column the margin is narrow: each number above its unit word, left of the lead
-            plate_block(c, p.x - 10, p.y - 66, reading_text(p.current), "Ampere", engine::Align::right, engine::accent);
-            plate_block(c, p.x - 10, p.y + 12, reading_text(p.voltage), "Volt", engine::Align::right, volt_colour);
-        } else if (corner && supply) {
-            plate_text(c, p.x - 14, p.y + 12, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 14, p.y + 31, voltage, engine::Align::right, volt_colour);
-        } else if (corner) {
-            plate_text(c, p.x - 12, p.y - 64, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 12, p.y - 45, voltage, engine::Align::right, volt_colour);
-        } else if (p.x + 30 + wide > engine::logical_width) {
-            // at the screen's right edge: upper left
-            plate_text(c, p.x - 16, p.y - 46, current, engine::Align::right, engine::accent);
-            plate_text(c, p.x - 16, p.y - 27, voltage, engine::Align::right, volt_colour);
-        } else {
-            // right of the widest pictures (a capacitor's plates, a lamp's circle)
-            plate_text(c, p.x + 30, p.y - 46, current, engine::Align::left, engine::accent);
-            plate_text(c, p.x + 30, p.y - 27, voltage, engine::Align::left, volt_colour);
-        }
+    for (auto& t : v->placed_texts()) {
+        if (t.cell != p.selffeld) continue;
+        auto colour = t.what == PlacedText::What::name      ? engine::ink
+                      : t.what == PlacedText::What::current ? engine::accent
+                                                            : volt_colour;
+        if (t.leader) c.line(t.lx1, t.ly1, t.lx2, t.ly2, 1, colour);
+        c.rect(t.box.left, t.box.top, t.box.right - t.box.left, t.box.bottom - t.box.top, engine::paper, 0.85, 4);
+        for (std::size_t k = 0; k < t.lines.size(); ++k)
+            c.text(t.x, t.y + 15 * static_cast<double>(k), t.lines[k],
+                   {colour, engine::Font::label, engine::Align::left});
     }
-    if (p.current == 0) return;
+    if (!v->arrows_on(p.selffeld)) return;
     // the current's direction on both leads: from lead a to lead b when it is positive
     double ax, ay, bx, by;
     side_vector(p.a_side, ax, ay);
@@ -441,10 +396,38 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
     return false;
 }
 
-// U and I of the part followed over the last 20 seconds, each in its own strip and to its own scale, with the
-// latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
+// The working's panel: the largest block of free cells, four columns wide at least, that the plot leaves.
+bool panel_place(engine::World& w, const Box& plot, Box& out) {
+    auto& g = globals(w);
+    std::array<bool, cells + 1> taken{};
+    for (int c = 1; c <= cells; ++c) taken[c] = g.feld[c] != 0;
+    for (auto& e : w.elements())
+        if (auto* p = dynamic_cast<const Component*>(e.get());
+            p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
+            taken[p->selffeld] = true;
+    for (int c = 1; c <= cells; ++c)
+        if (Box{centre_x(c) - 60, centre_y(c) - 60, centre_x(c) + 60, centre_y(c) + 60}.overlaps(plot)) taken[c] = true;
+    double best = 0;
+    for (int r0 = 0; r0 < rows; ++r0)
+        for (int r1 = r0; r1 < rows; ++r1)
+            for (int c0 = 0; c0 < columns; ++c0)
+                for (int c1 = c0 + 3; c1 < columns; ++c1) {
+                    bool free = true;
+                    for (int r = r0; r <= r1 && free; ++r)
+                        for (int c = c0; c <= c1 && free; ++c) free = !taken[r * columns + c + 1];
+                    double area = (r1 - r0 + 1) * (c1 - c0 + 1) + 0.01 * r1; // the lower of two alike
+                    if (!free || area <= best) continue;
+                    best = area;
+                    out = {grid_left + c0 * cell_size + 6, grid_top + r0 * cell_size + 6,
+                           grid_left + (c1 + 1) * cell_size - 6, grid_top + (r1 + 1) * cell_size - 6};
+                }
+    return best > 0;
+}
+
+// U and I of the part followed over the last seconds of its window, each in its own strip and to its own scale, with
+// the latest value beside it and the time marked below; in the band's low room the strips stand without the time marks.
 void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, const Part* followed,
-               const std::string& title, const std::vector<Sample>& samples, double now) {
+               const std::string& title, const std::vector<Sample>& samples, double now, double window) {
     c.rect(l, t, pw, ph, engine::paper, 1, 6);
     for (auto [x1, y1, x2, y2] :
          {std::array{l, t, l + pw, t}, {l + pw, t, l + pw, t + ph}, {l + pw, t + ph, l, t + ph}, {l, t + ph, l, t}})
@@ -460,17 +443,24 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
     }
     bool tall = ph >= 100;
     c.text(l + 8, t + (tall ? 2 : -2), named_kind(followed->row->kind, title), caption);
-    const double value_w = 104; // "999.99mikro Ampere" breaks to two lines; the common readings fit
-    const double inner_l = l + 24, inner_r = l + pw - value_w - 8;
+    const Sample& last = samples.back();
+    const std::string latest_u = volts(last.u), latest_i = amperes(last.i);
+    // the latest values stand right of the curves, never over them
+    const double value_w = std::max(shell::estimated_text_width(latest_u, engine::Font::label),
+                                    shell::estimated_text_width(latest_i, engine::Font::label));
+    const double inner_l = l + 24, inner_r = std::max(inner_l + 40, l + pw - value_w - 16);
     const double top = t + (tall ? 26 : 17), bottom = t + ph - (tall ? 22 : 2);
     const double strip = (bottom - top) / 2;
-    auto px = [&](double at) { return inner_r - (now - at) / plot_seconds * (inner_r - inner_l); };
+    auto px = [&](double at) { return std::max(inner_l, inner_r - (now - at) / window * (inner_r - inner_l)); };
+    // the samples in the window, from the last one before it: what stood at its start
+    std::size_t first = 0;
+    while (first + 1 < samples.size() && samples[first + 1].t <= now - window) ++first;
     auto trace = [&](int k, auto value, const char* name, const std::string& latest, engine::Colour colour) {
         double s_top = top + k * strip, s_bottom = s_top + strip - 3;
         double lo = 0, hi = 0;
-        for (auto& s : samples) {
-            lo = std::min(lo, value(s));
-            hi = std::max(hi, value(s));
+        for (std::size_t j = first; j < samples.size(); ++j) {
+            lo = std::min(lo, value(samples[j]));
+            hi = std::max(hi, value(samples[j]));
         }
         // zero at the strip's foot for readings of one sign, in its middle for both
         double zero = lo < 0 && hi > 0 ? (s_top + s_bottom) / 2 : lo < 0 ? s_top : s_bottom;
@@ -482,35 +472,81 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
         c.text(l + pw - 8, (s_top + s_bottom) / 2 - lh / 2 - 1, latest,
                {colour, engine::Font::label, engine::Align::right});
         auto y_of = [&](const Sample& s) { return zero - value(s) * scale; };
-        double lx = samples.size() == 1 ? inner_l : px(samples.front().t), ly = y_of(samples.front());
-        for (std::size_t k2 = 1; k2 < samples.size(); ++k2) {
-            double x = px(samples[k2].t), y = y_of(samples[k2]);
-            if (x - lx < 1 && k2 + 1 < samples.size()) continue; // one segment a pixel at most
-            c.line(lx, ly, x, y, 2, colour);
+        // the first value from the window's start: before it was read, the part stood as it then did
+        double lx = inner_l, ly = y_of(samples[first]);
+        for (std::size_t j = first; j < samples.size(); ++j) {
+            double x = px(samples[j].t), y = y_of(samples[j]);
+            if (x - lx < 1 && j + 1 < samples.size() && j > first) continue; // one segment a pixel at most
+            if (x > lx) c.line(lx, ly, x, ly + (j > first ? y - ly : 0), 2, colour);
             lx = x;
             ly = y;
         }
         if (lx < inner_r) c.line(lx, ly, inner_r, ly, 2, colour); // unchanged since the last step
     };
-    const Sample& last = samples.back();
     trace(
-        0, [](const Sample& s) { return s.u; }, "U", volts(last.u), volt_colour);
+        0, [](const Sample& s) { return s.u; }, "U", latest_u, volt_colour);
     trace(
-        1, [](const Sample& s) { return s.i; }, "I", amperes(last.i), engine::accent);
+        1, [](const Sample& s) { return s.i; }, "I", latest_i, engine::accent);
     if (tall) {
         const double y = bottom;
-        c.text(inner_l, y, "\u221220 s", caption);
+        c.text(inner_l, y, "\u2212" + engine::shortest(window) + " s", caption);
         c.text(inner_r, y, "now/jetzt", {engine::soft_ink, engine::Font::label, engine::Align::right});
     }
 }
 
 } // namespace
 
+void MeasureView::lay_out(const std::vector<Box>& keep_clear) const {
+    auto& w = const_cast<MeasureView*>(this)->world();
+    auto parts = components_of(w);
+    std::array<const ComponentKind*, cells + 1> kinds{};
+    for (auto* p : parts) kinds[p->selffeld] = &p->row();
+    auto names = learner_names(kinds);
+    std::vector<LayoutPart> in;
+    arrows_.fill(false);
+    for (auto* p : parts) {
+        if (p->press.status == 1) continue; // held: it follows the finger
+        LayoutPart lp;
+        lp.cell = p->selffeld;
+        lp.kind = &p->row();
+        lp.horizontal = p->picture() == p->row().horizontal;
+        if (p->row().caption) lp.value = p->einheitenanzeige;
+        lp.name = names[p->selffeld];
+        if (p->shown) {
+            lp.current = reading_text(p->current);
+            lp.voltage = reading_text(p->voltage);
+            if (blocking_[p->selffeld]) lp.current = "blocks/sperrt";
+            lp.arrows = arrows_[p->selffeld] = p->current != 0 && !blocking_[p->selffeld] && faint_[p->selffeld] == 0;
+        }
+        in.push_back(std::move(lp));
+    }
+    std::string key;
+    for (auto& lp : in)
+        key += std::to_string(lp.cell) + lp.kind->kind + (lp.horizontal ? "h" : "v") + lp.value + "|" + lp.name + "|" +
+               lp.current + "|" + lp.voltage + (lp.arrows ? "a" : "-");
+    auto& g = globals(w);
+    key.append(reinterpret_cast<const char*>(g.feld.data()), sizeof(double) * g.feld.size());
+    for (auto& b : keep_clear) key.append(reinterpret_cast<const char*>(&b), sizeof b);
+    if (key == layout_key_) return;
+    layout_key_ = std::move(key);
+    placed_ = lay_out_readings(g.feld, kinds, in, keep_clear);
+}
+
 void MeasureView::draw(engine::Canvas& c) const {
     auto& w = world();
     if (!measure_on(w)) return;
+    double l = 0, t = 0, pw = 0, ph = 0;
+    bool in_grid = plot_place(w, l, t, pw, ph);
+    std::vector<Box> keep_clear;
+    if (in_grid) keep_clear.push_back({l - 2, t - 2, l + pw + 2, t + ph + 2});
 
     bool working = shell::working_on(w);
+    // the working's own place: the largest run of free cells the plot leaves, else the band below the grid
+    Box panel{};
+    bool has_panel = working && panel_place(w, in_grid ? keep_clear.front() : Box{}, panel);
+    if (has_panel) keep_clear.push_back({panel.left - 2, panel.top - 2, panel.right + 2, panel.bottom + 2});
+    lay_out(keep_clear); // before the parts draw what it placed
+
     double width = working ? working_w : lines_w;
     std::size_t room = working ? 3 : 2;
     std::vector<std::string> lines;
@@ -525,11 +561,40 @@ void MeasureView::draw(engine::Canvas& c) const {
             for (auto& l : shell::wrap_to_width(half, engine::Font::label, width))
                 if (!l.empty()) lines.push_back(l);
     }
-    if (working && lines.size() < room) {
+    std::vector<std::string> laws, own;
+    if (working) {
         for (std::size_t i = 0; i < net_.parts.size(); ++i)
-            if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i])
-                for (auto& law : laws_for(net_, sol_, i))
-                    for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) lines.push_back(l);
+            if (net_.parts[i].cell == selected_ && i < hidden_.size() && !hidden_[i]) laws = laws_for(net_, sol_, i);
+        if (faults_.empty() && !moving_) own = circuit_working(net_, sol_, learner_names(net_)).lines;
+    }
+    if (working && has_panel) {
+        // every law of the part touched and the circuit's working, as far as the panel holds them
+        std::vector<std::string> all;
+        double pw = panel.right - panel.left - 16;
+        if (laws.empty()) laws = {"Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze"};
+        for (auto* group : {&laws, &own})
+            for (auto& law : *group)
+                for (auto& l : shell::wrap_to_width(law, engine::Font::label, pw)) all.push_back(l);
+        std::size_t fit = static_cast<std::size_t>((panel.bottom - panel.top - 8) / shell::working_line);
+        if (all.size() > fit) {
+            all.resize(fit);
+            all.back() += " \u2026";
+        }
+        c.rect(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top, engine::paper, 1, 6);
+        shell::draw_lines(c, panel.left + 8, panel.top + 3, all, shell::working_text());
+    } else if (working && lines.size() < room) {
+        // in the band: Ohm's law and both of Kirchhoff's first, a line each where their wrapping would push one out
+        std::vector<std::string> wrapped;
+        for (auto& law : laws)
+            for (auto& l : shell::wrap_to_width(law, engine::Font::label, width)) wrapped.push_back(l);
+        if (lines.size() + wrapped.size() > room && laws.size() + lines.size() <= room) {
+            wrapped.clear();
+            for (auto& law : laws) {
+                auto pieces = shell::wrap_to_width(law, engine::Font::label, width - 20);
+                wrapped.push_back(pieces.front() + (pieces.size() > 1 ? " \u2026" : ""));
+            }
+        }
+        lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         if (lines.empty())
             lines = shell::wrap_to_width("Touch a part for its laws/Ein Teil ber\u00fchren: seine Gesetze",
                                          engine::Font::label, width);
@@ -538,20 +603,21 @@ void MeasureView::draw(engine::Canvas& c) const {
     int blown = 0;
     for (auto& p : net_.parts)
         if (!blown && p.row->model == Model::fuse && !p.closed) blown = p.cell;
-    if (!working && lines.empty() && blown) {
+    if ((!working || has_panel) && lines.empty() && blown) {
         auto name = learner_names(net_)[blown];
         lines = {"Fuse " + name + " blew: change its value to renew it/",
                  "Sicherung " + name + " durchgebrannt: Wert \u00e4ndern"};
-    } else if (!working && lines.empty()) {
+    } else if ((!working || has_panel) && lines.empty()) {
         lines = {"Measure: hold a switch to open or close it/",
                  "Messen: Schalter halten zum \u00d6ffnen oder Schlie\u00dfen"};
     }
-    if (!working && faults_.empty()) {
+    if ((!working || has_panel) && faults_.empty()) {
         std::vector<std::string> fitted;
         for (auto& l : lines)
-            for (auto& piece : shell::wrap_to_width(l, engine::Font::label, width)) fitted.push_back(piece);
+            for (auto& piece : shell::wrap_to_width(l, engine::Font::label, lines_w)) fitted.push_back(piece);
         lines = fitted;
     }
+    if (has_panel) room = 2;
     if (lines.size() > room) {
         lines.resize(room);
         lines.back() += " \u2026";
@@ -560,15 +626,14 @@ void MeasureView::draw(engine::Canvas& c) const {
     if (!faults_.empty()) style.colour = engine::signal_red;
     shell::draw_lines(c, lines_x, lines_y, lines, style);
     // the plot of the part followed: in free cells of the grid where a row has them, else in the band below
-    double l, t, pw, ph;
-    if (!plot_place(w, l, t, pw, ph)) {
-        if (working) return; // the working's lines fill the band
+    if (!in_grid) {
+        if (working && !has_panel) return; // the working's lines fill the band
         l = band_plot_x, t = band_plot_y, pw = band_plot_w, ph = band_plot_h;
     }
     const Part* followed = nullptr;
     for (auto& p : net_.parts)
         if (p.cell == selected_) followed = &p;
-    draw_plot(c, l, t, pw, ph, followed, followed ? learner_names(net_)[followed->cell] : "", samples_, t_);
+    draw_plot(c, l, t, pw, ph, followed, followed ? learner_names(net_)[followed->cell] : "", samples_, t_, window());
 }
 
 // --- the faults, by the parts' names ---
@@ -710,6 +775,8 @@ std::vector<std::string> laws_for(const Network& n, const Solution& s, std::size
         }
         out.push_back("KVL/Maschenregel: " + sum + " = " + volts(std::abs(total) < 1e-9 ? 0 : total));
     }
+    // the power it takes (a supply: gives), by the readings as they stand beside it
+    out.push_back(names[p.cell] + ": P = U x I = " + volts(u) + " x " + amperes(c) + " = " + watts(u * c));
     return out;
 }
 

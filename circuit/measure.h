@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/measure_layout.h"
 #include "circuit/network.h"
 #include "circuit/solver.h"
 #include "engine/element.h"
@@ -57,11 +58,19 @@ public:
     double time() const { return t_; }
     int selected() const { return selected_; }
     const std::vector<Sample>& samples() const { return samples_; }
+    // The plot's time window: 2, 5, 10 or 20 seconds, the shortest that shows what moves settle.
+    double window() const;
+    // Where the names and readings stand, as this frame's draw placed them.
+    const std::vector<PlacedText>& placed_texts() const { return placed_; }
+    // Whether the part on a cell shows its current's direction.
+    bool arrows_on(int cell) const { return cell >= 1 && cell <= cells && arrows_[cell]; }
 
 private:
     std::string signature_of(const std::vector<Component*>& parts) const;
     void rebuild(const std::vector<Component*>& parts);
     void publish(const std::vector<Component*>& parts);
+    void lay_out(const std::vector<Box>& keep_clear) const;
+    void sample(const std::vector<Component*>& parts);
 
     Network net_;
     Solution sol_;
@@ -75,6 +84,13 @@ private:
     double t_ = 0;
     int selected_ = 0; // the cell of the part last touched, 0 for none
     std::vector<Sample> samples_;
+    double slowest_ = 0;                     // the largest time constant seen since the network last changed
+    std::vector<double> last_change_;        // the last frame's step of each part that moves
+    std::array<bool, cells + 1> blocking_{}; // a diode the wrong way round
+    std::array<bool, cells + 1> faint_{};    // a current below a millionth of its circuit's largest
+    mutable std::array<bool, cells + 1> arrows_{};
+    mutable std::string layout_key_;
+    mutable std::vector<PlacedText> placed_;
 };
 
 // With the Measure view on: the part's picture as it stands (a closed switch, a blown fuse, a glowing lamp). False

@@ -1,17 +1,40 @@
 #include "driver/runner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "driver/readers.h"
+#include "engine/house.h"
 #include "engine/number_text.h"
 #include "history/history.h"
 #include "share/tools.h"
+#include "shell/value_text.h"
 
 namespace driver {
 
 namespace {
 
 using engine::shortest;
+
+// The box a text is drawn in, for scripts that check overlaps: its widest line by the font's advance widths, one
+// line skip of DejaVu (1.164 of its size) a line, from the point it is drawn at by its alignment.
+std::string drawn_box(const engine::DrawOp& op) {
+    double w = 0;
+    int lines = 0;
+    for (std::size_t start = 0;; ++lines) {
+        auto nl = op.name.find('\n', start);
+        w = std::max(w, shell::estimated_text_width(std::string_view(op.name).substr(start, nl - start), op.font));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    double h = (lines + 1) * std::round(1.164 * engine::font_px(op.font));
+    double left = op.align == engine::Align::left     ? op.x1
+                  : op.align == engine::Align::centre ? op.x1 - w / 2
+                                                      : op.x1 - w;
+    auto r = [](double v) { return std::round(v * 10) / 10; };
+    return "box=" + shortest(r(left)) + "," + shortest(r(op.y1)) + "," + shortest(r(w)) + "," + shortest(r(h));
+}
 
 std::string hex(engine::Colour c) {
     static const char* digits = "0123456789abcdef";
@@ -236,7 +259,8 @@ void Runner::dump() {
             break;
         case Op::text:
             o << "text " << shortest(op.x1) << ' ' << shortest(op.y1) << ' ' << engine::font_name(op.font) << ' '
-              << engine::align_name(op.align) << ' ' << hex(op.colour) << ' ' << dump_text(op.name) << '\n';
+              << engine::align_name(op.align) << ' ' << hex(op.colour) << ' ' << dump_text(op.name) << ' '
+              << drawn_box(op) << '\n';
             break;
         case Op::line:
             o << "line " << shortest(op.x1) << ' ' << shortest(op.y1) << ' ' << shortest(op.x2) << ' '

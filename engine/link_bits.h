@@ -64,6 +64,9 @@ public:
     char version() const { return version_; }
     // Throws unless all that is left is the last character's zero padding.
     void end();
+    // The bits not read yet, the padding included: content a tool added at its end since older links were made
+    // stands only where there is room for it.
+    std::size_t bits_left() const { return chars_.size() * 6 - pos_; }
 
 private:
     bool get(int bits, std::uint64_t& out);

@@ -7,14 +7,20 @@
 #include <set>
 #include <sstream>
 
+#include "app/all_screens.h"
 #include "circuit/calculator.h"
 #include "circuit/measure.h"
 #include "circuit/names.h"
+#include "circuit/reduction.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
-#include "app/all_screens.h"
 #include "driver/runner.h"
 #include "driver/script.h"
+#include "engine/number_text.h"
+#include "history/history.h"
+#include "share/link.h"
+#include "share/tools.h"
+#include "shell/value_text.h"
 #include "shell/working.h"
 
 namespace {
@@ -116,8 +122,19 @@ TEST(Measure, ReadingsOfEachPartInTheDumpAndBesideIt) {
     std::vector<std::string> texts;
     for (auto& op : h.world.canvas().ops())
         if (op.type == engine::DrawOp::Type::text) texts.push_back(op.name);
-    for (auto* t : {"1.09 Ampere", "1.09 Volt", "10.9", "Volt", "Ampere", "12"})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    // each part's name and readings, three digits unpadded, in lines drawn beside it
+    std::map<int, std::set<std::string>> beside;
+    for (auto& t : view(h).placed_texts()) {
+        std::string joined;
+        for (auto& l : t.lines) {
+            joined += (joined.empty() ? "" : " ") + l;
+            EXPECT_NE(std::find(texts.begin(), texts.end(), l), texts.end()) << l;
+        }
+        beside[t.cell].insert(joined);
+    }
+    EXPECT_EQ(beside[1], (std::set<std::string>{"G1", "1.09 Ampere", "12 Volt"}));
+    EXPECT_EQ(beside[2], (std::set<std::string>{"R1", "1.09 Ampere", "10.9 Volt"}));
+    EXPECT_EQ(beside[12], (std::set<std::string>{"E1", "1.09 Ampere", "1.09 Volt"}));
     for (auto& t : texts) EXPECT_EQ(t.find("nan"), std::string::npos) << t;
 
     // the driver's dump: measured fields, 0 with the view off
@@ -354,6 +371,70 @@ TEST(Measure, ALongPressOnASwitchTogglesItOnlyInTheMeasureView) {
     EXPECT_EQ(sw->selffeld, 30);
 }
 
+// A toggle is an undo step of its own, and a link keeps every switch and whether the views were on.
+TEST(Measure, TheSwitchBelongsToTheCircuitInUndoAndInLinks) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.S......", "WWWH....."});
+    auto* sw = test::part_on(h, 12);
+    sw->geschlossen = 0;
+    measure(h);
+    h.frames(3);
+    const double x = circuit::centre_x(12), y = circuit::centre_y(12);
+    auto hold = [&](double px, double py) {
+        h.press(px, py);
+        h.frames(60);
+        h.release();
+        h.frames(3);
+    };
+    h.answer("47"); // a change before the toggle
+    hold(circuit::centre_x(2), circuit::centre_y(2));
+    ASSERT_EQ(circuit::globals(h.world).widerstand[2], 47);
+    auto steps = history::undo_steps(h.world);
+    hold(x, y);
+    ASSERT_EQ(sw->geschlossen, 1);
+    EXPECT_EQ(history::undo_steps(h.world), steps + 1);
+    EXPECT_NEAR(test::part_on(h, 2)->strom, 12.0 / 47, 1e-5);
+
+    // the hand-out: closed, measured, with the working
+    h.world.state<shell::Working>().working = 1;
+    h.frames(2);
+    auto link = share::encode(*share::read(h.world));
+    test::Harness got;
+    ASSERT_TRUE(history::open_link(got.world, link));
+    got.frames(3);
+    EXPECT_TRUE(circuit::measure_on(got.world));
+    EXPECT_TRUE(shell::working_on(got.world));
+    ASSERT_NE(test::part_on(got, 12), nullptr);
+    EXPECT_EQ(test::part_on(got, 12)->geschlossen, 1);
+    EXPECT_NEAR(test::part_on(got, 2)->strom, 12.0 / 47, 1e-5);
+
+    // undo takes back the toggle alone, then the value; the views stay as they are
+    history::request(h.world, history::Request::undo);
+    h.frames(2);
+    sw = test::part_on(h, 12);
+    EXPECT_EQ(sw->geschlossen, 0);
+    EXPECT_EQ(circuit::globals(h.world).widerstand[2], 47);
+    EXPECT_TRUE(circuit::measure_on(h.world));
+    EXPECT_TRUE(shell::working_on(h.world));
+    history::request(h.world, history::Request::undo);
+    h.frames(2);
+    EXPECT_EQ(circuit::globals(h.world).widerstand[2], 10);
+
+    // a circuit with every switch open and no view on makes the link it made before (no more bits), and such a
+    // link leaves the views as they are
+    measure(h, false);
+    h.world.state<shell::Working>().working = 0;
+    h.frames(2);
+    auto plain = share::encode(*share::read(h.world));
+    test::Harness before;
+    before.world.state<circuit::Measure>().messen = 1;
+    ASSERT_TRUE(history::open_link(before.world, plain));
+    before.frames(2);
+    EXPECT_TRUE(circuit::measure_on(before.world));
+    EXPECT_EQ(test::part_on(before, 12)->geschlossen, 0);
+    EXPECT_LT(plain.size(), link.size());
+}
+
 // ---------------------------------------------------------------- in time
 
 TEST(Measure, CapacitorAndCoilMoveInRealTimeThenTheScreenRests) {
@@ -403,6 +484,102 @@ TEST(Measure, AnUnchangedCircuitIsSolvedOnce) {
     EXPECT_NEAR(test::part_on(h, 2)->strom, 12.0 / 21, 1e-5);
 }
 
+// ---------------------------------------------------------------- the plot
+
+// The plot's traces (2 px lines in the reading colours) and the texts drawn inside its frame.
+struct Plot {
+    double right_of_curves = 0, left_of_latest = 1e9;
+    std::vector<std::string> texts;
+    int traces = 0;
+};
+
+Plot plot_of(test::Harness& h) {
+    Plot p;
+    const engine::Colour volt{0x1e, 0x7a, 0x3c};
+    for (auto& op : h.world.canvas().ops()) {
+        if (op.type == engine::DrawOp::Type::line && op.width == 2 &&
+            (op.colour == volt || op.colour == engine::accent)) {
+            p.right_of_curves = std::max({p.right_of_curves, op.x1, op.x2});
+            ++p.traces;
+        }
+        if (op.type == engine::DrawOp::Type::text && op.font == engine::Font::label && op.y1 > 580) {
+            p.texts.push_back(op.name);
+            if (op.align == engine::Align::right &&
+                (op.name.find("Volt") != std::string::npos || op.name.find("Ampere") != std::string::npos))
+                p.left_of_latest = std::min(p.left_of_latest, op.x1 - shell::estimated_text_width(op.name, op.font));
+        }
+    }
+    return p;
+}
+
+bool has_text(const Plot& p, const std::string& t) {
+    return std::find(p.texts.begin(), p.texts.end(), t) != p.texts.end();
+}
+
+TEST(Plot, APartAtRestIsAFlatLineAndItsHistoryStaysWhenItIsTouchedAgain) {
+    test::Harness h;
+    test::place_grid(h, ring);
+    measure(h);
+    h.tap(circuit::centre_x(2), circuit::centre_y(2));
+    h.frames(2);
+    auto& v = view(h);
+    EXPECT_EQ(v.selected(), 2);
+    ASSERT_FALSE(v.samples().empty());
+    EXPECT_NEAR(v.samples().back().i, 12.0 / 11, 1e-5);
+    auto p = plot_of(h);
+    EXPECT_GE(p.traces, 2); // U and I, each flat across the window
+    EXPECT_TRUE(has_text(p, "Resistor R1/Widerstand R1"));
+    EXPECT_FALSE(has_text(p, "Touch a part: its U and I here/"));
+
+    // a capacitor charging (1 F behind 10 Ohm and the lamp's 1): touched again, the plot keeps what it drew
+    test::Harness g;
+    test::place_grid(g, {"BRW......", "W.C......", "WWW......"});
+    measure(g);
+    g.frames(120);
+    ASSERT_EQ(view(g).selected(), 12);
+    auto before = view(g).samples().size();
+    g.tap(circuit::centre_x(12), circuit::centre_y(12));
+    g.frames(1);
+    EXPECT_GT(view(g).samples().size(), before);
+    EXPECT_EQ(view(g).samples().front().t, 1.0 / 60);
+    // 25 s later it holds the last 20 s
+    g.frames(25 * 60);
+    auto& s = view(g).samples();
+    EXPECT_NEAR(s.back().t - s.front().t, 20, 0.05);
+    EXPECT_EQ(view(g).window(), 20);
+    // another part followed starts afresh
+    double then = view(g).time();
+    g.tap(circuit::centre_x(2), circuit::centre_y(2));
+    g.frames(1);
+    EXPECT_EQ(view(g).selected(), 2);
+    EXPECT_GE(view(g).samples().front().t, then);
+}
+
+TEST(Plot, ItsWindowFitsWhatMovesAndTheLatestValueStandsClearOfTheCurves) {
+    struct Case {
+        const char* what;
+        char part;
+        double value; // with 10 Ohm before it: tau = 10 x C or L / 10
+        double window;
+    } cases[] = {
+        {"10 mF: tau 0.1 s", 'C', 0.01, 2}, {"100 mF: tau 1 s", 'C', 0.1, 5}, {"10 H: tau 1 s", 'L', 10, 5},
+        {"200 mF: tau 2 s", 'C', 0.2, 10},  {"1 F: tau 10 s", 'C', 1, 20},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        // the coil has no resistance but the lamp's and the resistor's: 10 + 1 Ohm
+        test::place_grid(h, {"BRW......", std::string("W.") + c.part + "......", "WWW......"}, {{12, c.value}});
+        measure(h);
+        h.frames(90);
+        EXPECT_EQ(view(h).window(), c.window);
+        auto p = plot_of(h);
+        EXPECT_TRUE(has_text(p, "\u2212" + engine::shortest(c.window) + " s"));
+        EXPECT_GT(p.traces, 2);
+        EXPECT_LT(p.right_of_curves, p.left_of_latest - 4);
+    }
+}
+
 // ---------------------------------------------------------------- with the working
 
 TEST(Measure, WithTheWorkingTheLawsOfThePartLastTouched) {
@@ -418,16 +595,83 @@ TEST(Measure, WithTheWorkingTheLawsOfThePartLastTouched) {
     for (std::size_t i = 0; i < v.network().parts.size(); ++i)
         if (v.network().parts[i].cell == 12) part = i;
     auto laws = circuit::laws_for(v.network(), v.solution(), part);
-    ASSERT_EQ(laws.size(), 3u);
+    ASSERT_EQ(laws.size(), 4u);
     // 10 Ohm in series with 10 and 40 Ohm side by side: 12 / 18 Ampere, shared 4 to 1
     EXPECT_EQ(laws[0], "R2: U = I x R = 533m Ampere x 10 Ohm = 5.33 Volt");
     EXPECT_EQ(laws[1], "KCL/Knotenregel: in 667m Ampere = out/ab 533m Ampere + 133m Ampere");
     EXPECT_EQ(laws[2].rfind("KVL/Maschenregel: ", 0), 0u);
     EXPECT_NE(laws[2].find("= 0 Volt"), std::string::npos) << laws[2];
+    EXPECT_EQ(laws[3], "R2: P = U x I = 5.33 Volt x 533m Ampere = 2.84 Watt");
+    // drawn in the working's panel on the free cells, with the circuit's own working after them
     std::vector<std::string> drawn;
     for (auto& op : h.world.canvas().ops())
-        if (op.type == engine::DrawOp::Type::text && op.y1 >= 704) drawn.push_back(op.name);
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), laws[0]), drawn.end());
+        if (op.type == engine::DrawOp::Type::text && op.x1 >= circuit::grid_left + 5 * circuit::cell_size)
+            drawn.push_back(op.name);
+    std::string panel; // its lines as one text: a long law wraps onto the next line
+    for (auto& l : drawn) panel += l + " ";
+    for (auto& law : laws) EXPECT_NE(panel.find(law), std::string::npos) << law;
+    // 10 Ohm and 40 Ohm side by side are 8 Ohm, after 10 Ohm in a row: worked by hand
+    const std::vector<std::string> working = {
+        "R2 || R3 = 10 x 40 / (10 + 40) = 8 Ohm",
+        "R_total = R1 + R2 || R3 = 10 + 8 = 18 Ohm",
+        "I = U / R_total = 12 Volt / 18 Ohm = 667m Ampere",
+        "R1: U = I x R = 667m Ampere x 10 Ohm = 6.67 Volt",
+        "R2 || R3: U = I x R = 667m Ampere x 8 Ohm = 5.33 Volt",
+        "R2: I = U / R = 5.33 Volt / 10 Ohm = 533m Ampere",
+        "R3: I = U / R = 5.33 Volt / 40 Ohm = 133m Ampere",
+    };
+    auto own = circuit::circuit_working(v.network(), v.solution(), circuit::learner_names(v.network()));
+    EXPECT_TRUE(own.reduced);
+    EXPECT_EQ(own.lines, working);
+    for (auto& line : working) EXPECT_NE(panel.find(line), std::string::npos) << line;
+}
+
+TEST(Measure, ANetworkThatDoesNotReduceIsSolvedAsAWhole) {
+    // a bridge of five resistors, written out by hand: + of the supply at node 0, its - at node 3
+    circuit::Network n;
+    n.nodes = 4;
+    n.groups = 1;
+    auto part = [&](int cell, const char* kind, double value, int a, int b) {
+        circuit::Part p;
+        p.cell = cell;
+        p.row = circuit::model_of(kind);
+        p.value = value;
+        p.a = a;
+        p.b = b;
+        p.group = 0;
+        n.parts.push_back(p);
+    };
+    part(1, "Supply", 12, 0, 3);
+    part(2, "Widerstand", 10, 0, 1);
+    part(3, "Widerstand", 20, 0, 2);
+    part(4, "Widerstand", 30, 1, 3);
+    part(5, "Widerstand", 40, 2, 3);
+    part(6, "Widerstand", 50, 1, 2);
+    auto s = circuit::solve(n, 0);
+    auto w = circuit::circuit_working(n, s, circuit::learner_names(n));
+    EXPECT_FALSE(w.reduced);
+    ASSERT_EQ(w.lines.size(), 2u);
+    EXPECT_EQ(w.lines[0], "not series-parallel (a bridge): solved as a whole/keine Reihen-Parallel-Schaltung "
+                          "(eine Br\u00fccke): als Ganzes gel\u00f6st");
+    // nodal analysis by hand: 501.18m Ampere, 23.944 Ohm
+    EXPECT_EQ(w.lines[1], "G1: I = 501m Ampere, U / I = 12 Volt / 501m Ampere = 23.9 Ohm");
+    // without the middle resistor it reduces: (10 + 30) || (20 + 40) = 24 Ohm
+    n.parts.pop_back();
+    s = circuit::solve(n, 0);
+    w = circuit::circuit_working(n, s, circuit::learner_names(n));
+    EXPECT_TRUE(w.reduced);
+    EXPECT_NEAR(w.total, 24, 1e-9);
+
+    // two supplies in one ring
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.Q......", "WWW......"});
+    h.world.state<shell::Working>().working = 1;
+    measure(h);
+    auto& v = view(h);
+    auto two = circuit::circuit_working(v.network(), v.solution(), circuit::learner_names(v.network()));
+    EXPECT_FALSE(two.reduced);
+    ASSERT_FALSE(two.lines.empty());
+    EXPECT_EQ(two.lines[0].rfind("not series-parallel (two supplies): solved as a whole", 0), 0u) << two.lines[0];
 }
 
 // ---------------------------------------------------------------- off, and what never changes

@@ -9,6 +9,7 @@
 #include "colorcode/code.h"
 #include "driver/runner.h"
 #include "harness.h"
+#include "support/dump_lines.h"
 #include "support/readers.h"
 
 namespace {
@@ -467,7 +468,7 @@ TEST(ColourCodeDriver, DialledValueArrivesOnTheReader) {
     script += "tap @changeres7_object\ntap @changeres7_object\ntap @changerescalc_object\nframes 1\ndump\n";
     auto r = support::run_script(script);
     EXPECT_EQ(r.code, 0) << r.err;
-    const std::string out = "\n" + r.out;
+    const std::string out = "\n" + support::without_boxes(r.out);
     auto has = [&](const std::string& s) { return out.find(s) != std::string::npos; };
     EXPECT_TRUE(has("\nscreen resistorcolorcode4\n")) << r.out;
     EXPECT_TRUE(has("\nelement resistorcode4bandc 640 443 visible=1 picture=- Widerstandswert=4700 "

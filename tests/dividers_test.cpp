@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "shell/buttons.h"
 #include "shell/shared.h"
+#include "support/dump_lines.h"
 #include "support/readers.h"
 
 namespace {
@@ -656,7 +657,8 @@ TEST(CurrentDivider, BranchCurrentsAddUpToTheTotal) {
 // ---------------------------------------------------------------- driver scenarios
 
 bool has_line(const std::string& out, const std::string& line) {
-    return out.find("\n" + line + "\n") != std::string::npos || out.rfind(line + "\n", 0) == 0;
+    const std::string kept = support::without_boxes(out);
+    return kept.find("\n" + line + "\n") != std::string::npos || kept.rfind(line + "\n", 0) == 0;
 }
 
 TEST(DividerScenario, VoltageDividerByTouch) {

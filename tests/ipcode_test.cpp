@@ -7,6 +7,7 @@
 #include "driver/runner.h"
 #include "harness.h"
 #include "ipcode/globals.h"
+#include "support/dump_lines.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ TEST(IpCodeDriver, LearnerSession) {
           "text 80 400 resistor_font left #000000 \"1. Not required\"",
           "text 80 500 resistor_font left #000000 \"2. Protected against dripping water \"",
           "text 140 600 resistor_font left #000000 \"when tilted up to 15\u00b0.\""})
-        EXPECT_NE(("\n" + r.out).find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << r.out;
+        EXPECT_NE(("\n" + support::without_boxes(r.out)).find(std::string("\n") + line + "\n"), std::string::npos)
+            << line << "\n"
+            << r.out;
     EXPECT_NE(r.out.find("element changeip3 800 150 visible=1 picture=changeip_up_sprite ausgabe=\"2. Protected "
                          "against dripping water \" ausgabe2=\"when tilted up to 15\u00b0.\""),
               std::string::npos)

@@ -20,6 +20,7 @@
 #include "platform/sdl/offscreen.h"
 #include "shell/describe.h"
 #include "shell/working.h"
+#include "support/dump_lines.h"
 #include "support/screens_png.h"
 
 namespace {
@@ -817,6 +818,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
                               "drag 250 297 520 380\nclick @workingbutton\nframes 2\n";
     auto first = support::run_script(build + "dump\n");
     ASSERT_EQ(first.code, 0) << first.err;
+    first.out = support::without_boxes(first.out);
     auto has = [](const std::string& dump, const std::string& piece) { return dump.find(piece) != std::string::npos; };
     EXPECT_TRUE(has(first.out, " \"S1 S2 | L1\"\n")) << first.out;
     // the panel's place, as a field and as the rectangle drawn
@@ -855,6 +857,7 @@ TEST(LogicPanel, TheDriverDumpShowsThePanelTheExpressionTheMapAndTheDiagram) {
     tabs << "tap " << tab_x << ' ' << tab_y + 8 << "\ndump\n";
     auto second = support::run_script(build + tabs.str());
     ASSERT_EQ(second.code, 0) << second.err;
+    second.out = support::without_boxes(second.out);
     EXPECT_TRUE(has(second.out, " \"L1 = S1\"\n")) << second.out;
     EXPECT_TRUE(has(second.out, " \"KV map of L1/KV-Diagramm von L1\"\n"));
     int cells = 0;

@@ -11,6 +11,7 @@
 #include "shell/buttons.h"
 #include "stardelta/globals.h"
 #include "stardelta/network.h"
+#include "support/dump_lines.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST(StarDelta, NetworkPictureSetsTheTextStyleOnEitherScreen) {
 }
 
 bool has_line(const std::string& out, const std::string& line) {
-    return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+    return ("\n" + support::without_boxes(out)).find("\n" + line + "\n") != std::string::npos;
 }
 
 TEST(StarDeltaDriver, LearnerSessionOnBothScreens) {

@@ -141,11 +141,12 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_StopTextInput(); // on only while a prompt is open
 
-    // A first guess without the window frame, which is known only once the window is shown (fit_to_display).
+    // A first guess without the window frame, which is known only once the window is shown (fit_to_display). The
+    // window is shown once its first frame is drawn (run), so that it shows the screen at once.
     WindowSize size{static_cast<int>(engine::logical_width), static_cast<int>(engine::logical_height)};
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = fit_window(usable.w, usable.h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow("EE Toolbox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
     if (!w->window_) {
@@ -154,7 +155,7 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 192);
     w->set_icon(pictures);
-    if (!options.fullscreen) w->fit_to_display();
+    w->fit_due_ = !options.fullscreen;
     SDL_SetWindowMaximumSize(w->window_, max_window_width, max_window_height);
     std::string chosen;
     w->sdl_renderer_ = choose_renderer(w->window_, options.software, chosen);
@@ -176,16 +177,16 @@ std::unique_ptr<Window> Window::open(engine::PictureCatalog& pictures, const std
     return w;
 }
 
-void Window::fit_to_display() {
+bool Window::fit_to_display() {
     int top = 0, left = 0, bottom = 0, right = 0;
     // The window manager tells the frame a few milliseconds after the window is mapped; without one it stays 0.
-    const Uint64 until = SDL_GetTicks64() + 60;
-    do {
-        SDL_PumpEvents();
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return; // not known here
-        if (top || left || bottom || right) break;
-        SDL_Delay(2);
-    } while (SDL_GetTicks64() < until);
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return true; // not known here
+    if (!(top || left || bottom || right) && SDL_GetTicks64() < fit_until_) return false;
+    fit_to_frame(top, left, bottom, right);
+    return true;
+}
+
+void Window::fit_to_frame(int top, int left, int bottom, int right) {
     int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable;
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
@@ -417,11 +418,32 @@ bool Window::run(host::Host& host, std::string& error) {
     return true;
 }
 
+void Window::show(host::Host& host, double now) {
+    host.tick(now);
+    // Shown once more, whole, while nothing can be seen: the X server has then read the shared pixels once, which
+    // costs it most the first time.
+    renderer_->show_again();
+    SDL_ShowWindow(window_); // returns once the window is mapped
+    const double f = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 mapped = SDL_GetPerformanceCounter();
+    // The frame was drawn while nothing could be seen of it: shown again, whole.
+    if (!renderer_->show_again()) {
+        host.redraw();
+        host.tick(now);
+    }
+    if (verbose_)
+        std::fprintf(stderr, "eetoolbox: the first frame shown %.1f ms after the window was mapped\n",
+                     static_cast<double>(SDL_GetPerformanceCounter() - mapped) * 1000.0 / f);
+    fit_until_ = SDL_GetTicks64() + 60;
+}
+
 void Window::loop(host::Host& host) {
     host.limit_zoom(most_zoom());
     const double ms_per_tick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * ms_per_tick; };
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) show(host, now());
     while (!host.quitting()) {
+        if (fit_due_ && fit_to_display()) fit_due_ = false;
         // At rest nothing can change until something happens: wait for an event instead of waking sixty times a
         // second. A frame still runs now and then, in case an element changes by itself.
         if (host.resting()) SDL_WaitEventTimeout(nullptr, 500);

@@ -60,13 +60,17 @@ public:
 private:
     Window() = default;
     void loop(host::Host& host);
+    // Draws the first frame, then shows the window with it.
+    void show(host::Host& host, double now);
     // One SDL event, turned into the host's.
     void feed(host::Host& host, const SDL_Event& e);
     void sync_size();
     // The most the window magnifies at its size.
     double most_zoom() const;
-    // Shrinks the window, frame included, into the display's usable area once the frame is known.
-    void fit_to_display();
+    // Shrinks the window, frame included, into the display's usable area once the frame is known: true when done
+    // (or not to be known here), false while the window manager may still tell it.
+    bool fit_to_display();
+    void fit_to_frame(int top, int left, int bottom, int right);
     void set_icon(engine::PictureCatalog& pictures);
     void pointer(double wx, double wy, double& lx, double& ly) const;
 
@@ -76,6 +80,8 @@ private:
     std::unique_ptr<engine::TextMetrics> metrics_;
     // EETOOLBOX_VERBOSE: the renderer chosen at start, and at the end what presenting the frames cost.
     bool verbose_ = false;
+    bool fit_due_ = false;
+    Uint64 fit_until_ = 0; // SDL ticks after which a window manager has had its time to tell the frame
     long long presents_ = 0;
     double present_ms_ = 0, slowest_ms_ = 0, slowest_drawing_ms_ = 0;
 };

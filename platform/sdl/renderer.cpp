@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/house.h"
 
@@ -47,7 +48,87 @@ constexpr double text_budget_ms = 10;
 
 pixels::Paint paint(engine::Colour c, Uint8 alpha = 255) { return pixels::Paint{c.r, c.g, c.b, alpha}; }
 
+std::size_t op_hash(const engine::DrawOp& op) {
+    std::size_t h = std::hash<std::string>{}(op.name);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (double d : {op.x1, op.y1, op.x2, op.y2, op.alpha, op.angle, op.xscale, op.yscale, op.width})
+        mix(std::hash<double>{}(d));
+    mix((static_cast<std::size_t>(op.type) << 24) ^ (static_cast<std::size_t>(op.font) << 16) ^
+        (static_cast<std::size_t>(op.align) << 8));
+    mix((std::size_t(op.colour.r) << 16) | (std::size_t(op.colour.g) << 8) | op.colour.b);
+    return h;
+}
+
 } // namespace
+
+void kept_ops(const std::vector<engine::DrawOp>& a, const std::vector<engine::DrawOp>& b, std::vector<int>& kept) {
+    kept.assign(b.size(), -1);
+    std::size_t lo = 0, hi_a = a.size(), hi_b = b.size();
+    while (lo < hi_a && lo < hi_b && a[lo] == b[lo]) {
+        kept[lo] = static_cast<int>(lo);
+        ++lo;
+    }
+    while (hi_a > lo && hi_b > lo && a[hi_a - 1] == b[hi_b - 1]) {
+        --hi_a, --hi_b;
+        kept[hi_b] = static_cast<int>(hi_a);
+    }
+    if (lo == hi_a || lo == hi_b) return;
+    // Between them, the operations that stand once in each list are paired; of those pairs, the longest run in the
+    // same order in both is kept, and from each kept pair its equal neighbours.
+    struct Seen {
+        int in_a = 0, in_b = 0;
+        std::size_t at_a = 0, at_b = 0;
+    };
+    std::unordered_map<std::size_t, Seen> seen;
+    seen.reserve((hi_a - lo) + (hi_b - lo));
+    std::vector<std::size_t> hash_a(hi_a - lo);
+    for (std::size_t i = lo; i < hi_a; ++i) {
+        Seen& s = seen[hash_a[i - lo] = op_hash(a[i])];
+        ++s.in_a;
+        s.at_a = i;
+    }
+    for (std::size_t j = lo; j < hi_b; ++j) {
+        Seen& s = seen[op_hash(b[j])];
+        ++s.in_b;
+        s.at_b = j;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> pairs; // (in a, in b), in a's order
+    for (std::size_t i = lo; i < hi_a; ++i) {
+        const Seen& s = seen[hash_a[i - lo]];
+        if (s.in_a == 1 && s.in_b == 1 && a[i] == b[s.at_b]) pairs.emplace_back(i, s.at_b);
+    }
+    // The longest run of pairs rising in b too (patience sorting).
+    std::vector<std::size_t> tails, before(pairs.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        auto at = std::lower_bound(tails.begin(), tails.end(), pairs[k].second,
+                                   [&](std::size_t t, std::size_t j) { return pairs[t].second < j; });
+        before[k] = at == tails.begin() ? pairs.size() : *(at - 1);
+        if (at == tails.end())
+            tails.push_back(k);
+        else
+            *at = k;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> run;
+    for (std::size_t k = tails.empty() ? pairs.size() : tails.back(); k < pairs.size(); k = before[k])
+        run.push_back(pairs[k]);
+    std::reverse(run.begin(), run.end());
+    // Each kept pair grows over its equal neighbours up to the last kept ones.
+    std::size_t done_a = lo, done_b = lo;
+    for (std::size_t r = 0; r <= run.size(); ++r) {
+        std::size_t end_a = r < run.size() ? run[r].first : hi_a, end_b = r < run.size() ? run[r].second : hi_b;
+        std::size_t i = done_a, j = done_b;
+        while (i < end_a && j < end_b && a[i] == b[j]) kept[j++] = static_cast<int>(i++);
+        std::size_t ti = end_a, tj = end_b;
+        while (ti > i && tj > j && a[ti - 1] == b[tj - 1]) {
+            --ti, --tj;
+            kept[tj] = static_cast<int>(ti);
+        }
+        if (r == run.size()) break;
+        kept[end_b] = static_cast<int>(end_a);
+        done_a = end_a + 1;
+        done_b = end_b + 1;
+    }
+}
 
 class Renderer::Worker {
 public:
@@ -188,6 +269,9 @@ Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::files
     // Pixels are allocated on the raster thread and freed here: left to itself, the allocator keeps such blocks in
     // the thread's arena after they are freed. Large blocks of their own go back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // That fixes the trim threshold too (at 128 KB): a frame that rasters new texts (readings that change) would give
+    // the top of the heap back and fault it in again every frame. What stand-ins held is given back by malloc_trim.
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
     for (auto f : {engine::Font::fnt_input, engine::Font::resistor_font})
         if (!font(f))
@@ -563,39 +647,51 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
     }
     if (painter_->fresh()) valid_ = false;
     bool tracked = painter_->keeps_pixels() && !options_.whole_frames;
-    bool whole = !tracked || !valid_ || pending_ || bars_due_ || current_.size() != last_.size();
+    bool whole = !tracked || !valid_ || pending_ || bars_due_;
     std::vector<SDL_Rect> damage;
     boxes_.resize(current_.size());
+    // A place that no operation dropped or added touches is drawn by the same operations in the same order as
+    // before: only the boxes of those dropped and added are drawn again.
+    kept_ops(last_, current_, kept_);
+    bool last_boxes = boxes_valid_ && last_boxes_.size() == last_.size();
     if (!whole) {
-        for (std::size_t i = 0; i < current_.size(); ++i) {
-            if (current_[i] == last_[i]) {
-                boxes_[i] = last_boxes_[i];
+        std::vector<char> dropped(last_.size(), 1);
+        auto add = [&](const SDL_Rect& r) {
+            SDL_Rect c;
+            if (!SDL_IntersectRect(&r, &screen, &c)) return;
+            // Overlapping places become one.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (std::size_t k = 0; k < damage.size(); ++k)
+                    if (SDL_HasIntersection(&damage[k], &c)) {
+                        SDL_UnionRect(&damage[k], &c, &c);
+                        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(k));
+                        merged = true;
+                        break;
+                    }
+            }
+            damage.push_back(c);
+        };
+        for (std::size_t j = 0; j < current_.size(); ++j) {
+            if (kept_[j] >= 0) {
+                dropped[static_cast<std::size_t>(kept_[j])] = 0;
+                boxes_[j] = last_boxes_[static_cast<std::size_t>(kept_[j])];
                 continue;
             }
-            boxes_[i] = box(current_[i]);
-            for (const SDL_Rect& r : {last_boxes_[i], boxes_[i]}) {
-                SDL_Rect c;
-                if (SDL_IntersectRect(&r, &screen, &c)) damage.push_back(c);
-            }
+            boxes_[j] = box(current_[j]);
+            add(boxes_[j]);
         }
-        // Overlapping places become one; many or large ones, the whole screen.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (std::size_t i = 0; i < damage.size() && !merged; ++i)
-                for (std::size_t j = i + 1; j < damage.size() && !merged; ++j)
-                    if (SDL_HasIntersection(&damage[i], &damage[j])) {
-                        SDL_UnionRect(&damage[i], &damage[j], &damage[i]);
-                        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
-                        merged = true;
-                    }
-        }
+        for (std::size_t i = 0; i < last_.size(); ++i)
+            if (dropped[i]) add(last_boxes_[i]);
+        // Many or large places: the whole screen.
         long long area = 0;
         for (auto& r : damage) area += static_cast<long long>(r.w) * r.h;
         whole = damage.size() > 32 || area * 2 > screen_area;
     } else {
         // A box is worked out again only for what changed (a text's box asks the font).
-        for (std::size_t i = 0; i < current_.size(); ++i)
-            boxes_[i] = boxes_valid_ && i < last_.size() && current_[i] == last_[i] ? last_boxes_[i] : box(current_[i]);
+        for (std::size_t j = 0; j < current_.size(); ++j)
+            boxes_[j] =
+                last_boxes && kept_[j] >= 0 ? last_boxes_[static_cast<std::size_t>(kept_[j])] : box(current_[j]);
     }
     boxes_valid_ = true;
     begin_frame();
@@ -629,6 +725,12 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
 }
 
 void Renderer::present() { painter_->present(shown_); }
+
+bool Renderer::show_again() {
+    if (!painter_->keeps_pixels() || shown_.empty()) return false;
+    painter_->present({SDL_Rect{0, 0, pw_, ph_}});
+    return true;
+}
 
 void Renderer::draw_sprite(const engine::DrawOp& op) {
     engine::Size size = pictures_.size(op.name);

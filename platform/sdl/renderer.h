@@ -23,6 +23,11 @@
 
 namespace platform::sdl {
 
+// Which operation of a stands unchanged, in the same order, as each of b (its index in a, or -1): a common
+// subsequence of the two, found in linear time (operations that stand once in each list anchor it). Not always the
+// longest, but every pair it gives is equal and in order.
+void kept_ops(const std::vector<engine::DrawOp>& a, const std::vector<engine::DrawOp>& b, std::vector<int>& kept);
+
 class Renderer {
 public:
     // How pictures and text missing at the present scale are made. progressive: while the size is settling (a
@@ -63,9 +68,14 @@ public:
                const std::vector<engine::DrawOp>& overlay = {});
     // Shows the last frame on the screen: what it drew again, or the whole window.
     void present();
+    // Shows the whole of the last frame again, as the target still holds it; false where the target does not keep
+    // its pixels, and the frame must be drawn again.
+    bool show_again();
     const char* target() const { return painter_->target(); }
     // What frame() drew again of the last frame, in pixels; the whole screen when it drew everything.
     long long redrawn_pixels() const { return redrawn_; }
+    // The places present() shows, in pixels: those the last frame drew again, or the whole window.
+    const std::vector<SDL_Rect>& drawn_again() const { return shown_; }
 
     // True when the last frame drew stand-ins or rasters are still being made: another frame will draw it sharper.
     bool pending() const { return pending_ || !requested_.empty(); }
@@ -177,6 +187,7 @@ private:
     // holds exactly those pixels.
     std::vector<engine::DrawOp> last_, current_;
     std::vector<SDL_Rect> last_boxes_, boxes_;
+    std::vector<int> kept_; // which of last_ each of current_ is, or -1
     bool valid_ = false;
     long long redrawn_ = 0;
     std::vector<SDL_Rect> shown_; // what present() puts on the screen
