@@ -34,7 +34,7 @@ function serve(site, { etags = true } = {}) {
     };
     if (etags) headers.ETag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const since = Date.parse(req.headers['if-modified-since'] || '');
-    if (req.headers['if-none-match'] === headers.ETag ||
+    if ((headers.ETag && req.headers['if-none-match'] === headers.ETag) ||
         (!req.headers['if-none-match'] && since >= Math.floor(stat.mtimeMs / 1000) * 1000)) {
       res.writeHead(304, headers);
       res.end();

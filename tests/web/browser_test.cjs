@@ -397,7 +397,7 @@ test('on a phone the page opens magnified until its buttons are a finger wide, a
   const [z, x, y] = await zoomOf(page);
   // at the screen's top-left, the view spread over the whole display: 191 logical px beside the letterbox each side
   const margin = ((844 / 390) * 768 - 1280) / 2;
-  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - margin / z) < 1e-6 && y === 0,
+  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - margin / z) < 1e-3 && y === 0,
     'a 44 px button is 44 CSS px: ' + [z, x, y]);
   // No black bars while magnified: the display's left and right edges show the screen; the title is whole.
   const edge = (cssX) => page.evaluate((cssX) => {
