@@ -22,8 +22,8 @@ const ModelRow* model_of(std::string_view kind);
 
 // A lamp glows in proportion to its power up to this (Watt), and is dark below 1 % of it.
 inline constexpr double lamp_nominal_power = 2;
-// What a conductor has inside: the supplies (in series with their voltage), whole fuses, closed switches and, in the
-// steady state, coils. Small enough never to show in a reading, large enough to keep every matrix regular.
+// What a supply has inside, in series with its voltage: it keeps equal supplies in parallel regular and a shorted one
+// finite. Wire pieces, closed switches, whole fuses and coils at rest are ideal; every other part keeps its own value.
 inline constexpr double r_on = 1e-6;
 // A silicon diode: saturation current, thermal voltage at 27 degrees Celsius, and a conductance across it.
 inline constexpr double diode_is = 1e-14, diode_vt = 0.0258649258, diode_gmin = 1e-12;

@@ -77,7 +77,12 @@ Network build_network(const Table& feld, const Table& widerstand,
                       const std::array<const ComponentKind*, cells + 1>& kinds) {
     Network n;
     Sets ports(port(cells + 1, 0));
-    std::array<int, port(cells + 1, 0)> meets{}; // leads meeting at each port's set, counted on the roots
+    std::array<int, port(cells + 1, 0)> meets{};    // leads meeting at each port's set, counted on the roots
+    std::array<bool, port(cells + 1, 0)> outside{}; // the lead meets a lead of another cell
+    auto meet = [&](int p, int q) {
+        ports.join(p, q);
+        outside[p] = outside[q] = true;
+    };
     auto lead = [&](int c, int side) {
         if (c < 1 || c > cells) return false;
         bool wire = feld[c] >= 100 && feld[c] <= 110;
@@ -96,8 +101,8 @@ Network build_network(const Table& feld, const Table& widerstand,
                 }
         }
         // neighbours meet on the shared side where both have a lead there
-        if (int r = right_of(c); r && lead(c, right) && lead(r, left)) ports.join(port(c, right), port(r, left));
-        if (int d = below(c); d && lead(c, bottom) && lead(d, top)) ports.join(port(c, bottom), port(d, top));
+        if (int r = right_of(c); r && lead(c, right) && lead(r, left)) meet(port(c, right), port(r, left));
+        if (int d = below(c); d && lead(c, bottom) && lead(d, top)) meet(port(c, bottom), port(d, top));
         // the corner lead the editor draws from a vertical part's free end to a lead beside it
         if (kinds[c] && !horizontal(feld[c], kinds[c]) && feld[c] == kinds[c]->vertical_code) {
             for (int end : {top, bottom}) {
@@ -106,7 +111,7 @@ Network build_network(const Table& feld, const Table& widerstand,
                 for (int side : {left, right}) {
                     int beside = neighbour(c, side);
                     int facing = side == left ? right : left;
-                    if (beside && lead(beside, facing)) ports.join(port(c, end), port(beside, facing));
+                    if (beside && lead(beside, facing)) meet(port(c, end), port(beside, facing));
                 }
             }
         }
@@ -148,7 +153,7 @@ Network build_network(const Table& feld, const Table& widerstand,
                 int root = ports.find(port(c, s));
                 n.side_node[c][s] = node_of[root];
                 bool wire = feld[c] >= 100;
-                if (wire && meets[root] < 2 && (n.open_wire_cells.empty() || n.open_wire_cells.back() != c))
+                if (wire && !outside[port(c, s)] && (n.open_wire_cells.empty() || n.open_wire_cells.back() != c))
                     n.open_wire_cells.push_back(c);
             }
 

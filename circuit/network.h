@@ -27,6 +27,7 @@ struct Part {
     bool open_end = false; // a lead of it meets nothing
     bool closed = true;    // a switch that is closed, a fuse that is whole; other parts always
     double state = 0;      // a capacitor's voltage or a coil's current (a to b), carried from step to step
+    double junction = 0;   // a diode's voltage at the last step in time, where Newton starts the next one
     int group = -1;        // the parts joined through their leads, whatever they conduct, form one group
 };
 

@@ -36,41 +36,52 @@ double limit_junction(double v_new, double v_old) {
     return v_new;
 }
 
-bool conducts_ideally(const Part& p) {
-    switch (p.row->model) {
-    case Model::fuse:
-    case Model::switch_part:
-        return p.closed;
-    case Model::coil:
-        return true;
-    case Model::resistor:
-        return p.value == 0;
-    default:
-        return false;
-    }
-}
+// How a part enters the matrix for one solve; the one place where each kind's model is written.
+struct Stamp {
+    enum class Form {
+        open,     // carries nothing
+        ideal,    // an ideal conductor: its leads are one node, its current follows from the currents around it
+        linear,   // i(a to b) = g (Va - Vb) + s
+        source,   // the voltage e in series with r_on
+        junction, // a diode, linearised at each Newton step
+    } form = Form::open;
+    double g = 0, s = 0, e = 0;
+};
 
-// A part the solver takes for an ideal conductor: its leads become one node, and its current follows from the
-// currents around it. Millions of Siemens in the matrix beside a diode's millionths would leave the voltages of
-// weakly held nodes to rounding.
-bool conductor(const Part& p, double dt) {
+Stamp stamp_of(const Part& p, double dt) {
+    using F = Stamp::Form;
     switch (p.row->model) {
-    case Model::fuse:
-    case Model::switch_part:
-        return p.closed;
-    case Model::coil:
-        return dt == 0 || p.value <= 0;
+    case Model::supply:
+        return {F::source, 0, 0, p.value};
     case Model::resistor:
     case Model::lamp:
-        return p.value <= r_on;
-    default:
-        return false;
+        return p.value > 0 ? Stamp{F::linear, 1 / p.value, 0, 0} : Stamp{F::ideal};
+    case Model::fuse:
+    case Model::switch_part:
+        return {p.closed ? F::ideal : F::open};
+    case Model::diode:
+        return {F::junction};
+    case Model::capacitor: // backward Euler: i = C/dt (u - u before); open at rest
+        if (dt > 0 && p.value > 0) return {F::linear, p.value / dt, -p.value / dt * p.state, 0};
+        return {F::open};
+    case Model::coil: // backward Euler: i = i before + dt/L u; a conductor at rest
+        if (dt > 0 && p.value > 0) return {F::linear, dt / p.value, p.state, 0};
+        return {F::ideal};
     }
+    return {};
 }
+
+bool ideal(const Part& p, double dt) { return stamp_of(p, dt).form == Stamp::Form::ideal; }
+
+// A linear part stronger than this is written with its current as an unknown (u = (i - s) / g): its voltage is then
+// its own current times its resistance, never the difference of two nearly equal node voltages, so that a
+// femto-ohm keeps Ohm's law and its conductance does not drown the others in the matrix.
+constexpr double branch_above = 1;
 
 struct Layout {
     std::vector<int> index;  // of each node's voltage among the unknowns, -1 for a reference node
-    std::vector<int> branch; // of each supply's current, -1 for other parts
+    std::vector<int> branch; // of each part's current where it is an unknown, -1 for the others
+    std::vector<Stamp> stamps;
     int size = 0;
 };
 
@@ -80,75 +91,79 @@ Layout layout_of(const Network& n, double dt) {
     l.index.assign(n.nodes, -1);
     for (int node = 0; node < n.nodes; ++node)
         if (!reference[node]) l.index[node] = l.size++;
-    for (auto& p : n.parts) l.branch.push_back(p.row->model == Model::supply ? l.size++ : -1);
+    for (auto& p : n.parts) {
+        auto st = stamp_of(p, dt);
+        bool branch = st.form == Stamp::Form::source || (st.form == Stamp::Form::linear && st.g > branch_above);
+        l.branch.push_back(branch && p.a != p.b ? l.size++ : -1);
+        if (st.form == Stamp::Form::source && p.a == p.b) l.branch.back() = l.size++; // a supply joined to itself
+        l.stamps.push_back(st);
+    }
     return l;
 }
 
-// One solve of the network as it stands, with the states left as they are; false when Newton did not settle.
-bool solve_once(const Network& n, const Layout& l, const std::vector<bool>& live, double dt, double source_scale,
-                std::vector<double>& junction, Eigen::VectorXd& x, int& iterations) {
-    Eigen::MatrixXd a(l.size, l.size);
-    Eigen::VectorXd z(l.size);
-    const int max_iterations = 200;
-    for (int it = 0; it < max_iterations; ++it) {
-        ++iterations;
-        a.setZero();
-        z.setZero();
-        // a conductance g from a to b with a current source s beside it: i(a to b) = g (Va - Vb) + s
-        auto stamp = [&](const Part& p, double g, double s) {
+// The linear parts of the matrix, the same for every Newton step; the sources' voltages apart, for source stepping.
+struct Linear {
+    Eigen::MatrixXd a;
+    Eigen::VectorXd z, sources;
+};
+
+void add_conductance(const Layout& l, const Part& p, double g, double s, Eigen::MatrixXd& a, Eigen::VectorXd& z) {
+    int ia = l.index[p.a], ib = l.index[p.b];
+    if (ia >= 0) a(ia, ia) += g, z(ia) -= s;
+    if (ib >= 0) a(ib, ib) += g, z(ib) += s;
+    if (ia >= 0 && ib >= 0) a(ia, ib) -= g, a(ib, ia) -= g;
+}
+
+Linear linear_of(const Network& n, const Layout& l) {
+    Linear m{Eigen::MatrixXd::Zero(l.size, l.size), Eigen::VectorXd::Zero(l.size), Eigen::VectorXd::Zero(l.size)};
+    for (std::size_t i = 0; i < n.parts.size(); ++i) {
+        auto& p = n.parts[i];
+        auto& st = l.stamps[i];
+        int b = l.branch[i];
+        if (b >= 0) {
+            // KCL: the branch current leaves a and enters b; its row: Va - Vb - r i = -r s (a source: Va - Vb - r_on
+            // i = e)
             int ia = l.index[p.a], ib = l.index[p.b];
-            if (ia >= 0) {
-                a(ia, ia) += g;
-                z(ia) -= s;
+            if (ia >= 0) m.a(ia, b) += 1, m.a(b, ia) += 1;
+            if (ib >= 0) m.a(ib, b) -= 1, m.a(b, ib) -= 1;
+            if (st.form == Stamp::Form::source) {
+                m.a(b, b) -= r_on;
+                m.sources(b) = st.e;
+            } else {
+                m.a(b, b) -= 1 / st.g;
+                m.z(b) = -st.s / st.g;
             }
-            if (ib >= 0) {
-                a(ib, ib) += g;
-                z(ib) += s;
-            }
-            if (ia >= 0 && ib >= 0) {
-                a(ia, ib) -= g;
-                a(ib, ia) -= g;
-            }
-        };
+        } else if (st.form == Stamp::Form::linear) {
+            add_conductance(l, p, st.g, st.s, m.a, m.z);
+        }
+    }
+    return m;
+}
+
+double across(const Layout& l, const Part& p, const Eigen::VectorXd& x) {
+    return (l.index[p.a] >= 0 ? x(l.index[p.a]) : 0) - (l.index[p.b] >= 0 ? x(l.index[p.b]) : 0);
+}
+
+// Newton from the given junction voltages with the sources at a share of their voltage and a conductance gshunt
+// across each diode besides its own; false when it did not settle within the iterations left.
+bool newton(const Network& n, const Layout& l, const Linear& m, const std::vector<bool>& live, double source_scale,
+            double gshunt, double tolerance, std::vector<double>& junction, Eigen::VectorXd& x, int& left,
+            int& iterations) {
+    Eigen::MatrixXd a;
+    Eigen::VectorXd z;
+    for (int it = 0; left > 0; ++it) {
+        --left;
+        ++iterations;
+        a = m.a;
+        z = m.z + source_scale * m.sources;
         int d = 0;
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
-            auto& p = n.parts[i];
-            if (conductor(p, dt)) continue;
-            switch (p.row->model) {
-            case Model::supply: {
-                int m = l.branch[i], ia = l.index[p.a], ib = l.index[p.b];
-                if (ia >= 0) a(ia, m) += 1, a(m, ia) += 1;
-                if (ib >= 0) a(ib, m) -= 1, a(m, ib) -= 1;
-                a(m, m) -= r_on;
-                z(m) = p.value * source_scale;
-                break;
-            }
-            case Model::resistor:
-            case Model::lamp:
-                stamp(p, 1 / std::max(p.value, r_on), 0);
-                break;
-            case Model::fuse:
-            case Model::switch_part:
-                if (p.closed) stamp(p, 1 / r_on, 0);
-                break;
-            case Model::diode: {
-                // on no closed path it carries nothing but leakage: its conductance alone keeps the system linear
-                // where only leakage would decide the voltages
-                double v = junction[d++];
-                double g = live[i] ? diode_conductance(v) : diode_gmin;
-                stamp(p, g, live[i] ? diode_current(v) - g * v : 0);
-                break;
-            }
-            case Model::capacitor:
-                if (dt > 0 && p.value > 0) stamp(p, p.value / dt, -p.value / dt * p.state);
-                break;
-            case Model::coil:
-                if (dt > 0 && p.value > 0)
-                    stamp(p, dt / p.value, p.state);
-                else
-                    stamp(p, 1 / r_on, 0);
-                break;
-            }
+            if (l.stamps[i].form != Stamp::Form::junction) continue;
+            // on no closed path it carries nothing but leakage: its conductance alone keeps the system linear where
+            // only leakage would decide the voltages
+            double v = junction[d++];
+            double g = live[i] ? diode_conductance(v) : diode_gmin;
+            add_conductance(l, n.parts[i], g + gshunt, live[i] ? diode_current(v) - g * v : 0, a, z);
         }
         x = a.partialPivLu().solve(z);
         if (!x.allFinite()) return false;
@@ -157,32 +172,73 @@ bool solve_once(const Network& n, const Layout& l, const std::vector<bool>& live
         bool settled = it > 0, close_enough = it > 0;
         d = 0;
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
-            auto& p = n.parts[i];
-            if (p.row->model != Model::diode) continue;
+            if (l.stamps[i].form != Stamp::Form::junction) continue;
             if (!live[i]) {
                 ++d;
                 continue;
             }
-            double va = l.index[p.a] >= 0 ? x(l.index[p.a]) : 0, vb = l.index[p.b] >= 0 ? x(l.index[p.b]) : 0;
-            double v = va - vb, old = junction[d];
+            double v = across(l, n.parts[i], x), old = junction[d];
             // settled when the linear model the step used gives the diode's own current at the new voltage (the
             // current test of circuit simulators): a node held by nothing but leakage may still move by rounding,
-            // but no current that shows moves with it
+            // but no current that shows moves with it. Written so that an infinite or undefined current never
+            // passes.
             double linear = diode_current(old) + diode_conductance(old) * (v - old), own = diode_current(v);
             double miss = std::abs(own - linear), size = std::max(std::abs(own), std::abs(linear));
-            if (miss > 1e-9 * size + 1e-15) settled = false;
-            if (miss > 1e-6 * size + 1e-12) close_enough = false;
-            junction[d++] = limit_junction(v, old);
+            if (!(miss <= tolerance * size + 1e-15)) settled = false;
+            if (!(miss <= 1e3 * tolerance * size + 1e-12)) close_enough = false;
+            double next = limit_junction(v, old);
+            if (!std::isfinite(next)) return false;
+            if (next != v) settled = close_enough = false;
+            junction[d++] = next;
         }
         if (settled) return true;
         // a network whose voltages rounding keeps moving (a node held by leakage alone, against conductors a
         // billion billion times stronger) is taken as it stands once no current that shows still moves
-        if (close_enough && it + 1 == max_iterations) return true;
+        if (close_enough && it >= 50) return true;
+    }
+    return false;
+}
+
+// Newton, then the usual fallbacks of circuit simulators: a conductance across each diode that shrinks step by step
+// (gmin stepping), then the sources raised from 0 in steps (source stepping), each step starting where the last
+// ended. The first guess is the warm one where there is one, then the cold one (every diode at 0 V).
+bool settle(const Network& n, const Layout& l, const Linear& m, const std::vector<bool>& live,
+            const std::vector<double>& warm, double tolerance, Eigen::VectorXd& x, std::vector<double>& junction,
+            int& left, int& iterations) {
+    const std::vector<double> cold(warm.size(), 0.0);
+    auto attempt = [&](const std::vector<double>& from, int most, double scale, double gshunt) {
+        int mine = std::min(most, left), before = mine;
+        junction = from;
+        bool ok = newton(n, l, m, live, scale, gshunt, tolerance, junction, x, mine, iterations);
+        left -= before - mine;
+        return ok;
+    };
+    if (warm != cold && attempt(warm, 100, 1, 0)) return true;
+    if (attempt(cold, 200, 1, 0)) return true;
+    // gmin stepping
+    std::vector<double> from = cold;
+    bool ok = true;
+    for (double gshunt = 1e-2; ok && gshunt >= 1e-13; gshunt /= 10) {
+        ok = attempt(from, 40, 1, gshunt);
+        from = junction;
+    }
+    if (ok && attempt(from, 60, 1, 0)) return true;
+    // source stepping
+    for (int steps : {10, 100}) {
+        from = cold;
+        ok = true;
+        for (int k = 1; k <= steps && ok && left > 0; ++k) {
+            ok = attempt(from, 40, static_cast<double>(k) / steps, 0);
+            from = junction;
+        }
+        if (ok) return true;
     }
     return false;
 }
 
 } // namespace
+
+bool conducts_ideally(const Part& p, double dt) { return ideal(p, dt); }
 
 // Which parts lie on a closed path of parts that conduct: a part reached only through a lead that ends (an open end,
 // an open switch, a blown fuse, a capacitor in the steady state) carries no current.
@@ -211,14 +267,14 @@ std::vector<bool> on_closed_path(const Network& n, double dt) {
 
 namespace {
 
-// The currents of the conductors, from what the other parts carry into each lead: within one joined node they
+// The currents of the ideal conductors, from what the other parts carry into each lead: within one joined node they
 // share it as equal small resistances would (a tree of them by Kirchhoff's current law alone).
 void conductor_currents(const Network& n, double dt, const std::vector<int>& of, int joined,
                         std::vector<double>& current) {
     std::vector<double> leaving(n.nodes, 0); // through the other parts
     for (std::size_t i = 0; i < n.parts.size(); ++i) {
         auto& p = n.parts[i];
-        if (conductor(p, dt)) continue;
+        if (ideal(p, dt)) continue;
         leaving[p.a] += current[i];
         leaving[p.b] -= current[i];
     }
@@ -228,8 +284,7 @@ void conductor_currents(const Network& n, double dt, const std::vector<int>& of,
             if (of[node] == set) index[node] = static_cast<int>(nodes.size()), nodes.push_back(node);
         std::vector<std::size_t> edges;
         for (std::size_t i = 0; i < n.parts.size(); ++i)
-            if (conductor(n.parts[i], dt) && of[n.parts[i].a] == set && n.parts[i].a != n.parts[i].b)
-                edges.push_back(i);
+            if (ideal(n.parts[i], dt) && of[n.parts[i].a] == set && n.parts[i].a != n.parts[i].b) edges.push_back(i);
         if (edges.empty()) continue;
         // potentials of the set's nodes with each conductor as a unit conductance, the first node held at 0
         const int k = static_cast<int>(nodes.size());
@@ -276,10 +331,12 @@ std::vector<bool> reference_nodes(const Network& n, double dt) {
     return reference;
 }
 
-Solution solve(Network& n, double dt) {
+Solution solve(Network& n, double dt, const Budget& budget) {
     Solution s;
+    int left = budget.iterations;
+    std::vector<int> blown_so_far;
     for (;;) {
-        // the conductors' leads joined: the network the matrix sees
+        // the ideal conductors' leads joined: the network the matrix sees
         std::vector<int> root(n.nodes);
         std::iota(root.begin(), root.end(), 0);
         auto find = [&](int i) {
@@ -287,7 +344,7 @@ Solution solve(Network& n, double dt) {
             return i;
         };
         for (auto& p : n.parts)
-            if (conductor(p, dt)) root[find(p.a)] = find(p.b);
+            if (ideal(p, dt)) root[find(p.a)] = find(p.b);
         Network r = n;
         std::vector<int> joined(n.nodes, -1), of(n.nodes);
         r.nodes = 0;
@@ -298,53 +355,49 @@ Solution solve(Network& n, double dt) {
         }
         for (auto& p : r.parts) p.a = of[p.a], p.b = of[p.b];
         Layout l = layout_of(r, dt);
+        Linear m = linear_of(r, l);
 
-        std::vector<double> junction;
+        std::vector<double> warm, junction;
         for (auto& p : n.parts)
-            if (p.row->model == Model::diode) junction.push_back(std::clamp(p.state, -1e3, 0.9));
-        std::vector<double> start = junction;
+            if (p.row->model == Model::diode)
+                warm.push_back(dt > 0 && std::isfinite(p.junction) ? std::clamp(p.junction, -1e15, 0.9) : 0.0);
         Eigen::VectorXd x;
         auto live = on_closed_path(n, dt);
-        bool ok = solve_once(r, l, live, dt, 1, junction, x, s.iterations);
-        // Raise the sources in steps when Newton does not settle at once, each step starting where the last ended.
-        for (int k = 1; !ok && k <= 20; ++k) {
-            junction = start;
-            ok = true;
-            for (int step = 1; step <= 10 * k && ok; ++step)
-                ok = solve_once(r, l, live, dt, static_cast<double>(step) / (10 * k), junction, x, s.iterations);
-        }
-        s.converged = ok;
-        if (!ok) x = Eigen::VectorXd::Zero(l.size);
+        s.converged = settle(r, l, m, live, warm, budget.tolerance, x, junction, left, s.iterations);
 
         s.v.assign(n.nodes, 0);
-        for (int node = 0; node < n.nodes; ++node)
-            if (l.index[of[node]] >= 0) s.v[node] = x(l.index[of[node]]);
         s.current.assign(n.parts.size(), 0);
         s.voltage.assign(n.parts.size(), 0);
+        s.blown.clear();
+        if (!s.converged) { // the states stay as they were
+            for (int i : blown_so_far) n.parts[i].closed = true;
+            return s;
+        }
+
+        for (int node = 0; node < n.nodes; ++node)
+            if (l.index[of[node]] >= 0) s.v[node] = x(l.index[of[node]]);
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
-            auto& p = n.parts[i];
-            double u = s.v[p.a] - s.v[p.b], c = 0;
-            if (conductor(p, dt)) continue;
-            switch (p.row->model) {
-            case Model::supply:
+            auto& st = l.stamps[i];
+            double u = across(l, r.parts[i], x), c = 0;
+            switch (st.form) {
+            case Stamp::Form::ideal:
+                u = 0; // its current follows below
+                break;
+            case Stamp::Form::open:
+                break;
+            case Stamp::Form::source:
                 c = x(l.branch[i]);
                 break;
-            case Model::resistor:
-            case Model::lamp:
-                c = u / p.value;
+            case Stamp::Form::linear:
+                if (l.branch[i] >= 0) {
+                    c = x(l.branch[i]);
+                    u = (c - st.s) / st.g;
+                } else {
+                    c = st.g * u + st.s;
+                }
                 break;
-            case Model::fuse:
-            case Model::switch_part:
-                c = 0;
-                break; // open
-            case Model::diode:
+            case Stamp::Form::junction:
                 c = live[i] ? diode_current(u) : diode_gmin * u;
-                break;
-            case Model::capacitor:
-                c = dt > 0 && p.value > 0 ? p.value / dt * (u - p.state) : 0;
-                break;
-            case Model::coil:
-                c = p.state + dt / p.value * u;
                 break;
             }
             s.voltage[i] = u;
@@ -352,48 +405,56 @@ Solution solve(Network& n, double dt) {
         }
         conductor_currents(n, dt, of, r.nodes, s.current);
 
+        // the fuse furthest over its rating blows, and the network is solved again without it
         int worst = -1;
         double worst_ratio = 1;
         for (std::size_t i = 0; i < n.parts.size(); ++i) {
             auto& p = n.parts[i];
-            double c = s.current[i];
-            if (conductor(p, dt)) s.voltage[i] = 0;
-            if (p.row->model == Model::fuse && p.closed && std::abs(c) > 1e-9 && std::abs(c) > p.value * worst_ratio) {
-                worst = static_cast<int>(i);
-                worst_ratio = p.value > 0 ? std::abs(c) / p.value : 1e300;
-            }
+            double c = std::abs(s.current[i]);
+            if (p.row->model != Model::fuse || !p.closed || c <= 1e-9 || c <= p.value) continue;
+            double ratio = p.value > 0 ? c / p.value : 1e300;
+            if (worst < 0 || ratio > worst_ratio) worst = static_cast<int>(i), worst_ratio = ratio;
         }
         if (worst < 0) {
             // what stands on no closed path carries nothing: the leakage of diodes is left out
             for (std::size_t i = 0; i < n.parts.size(); ++i) {
                 if (live[i]) continue;
                 s.current[i] = 0;
-                auto m = n.parts[i].row->model;
-                if (m == Model::resistor || m == Model::lamp || m == Model::coil) s.voltage[i] = 0;
+                auto model = n.parts[i].row->model;
+                if (model == Model::resistor || model == Model::lamp || model == Model::coil) s.voltage[i] = 0;
             }
             break;
         }
         n.parts[worst].closed = false;
         s.blown.push_back(worst);
+        blown_so_far.push_back(worst);
     }
-    // the new states: capacitors keep their voltage, coils their current; diodes start from here next time
+    s.blown = blown_so_far;
+    // the new states: capacitors keep their voltage, coils their current, a part of 0 keeps nothing; diodes start
+    // from here at the next step in time
     for (std::size_t i = 0; i < n.parts.size(); ++i) {
         auto& p = n.parts[i];
-        if (p.row->model == Model::diode) p.state = s.voltage[i];
-        if (dt > 0 && p.row->model == Model::capacitor) p.state = s.voltage[i];
-        if (p.row->model == Model::coil) p.state = s.current[i];
+        if (p.row->model == Model::diode) p.junction = s.voltage[i];
+        if (dt > 0 && p.row->model == Model::capacitor) p.state = p.value > 0 ? s.voltage[i] : 0;
+        if (p.row->model == Model::coil) p.state = p.value > 0 ? s.current[i] : 0;
     }
     return s;
 }
 
-Solution advance(Network& n, double seconds) {
+Solution advance(Network& n, double seconds, const Budget& budget) {
     Solution last;
     std::vector<int> blown;
+    Budget left = budget; // one budget for the whole stretch, so that a frame's time is bounded as one solve's
+    int iterations = 0;
     for (int k = 0; k < transient_substeps; ++k) {
-        last = solve(n, seconds / transient_substeps);
+        last = solve(n, seconds / transient_substeps, left);
+        iterations += last.iterations;
+        left.iterations = std::max(0, left.iterations - last.iterations);
         blown.insert(blown.end(), last.blown.begin(), last.blown.end());
+        if (!last.converged) break;
     }
     last.blown = blown;
+    last.iterations = iterations;
     return last;
 }
 
@@ -408,12 +469,16 @@ std::string cell_list(const std::vector<int>& cells, const char* one, const char
 
 } // namespace
 
-std::vector<Fault> find_faults(const Network& n, std::vector<bool>& hidden) {
+std::vector<Fault> find_faults(const Network& n, std::vector<bool>& hidden, const Solution* solved) {
     std::vector<Fault> faults;
     hidden.assign(n.parts.size(), false);
     std::vector<bool> bad_group(n.groups, false), has_supply(n.groups, false);
+    std::vector<double> group_volts(n.groups, 0); // the largest supply of each group
     for (auto& p : n.parts)
-        if (p.row->model == Model::supply) has_supply[p.group] = true;
+        if (p.row->model == Model::supply) {
+            has_supply[p.group] = true;
+            group_volts[p.group] = std::max(group_volts[p.group], std::abs(p.value));
+        }
 
     // From one node to another through ideal conductors and, when asked, other supplies: the voltage of the
     // target against the start, or NaN where none joins them.
@@ -428,7 +493,7 @@ std::vector<Fault> find_faults(const Network& n, std::vector<bool>& hidden) {
             for (std::size_t i = 0; i < n.parts.size(); ++i) {
                 auto& p = n.parts[i];
                 bool supply = p.row->model == Model::supply;
-                if (i == skip || !(conducts_ideally(p) || (supply && through_supplies))) continue;
+                if (i == skip || !(ideal(p, 0) || (supply && through_supplies))) continue;
                 double drop = supply ? p.value : 0;
                 int other = -1;
                 double pot = 0;
@@ -467,6 +532,14 @@ std::vector<Fault> find_faults(const Network& n, std::vector<bool>& hidden) {
                               {p.cell, other},
                               "supplies of different values in parallel: cells " + one + " and " + two +
                                   "/verschiedene Spannungen parallel: Felder " + one + " und " + two});
+            bad_group[p.group] = true;
+            continue;
+        }
+        // shorted in effect: what it drives is so small that its own inside takes a share of its voltage
+        if (solved && solved->converged && i < solved->current.size() &&
+            std::abs(solved->current[i]) * r_on > short_share * group_volts[p.group]) {
+            faults.push_back(
+                {Fault::Type::short_circuit, {p.cell}, "short circuit: " + name + "/Kurzschluss: " + german});
             bad_group[p.group] = true;
         }
     }

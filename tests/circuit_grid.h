@@ -43,6 +43,22 @@ inline const char* kind_of_letter(char c) {
     }
 }
 
+// A full grid: two rails of wire pieces and nine branches of two parts between them, a 12 V battery in the first,
+// two diodes, a capacitor, a coil, lamps, a fuse and resistors; the benchmarks solve it, a test checks it against
+// ngspice.
+// clang-format off
+inline const std::vector<std::string> full_grid = {
+    "WWWWWWWWW",
+    "BRRDCRHFR",
+    "RRDRRHRRL",
+    "WWWWWWWWW",
+};
+inline const std::map<int, double> full_grid_values = {
+    {10, 12}, {11, 100}, {12, 220}, {15, 47}, {17, 1}, {18, 330},
+    {19, 1000}, {20, 470}, {22, 68}, {23, 150}, {25, 680}, {26, 820}, {27, 10},
+};
+// clang-format on
+
 // Opens the editor and places the grid; values[cell] overrides a part's default value. Switches are placed closed.
 inline void place_grid(Harness& h, const std::vector<std::string>& rows, const std::map<int, double>& values = {}) {
     h.world.goto_screen("menu");

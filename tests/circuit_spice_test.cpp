@@ -2,20 +2,24 @@
 // the same models, run in batch mode, and every node voltage and part current must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
+#include "circuit/measure.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
 
 namespace {
 
+using circuit::Fault;
 using circuit::Model;
 
 std::string number(double v) {
@@ -30,22 +34,9 @@ struct Netlist {
     std::vector<std::string> node_names; // "0" for a reference node
 };
 
-// Whether the solver takes the part for a conductor of r_on.
-bool conductor(const circuit::Part& p, bool transient) {
-    switch (p.row->model) {
-    case Model::resistor:
-        return p.value <= circuit::r_on;
-    case Model::fuse:
-    case Model::switch_part:
-        return p.closed;
-    case Model::coil:
-        return !transient || p.value <= 0;
-    default:
-        return false;
-    }
-}
+bool conductor(const circuit::Part& p, bool transient) { return circuit::conducts_ideally(p, transient ? 1 : 0); }
 
-// Whether supplies and conductors close a loop among themselves: ngspice's ideal ones cannot share its current.
+// Whether conductors close a loop among themselves: ngspice's 0 V sources for them cannot share its current.
 bool ideal_loop(const circuit::Network& n) {
     std::vector<int> parent(n.nodes);
     for (int i = 0; i < n.nodes; ++i) parent[i] = i;
@@ -54,7 +45,7 @@ bool ideal_loop(const circuit::Network& n) {
         return i;
     };
     for (auto& p : n.parts) {
-        if (p.row->model != Model::supply && !conductor(p, false)) continue;
+        if (!conductor(p, false)) continue;
         int a = find(p.a), b = find(p.b);
         if (a == b) return true;
         parent[a] = b;
@@ -62,9 +53,8 @@ bool ideal_loop(const circuit::Network& n) {
     return false;
 }
 
-// The network in ngspice's words: the same models part for part, but supplies and conductors
-// ideal (ngspice does not settle on some networks with a micro-ohm in them; the comparison allows for the
-// difference). The currents of conductors are those of their 0 V sources. dt > 0 writes capacitors and
+// The network in ngspice's words: the same models part for part, the supplies with their inside resistance, the
+// ideal conductors as 0 V sources whose currents are theirs. dt > 0 writes capacitors and
 // coils for a transient from rest; else the steady state, coils as the solver's conductors.
 Netlist netlist(const circuit::Network& n, bool transient) {
     Netlist out;
@@ -77,8 +67,9 @@ Netlist netlist(const circuit::Network& n, bool transient) {
         auto& p = n.parts[i];
         const std::string a = out.node_names[p.a], b = out.node_names[p.b], id = std::to_string(i);
         switch (p.row->model) {
-        case Model::supply:
-            o << "v" << id << ' ' << a << ' ' << b << " dc " << number(p.value) << '\n';
+        case Model::supply: // with its inside resistance
+            o << "v" << id << ' ' << a << " s" << id << " dc " << number(p.value) << '\n';
+            o << "h" << id << " s" << id << ' ' << b << " v" << id << ' ' << number(circuit::r_on) << '\n';
             break;
         case Model::resistor:
         case Model::lamp:
@@ -436,6 +427,272 @@ TEST(Spice, RandomGridsAgree) {
         if (HasFailure()) break;
     }
     EXPECT_GT(compared, 150); // most grids have no short circuit
+}
+
+// ---------------------------------------------------------------- netlists written by hand
+
+// A deck for a drawn grid, written by hand from the picture. Each element is named by its kind's letter and the
+// cell it stands on: "vN plus minus dc U" a supply (its inside resistance, the solver's model, is added here as a
+// current-controlled source), "rN" a resistor or a lamp, "dN anode cathode dsi", "cN", "lN", and "vcN a b dc 0" an
+// ideal conductor (closed switch, whole fuse, coil at rest). "vsN" is a 0 V source in series that measures the
+// current of the part on cell N; a comment "*oN a b" names the leads of a part that conducts nothing (an open
+// switch, a blown fuse, a capacitor at rest), which ngspice is not given. The part's leads are written in the
+// solver's order: the supply's + and the anode first, else the top or the left lead.
+struct DeckElement {
+    std::string kind; // v, vc, vs, r, d, c, l, o
+    int cell = 0;
+    std::string a, b;
+    double value = 0;
+};
+
+std::vector<DeckElement> elements_of(const std::string& deck) {
+    std::vector<DeckElement> out;
+    std::istringstream in(deck);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line[0] == '*' ? line.substr(1) : line);
+        std::string name;
+        DeckElement e;
+        words >> name >> e.a >> e.b;
+        std::size_t digits = name.find_first_of("0123456789");
+        if (digits == std::string::npos || name[0] == '.') continue;
+        e.kind = name.substr(0, digits);
+        e.cell = std::stoi(name.substr(digits));
+        std::string word;
+        while (words >> word)
+            if (word != "dc" && word != "dsi") e.value = std::stod(word);
+        out.push_back(e);
+    }
+    return out;
+}
+
+struct Readings {
+    std::map<int, double> u, i; // by cell
+    double umax = 0, imax = 0;
+};
+
+// ngspice's operating point of a hand-written deck, per cell.
+Readings spice_readings(const std::string& deck) {
+    auto elements = elements_of(deck);
+    std::ostringstream full;
+    full << "hand\n.model dsi D(IS=" << number(circuit::diode_is) << ")\n";
+    std::set<std::string> nodes;
+    std::string probes;
+    for (auto& e : elements) {
+        const std::string id = std::to_string(e.cell);
+        for (auto* node : {&e.a, &e.b})
+            if (*node != "0") nodes.insert(*node);
+        if (e.kind == "o") continue;
+        if (e.kind == "v") {
+            full << "v" << id << ' ' << e.a << " in" << id << " dc " << number(e.value) << '\n'
+                 << "hin" << id << " in" << id << ' ' << e.b << " v" << id << ' ' << number(circuit::r_on) << '\n';
+            probes += " i(v" + id + ")";
+            continue;
+        }
+        // ngspice takes a resistor's current from the voltage across it, which for a milliampere beside a kilovolt is
+        // rounding: where the current is measured, the same resistor is written with its current as the unknown (a
+        // source of R times that current)
+        bool probed = std::any_of(elements.begin(), elements.end(),
+                                  [&](const DeckElement& o) { return o.kind == "vs" && o.cell == e.cell; });
+        if (e.kind == "r" && probed)
+            full << "h" << id << ' ' << e.a << ' ' << e.b << " vs" << id << ' ' << number(e.value) << '\n';
+        else
+            full << e.kind << id << ' ' << e.a << ' ' << e.b << ' ' << (e.kind == "d" ? "dsi" : number(e.value))
+                 << '\n';
+        if (e.kind == "vc" || e.kind == "vs") probes += " i(" + e.kind + id + ")";
+        if (e.kind == "d") probes += " @d" + id + "[id]";
+    }
+    // ngspice's thermal voltage at 27 degrees Celsius comes from older constants than the solver's (3.4e-7 lower):
+    // the temperature that gives the solver's, as both the device's and the model's, so that Is stays as it is
+    full << ".options reltol=1e-9 abstol=1e-15 vntol=1e-12 temp=27.0001020367 tnom=27.0001020367\n"
+         << ".control\nset numdgt=13\nop\nprint" << probes;
+    for (auto& node : nodes) full << " v(" << node << ")";
+    full << "\n.endc\n.end\n";
+    auto log = run_ngspice(full.str());
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log << full.str();
+    auto v = printed(log);
+    auto volt = [&](const std::string& node) {
+        if (node == "0") return 0.0;
+        auto it = v.find("v(" + node + ")");
+        EXPECT_NE(it, v.end()) << node << '\n' << log;
+        return it == v.end() ? NAN : it->second;
+    };
+    Readings r;
+    for (auto& e : elements) {
+        if (e.kind == "vs") continue;
+        const std::string id = std::to_string(e.cell);
+        double u = volt(e.a) - volt(e.b), i = 0;
+        if (e.kind == "v") i = v["i(v" + id + ")"];
+        if (e.kind == "vc") i = v["i(vc" + id + ")"];
+        if (e.kind == "d") i = v["@d" + id + "[id]"];
+        if (e.kind == "r") i = v.count("i(vs" + id + ")") ? v["i(vs" + id + ")"] : u / e.value;
+        if (e.kind == "vc") u = 0;
+        r.u[e.cell] = u;
+        r.i[e.cell] = i;
+        r.umax = std::max(r.umax, std::abs(u));
+        r.imax = std::max(r.imax, std::abs(i));
+    }
+    return r;
+}
+
+// Every part of the drawn network reads what ngspice gives the hand-written deck: its voltage and current within
+// 1e-6, with a floor of a billionth of the largest for what is rounding in either program. A part of the grid the
+// deck does not name, or one the deck names that the grid does not have, fails.
+std::pair<circuit::Solution, Readings> expect_deck(circuit::Network n, const std::string& deck,
+                                                   const std::string& what) {
+    SCOPED_TRACE(what);
+    auto s = circuit::solve(n, 0);
+    EXPECT_TRUE(s.converged);
+    auto theirs = spice_readings(deck);
+    std::set<int> seen;
+    for (std::size_t k = 0; k < n.parts.size(); ++k) {
+        int cell = n.parts[k].cell;
+        seen.insert(cell);
+        EXPECT_TRUE(std::isfinite(s.voltage[k]) && std::isfinite(s.current[k])) << "cell " << cell;
+        if (!theirs.u.count(cell)) {
+            ADD_FAILURE() << "the deck has no part on cell " << cell << '\n' << deck;
+            continue;
+        }
+        auto close = [](double mine, double spice, double floor) {
+            return std::abs(mine - spice) <= 1e-6 * std::max(std::abs(mine), std::abs(spice)) + floor;
+        };
+        EXPECT_TRUE(close(s.voltage[k], theirs.u[cell], 1e-9 * theirs.umax + 1e-15))
+            << "U of cell " << cell << ": " << s.voltage[k] << " against " << theirs.u[cell] << '\n'
+            << deck;
+        // ngspice settles a leakage current no closer than about 1e-16 Ampere per volt of the circuit
+        EXPECT_TRUE(close(s.current[k], theirs.i[cell], 1e-9 * theirs.imax + 1e-16 * theirs.umax + 1e-15))
+            << "I of cell " << cell << ": " << s.current[k] << " against " << theirs.i[cell] << '\n'
+            << deck;
+    }
+    for (auto& [cell, u] : theirs.u)
+        EXPECT_TRUE(seen.count(cell)) << "the grid has no part on cell " << cell << " that the deck names";
+    return {s, theirs};
+}
+
+std::string replaced(std::string text, const std::map<std::string, double>& values) {
+    for (auto& [key, value] : values)
+        for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), number(value));
+    return text;
+}
+
+// A battery (cell 1), a resistor and a diode either way in a ring, the resistor beside the battery's + or after the
+// diode (where both its nodes stand far from 0 V), over the whole range of the prompts' values a learner would try:
+// every part agrees with ngspice, nothing reads NaN, inf or a silent 0, and the battery is named shorted exactly
+// where ngspice's current makes its own inside take a share of it.
+TEST(Spice, ABatteryResistorAndDiodeAgreeOverEveryVoltageAndResistance) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no ngspice inside the browser build";
+#endif
+    struct Layout {
+        std::vector<std::string> forward, backward;
+        const char *forward_deck, *backward_deck;
+    } layouts[] = {
+        // nets: 1 the battery's + and the resistor's left, 2 the resistor's right and the diode's top, 0 the diode's
+        // bottom and the battery's -
+        {{"BRW......", "W.D......", "WWW......"},
+         {"BRW......", "W.d......", "WWW......"},
+         "v1 1 0 dc VOLTS\nvs2 1 m dc 0\nr2 m 2 OHMS\nd12 2 0 dsi\n",
+         "v1 1 0 dc VOLTS\nvs2 1 m dc 0\nr2 m 2 OHMS\nd12 0 2 dsi\n"},
+        // nets: 1 the battery's + and the diode's left, 2 the diode's right and the resistor's top, 0 the resistor's
+        // bottom and the battery's -
+        {{"BDW......", "W.R......", "WWW......"},
+         {"BdW......", "W.R......", "WWW......"},
+         "v1 1 0 dc VOLTS\nd2 1 2 dsi\nvs12 2 m dc 0\nr12 m 0 OHMS\n",
+         "v1 1 0 dc VOLTS\nd2 2 1 dsi\nvs12 2 m dc 0\nr12 m 0 OHMS\n"},
+    };
+    for (auto& layout : layouts)
+        for (double volts : {0.1, 1.0, 12.0, 100.0, 1000.0})
+            for (double ohms : {1e-6, 1e-3, 1.0, 10.0, 1e3, 1e6})
+                for (bool ahead : {true, false}) {
+                    test::Harness h;
+                    int resistor = layout.forward[0][1] == 'R' ? 2 : 12;
+                    test::place_grid(h, ahead ? layout.forward : layout.backward, {{1, volts}, {resistor, ohms}});
+                    auto n = test::network_of(h);
+                    std::string deck = replaced(ahead ? layout.forward_deck : layout.backward_deck,
+                                                {{"VOLTS", volts}, {"OHMS", ohms}});
+                    std::string what = number(volts) + " V, " + number(ohms) + " Ohm, diode " +
+                                       (ahead ? "forward" : "backward") + "\n" + deck;
+                    auto [s, theirs] = expect_deck(n, deck, what);
+                    bool shorted = std::abs(theirs.i[1]) * circuit::r_on > circuit::short_share * volts;
+                    std::vector<bool> hidden;
+                    auto faults = circuit::find_faults(n, hidden, &s);
+                    bool named = !faults.empty() && faults[0].type == Fault::Type::short_circuit;
+                    EXPECT_EQ(named, shorted) << what;
+                    if (!shorted) {
+                        EXPECT_TRUE(faults.empty()) << what << ": " << faults[0].line;
+                    }
+                }
+}
+
+// The case a learner found: 100 V behind 10 Ohm through a forward diode reads what ngspice gives (9.91069 A, 0.8931 V
+// over the diode) whichever way it was reached: built so, built at 1000 V and edited down, or built at 12 V over a
+// megaohm with the diode reversed and then turned and edited.
+TEST(Spice, TheSameCircuitReachedByThreeEditOrdersReadsTheSame) {
+    auto readings = [](test::Harness& h) {
+        std::vector<double> out;
+        for (int cell : {1, 2, 12}) {
+            auto* p = test::part_on(h, cell);
+            out.push_back(p->strom);
+            out.push_back(p->spannung);
+        }
+        return out;
+    };
+    auto edit = [](test::Harness& h, int cell, double value) {
+        circuit::globals(h.world).widerstand[cell] = value;
+        h.frames(2);
+    };
+    auto on = [](test::Harness& h) {
+        h.world.state<circuit::Measure>().messen = 1;
+        h.frames(2);
+    };
+    const std::vector<std::string> ring = {"BRW......", "W.D......", "WWW......"};
+    test::Harness a, b, c;
+    test::place_grid(a, ring, {{1, 100}});
+    on(a);
+    test::place_grid(b, ring, {{1, 1000}});
+    on(b);
+    edit(b, 1, 100);
+    test::place_grid(c, {"BRW......", "W.d......", "WWW......"}, {{1, 12}, {2, 1e6}});
+    on(c);
+    // the reversed diode goes to the bin and a forward one takes its cell
+    auto* reversed = test::part_on(c, 12);
+    c.world.remove(*reversed);
+    circuit::globals(c.world).feld[12] = 0;
+    c.frames(2);
+    c.world.input().move_to(circuit::centre_x(12), circuit::centre_y(12));
+    c.world.create<circuit::Component>(circuit::centre_x(12), circuit::centre_y(12), *circuit::component_kind("diod1"));
+    circuit::globals(c.world).feld[12] = circuit::component_kind("diod1")->vertical_code;
+    c.world.input().move_to(640, 20);
+    c.frames(2);
+    edit(c, 2, 10);
+    edit(c, 1, 100);
+    auto first = readings(a);
+    EXPECT_NEAR(first[4], 9.91069, 1e-5); // the diode's current
+    EXPECT_NEAR(first[5], 0.8931, 1e-4);
+    EXPECT_EQ(readings(b), first);
+    EXPECT_EQ(readings(c), first);
+}
+
+// The benchmarks' full grid is a real circuit: every one of its 18 parts agrees with a deck written from the
+// picture. Rails: t (the top row, the battery's +) and 0 (the bottom row); m0..m8 the middle of each column.
+TEST(Spice, TheBenchmarksFullGridAgrees) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no ngspice inside the browser build";
+#endif
+    const char* deck = "v10 t m0 dc 12\nr19 m0 0 1000\n"
+                       "r11 t m1 100\nr20 m1 0 470\n"
+                       "r12 t m2 220\nd21 m2 0 dsi\n"
+                       "d13 t m3 dsi\nr22 m3 0 68\n"
+                       "*o14 t m4\nr23 m4 0 150\n"
+                       "r15 t m5 47\nr24 m5 0 1\n"
+                       "r16 t m6 1\nr25 m6 0 680\n"
+                       "vc17 t m7 dc 0\nr26 m7 0 820\n"
+                       "r18 t m8 330\nvc27 m8 0 dc 0\n";
+    test::Harness h;
+    test::place_grid(h, test::full_grid, test::full_grid_values);
+    auto n = test::network_of(h);
+    EXPECT_EQ(n.parts.size(), 18u);
+    expect_deck(n, deck, "the full grid");
 }
 
 } // namespace

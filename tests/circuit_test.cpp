@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
 #include "circuit/parts.h"
+#include "circuit/solver.h"
+#include "circuit_grid.h"
 #include "driver/runner.h"
 #include "harness.h"
 #include "shell/buttons.h"
@@ -699,6 +705,212 @@ TEST(CircuitParts, APartAtARingCornerIsJoinedToItsNeighbour) {
     EXPECT_EQ(chain_end(h, 128, 192), std::make_pair(192.0, 256.0)); // from the supply's top end to the resistor
     EXPECT_EQ(chain_end(h, 640, 320), std::make_pair(640.0, 320.0)); // the capacitor's top end stays as it is
     EXPECT_EQ(chain_end(h, 128, 320), std::make_pair(128.0, 320.0)); // the supply's lower end has its neighbour
+}
+
+// --- the drawn network, its nets written out by hand ---
+
+// Each grid's nets are written from its picture: a net lists the leads ("cell side", t r b l) that meet, and every
+// lead of the network is in exactly one net. Then which parts have a lead that meets nothing, which wire pieces do,
+// and where each part's first lead (the supply's +, the anode, else top or left) stands.
+TEST(CircuitNetwork, TheNetsOfDrawnGridsAsWrittenByHand) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::vector<std::string>> nets;
+        std::set<int> open_parts, open_wires;
+        std::map<int, char> first_lead; // cell -> side of lead a
+    } cases[] = {
+        // clang-format off
+        {"a ring round the grid: the corner pieces on cells 1, 9, 28 and 36",
+         {"WRRRRRRRW",
+          "B.......R",
+          "R.......R",
+          "WRRRRRRRW"},
+         {{"1r", "1b", "2l", "10t"}, {"2r", "3l"}, {"3r", "4l"}, {"4r", "5l"}, {"5r", "6l"}, {"6r", "7l"}, {"7r", "8l"},
+          {"8r", "9l", "9b", "18t"}, {"18b", "27t"}, {"27b", "36t", "36l", "35r"}, {"35l", "34r"}, {"34l", "33r"},
+          {"33l", "32r"}, {"32l", "31r"}, {"31l", "30r"}, {"30l", "29r"}, {"29l", "28r", "28t", "19b"}, {"19t", "10b"}},
+         {}, {}, {{10, 't'}, {2, 'l'}, {18, 't'}}},
+        {"T pieces either way up, a cross joining four arms, straight pieces ending at the border",
+         {"WRWRW....",
+          "R.W.R....",
+          "WRWRW....",
+          "W.W.W...."},
+         {{"1r", "1b", "2l", "10t"},
+          {"2r", "3l", "3r", "3b", "4l", "12t", "12b", "21t", "21l", "21r", "21b", "20r", "22l", "30t", "30b"},
+          {"4r", "5l", "5b", "14t"},
+          {"10b", "19t", "19r", "19b", "20l", "28t", "28b"},
+          {"14b", "23t", "23l", "23b", "22r", "32t", "32b"}},
+         {}, {28, 30, 32}, {}},
+        {"the other shapes: straight across, a T with its stem up, corners up-right and left-up",
+         {".........",
+          ".R..R.R..",
+          "WWW.WWW..",
+          "........."},
+         {{"19l", "19r", "20l", "20r", "20t", "21l", "21r", "11b"}, {"11t"},
+          {"23t", "23r", "24l", "24r", "25l", "25t", "14b", "16b"}, {"14t"}, {"16t"}},
+         {11, 14, 16}, {19, 21}, {}},
+        {"corner leads from a vertical part's free end to the leads beside it, at the top and at the bottom",
+         {"RBR......",
+          ".W.......",
+          "....W....",
+          "...RDR..."},
+         {{"1l"}, {"1r", "2t", "3l"}, {"3r"}, {"2b", "11t", "11b"},
+          {"23t", "23b", "32t"}, {"32b", "31r", "33l"}, {"31l"}, {"33r"}},
+         {1, 3, 31, 33}, {11, 23}, {{2, 't'}, {32, 't'}}},
+        {"every kind turned sideways",
+         {"BQRCLFSHD",
+          ".........",
+          "dW.......",
+          "........."},
+         {{"1l"}, {"1r", "2l"}, {"2r", "3l"}, {"3r", "4l"}, {"4r", "5l"}, {"5r", "6l"}, {"6r", "7l"}, {"7r", "8l"},
+          {"8r", "9l"}, {"9r"}, {"19l"}, {"19r", "20l", "20r"}},
+         {1, 9, 19}, {20}, {{1, 'l'}, {2, 'l'}, {9, 'l'}, {19, 'r'}, {3, 'l'}}},
+        {"every kind upright",
+         {"B.L.D....",
+          "Q.F.d....",
+          "R.S.W....",
+          "C.H......"},
+         {{"1t"}, {"1b", "10t"}, {"10b", "19t"}, {"19b", "28t"}, {"28b"},
+          {"3t"}, {"3b", "12t"}, {"12b", "21t"}, {"21b", "30t"}, {"30b"},
+          {"5t"}, {"5b", "14t"}, {"14b", "23t", "23b"}},
+         {1, 28, 3, 30, 5}, {23}, {{1, 't'}, {10, 't'}, {5, 't'}, {14, 'b'}, {28, 't'}}},
+        // clang-format on
+    };
+    auto side_of = [](char c) {
+        return c == 't' ? circuit::top : c == 'r' ? circuit::right : c == 'b' ? circuit::bottom : circuit::left;
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        test::place_grid(h, c.rows);
+        auto n = test::network_of(h);
+        std::set<int> nodes_seen;
+        std::set<std::pair<int, int>> listed;
+        for (auto& net : c.nets) {
+            std::set<int> nodes;
+            for (auto& lead : net) {
+                int cell = std::stoi(lead.substr(0, lead.size() - 1)), side = side_of(lead.back());
+                listed.insert({cell, side});
+                int node = n.side_node[cell][side];
+                EXPECT_GE(node, 0) << lead << " joins nothing";
+                nodes.insert(node);
+            }
+            EXPECT_EQ(nodes.size(), 1u) << "the leads of the net of " << net[0] << " are not one node";
+            EXPECT_FALSE(nodes_seen.count(*nodes.begin())) << "the net of " << net[0] << " is joined to another";
+            nodes_seen.insert(*nodes.begin());
+        }
+        for (int cell = 1; cell <= circuit::cells; ++cell)
+            for (int side = 0; side < 4; ++side)
+                if (n.side_node[cell][side] >= 0) {
+                    EXPECT_TRUE(listed.count({cell, side})) << "cell " << cell << " side " << side << " is in no net";
+                }
+        std::set<int> open_parts;
+        for (auto& p : n.parts)
+            if (p.open_end) open_parts.insert(p.cell);
+        EXPECT_EQ(open_parts, c.open_parts);
+        EXPECT_EQ(std::set<int>(n.open_wire_cells.begin(), n.open_wire_cells.end()), c.open_wires);
+        for (auto [cell, side] : c.first_lead) {
+            auto part = std::find_if(n.parts.begin(), n.parts.end(), [&](auto& p) { return p.cell == cell; });
+            ASSERT_NE(part, n.parts.end()) << cell;
+            EXPECT_EQ(part->a_side, side_of(side)) << "cell " << cell;
+            EXPECT_EQ(part->a, n.side_node[cell][side_of(side)]) << "cell " << cell;
+        }
+    }
+}
+
+// --- the solver's rules at their edges ---
+
+circuit::Part& part_at(circuit::Network& n, int cell) {
+    return *std::find_if(n.parts.begin(), n.parts.end(), [&](auto& p) { return p.cell == cell; });
+}
+
+// A fuse blows when its current exceeds its rating, not when it equals it.
+TEST(CircuitSolver, AFuseBlowsAboveItsRatingAndNotAtIt) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.F......", "WWW......"});
+    auto n = test::network_of(h);
+    part_at(n, 12).value = 100;
+    const double carried = std::abs(circuit::solve(n, 0).current[2]);
+    ASSERT_NEAR(carried, 1.2, 1e-6); // 12 V over 10 Ohm
+    for (auto [rating, blows] : {std::pair{carried, false}, {std::nextafter(carried, 0.0), true}}) {
+        auto m = test::network_of(h);
+        part_at(m, 12).value = rating;
+        auto s = circuit::solve(m, 0);
+        EXPECT_EQ(s.blown.size(), blows ? 1u : 0u) << rating;
+        EXPECT_EQ(part_at(m, 12).closed, !blows);
+    }
+}
+
+// A capacitor of 0 F holds no charge however long it stands in a moving circuit: made 1 F, it starts empty and takes
+// the whole 1.2 A of 12 V over 10 Ohm.
+TEST(CircuitSolver, ACapacitorOfNothingStartsEmptyOnceItHasAValue) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.C......", "WWW......"}, {{12, 0}});
+    auto n = test::network_of(h);
+    for (int frame = 0; frame < 30; ++frame) circuit::advance(n, circuit::frame_seconds);
+    EXPECT_EQ(part_at(n, 12).state, 0);
+    part_at(n, 12).value = 1;
+    auto s = circuit::advance(n, circuit::frame_seconds);
+    EXPECT_NEAR(std::abs(s.current[2]), 1.2 * std::exp(-1.0 / 600), 1e-3); // RC = 10 s, a frame in
+}
+
+std::vector<circuit::Fault> faults_of(test::Harness& h) {
+    auto n = test::network_of(h);
+    auto s = circuit::solve(n, 0);
+    std::vector<bool> hidden;
+    return circuit::find_faults(n, hidden, &s);
+}
+
+// Two equal batteries side by side with + to + share the load and are no fault; with + to - they drive each other.
+TEST(CircuitSolver, EqualBatteriesInParallelAreAFaultOnlyAgainstEachOther) {
+    test::Harness same, against;
+    test::place_grid(same, {"BWB......", "W.W......", "WWW......"});    // both + at the top, joined by the top wire
+    test::place_grid(against, {"BWW......", "W.W......", "WBW......"}); // 20 lies with its + to 1's -
+    EXPECT_TRUE(faults_of(same).empty());
+    auto faults = faults_of(against);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].type, circuit::Fault::Type::parallel_supplies);
+    EXPECT_EQ(faults[0].cells, (std::vector<int>{1, 20}));
+}
+
+// A step in time starts from the diodes' last voltages; whatever they hold, even nothing finite, the step reads the
+// same: 100 V behind 10 Ohm through a forward diode, 9.91069 A by ngspice.
+TEST(CircuitSolver, AStepInTimeReadsTheSameFromAnyDiodeStart) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.D......", "WWW......"}, {{1, 100}});
+    for (double start : {0.0, 0.8931, 0.9, 1e3, -1e15, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        auto n = test::network_of(h);
+        part_at(n, 12).junction = start;
+        auto s = circuit::advance(n, circuit::frame_seconds);
+        EXPECT_TRUE(s.converged) << start;
+        EXPECT_NEAR(s.current[2], 9.91069, 1e-5) << start;
+    }
+}
+
+// A chain or a ring joined to no supply is named once, as the one or the other, with its cells; the cells listed
+// stop at six.
+TEST(CircuitSolver, AnIslandOrARingWithoutSupplyIsNamedOnceWithItsFirstSixCells) {
+    struct Case {
+        std::vector<std::string> rows;
+        std::string line;
+    } cases[] = {
+        {{"RRW......", "W.R......", "WWW......"},
+         "loop with no supply: cells 1, 2, 12, all 0/Ring ohne Quelle: Felder 1, 2, 12, alles 0"},
+        {{"RR......."}, "floating island: cells 1, 2 joined to no supply/lose Insel: Felder 1, 2 ohne Quelle"},
+        {{"RRRRRR..."},
+         "floating island: cells 1, 2, 3, 4, 5, 6 joined to no supply/lose Insel: Felder 1, 2, 3, 4, 5, 6 ohne Quelle"},
+        {{"RRRRRRR.."},
+         "floating island: cells 1, 2, 3, 4, 5, 6, \u2026 joined to no supply/lose Insel: Felder 1, 2, 3, 4, 5, 6, "
+         "\u2026 "
+         "ohne Quelle"},
+    };
+    for (auto& c : cases) {
+        test::Harness h;
+        test::place_grid(h, c.rows);
+        auto faults = faults_of(h);
+        ASSERT_EQ(faults.size(), 1u) << c.rows[0];
+        EXPECT_EQ(faults[0].line, c.line);
+    }
 }
 
 } // namespace

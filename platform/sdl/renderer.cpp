@@ -656,9 +656,11 @@ void Renderer::frame(const std::vector<engine::DrawOp>& ops, const engine::View&
     bool last_boxes = boxes_valid_ && last_boxes_.size() == last_.size();
     if (!whole) {
         std::vector<char> dropped(last_.size(), 1);
+        // Past this many places apart (a new screen's), the rest is not worth merging: the whole screen is drawn.
+        constexpr std::size_t most_places = 128;
         auto add = [&](const SDL_Rect& r) {
             SDL_Rect c;
-            if (!SDL_IntersectRect(&r, &screen, &c)) return;
+            if (damage.size() > most_places || !SDL_IntersectRect(&r, &screen, &c)) return;
             // Overlapping places become one.
             for (bool merged = true; merged;) {
                 merged = false;

@@ -267,6 +267,33 @@ test('the page loads with no console error and no missing file', async (browser,
   await page.close();
 });
 
+// A checker takes text under 12 px for text nobody can read: the mirror's text keeps a readable size while its
+// boxes stay unseen over the canvas.
+test("the mirror's text is of a readable size and unseen", async (browser, url) => {
+  const page = await open(browser, url);
+  await page.evaluate(() => window.eetoolbox.settled());
+  await mirrored(page);
+  const texts = await page.evaluate(() => {
+    const out = [];
+    const walk = document.createTreeWalker(document.getElementById('mirror'), NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      const e = n.parentElement;
+      if (!n.textContent.trim() || e.closest('[hidden]')) continue;
+      const box = e.closest('#mirror-items > *') || e.closest('#mirror > *');
+      out.push({ text: n.textContent.trim().slice(0, 40), size: parseFloat(getComputedStyle(e).fontSize),
+        opacity: parseFloat(getComputedStyle(box).opacity) });
+    }
+    return out;
+  });
+  assert.ok(texts.some((t) => t.text.includes('EE Toolbox')) && texts.length > 5, JSON.stringify(texts));
+  for (const t of texts) {
+    assert.ok(t.size >= 12, `"${t.text}" at ${t.size} px`);
+    assert.strictEqual(t.opacity, 0, `"${t.text}" can be seen`);
+  }
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('every screen is reached through its buttons with the mouse', async (browser, url) => {
   const page = await open(browser, url);
   await tour(page, (x, y) => page.mouse.click(x, y));

@@ -316,7 +316,11 @@
       }
     }
     ctx.restore();
-    if (layers.length && timing.firstFrameMs === null) timing.firstFrameMs = performance.now();
+    if (layers.length && timing.firstFrameMs === null) {
+      timing.firstFrameMs = performance.now();
+      const first = document.getElementById('first'); // the page's words of the first screen stood in until now
+      if (first) first.remove();
+    }
     if (layers.length && pending === 0 && timing.completeMs === null) {
       timing.completeMs = performance.now();
       mirrorSoon();
@@ -767,9 +771,14 @@
     return {};
   }
 
+  // The start-up goes in steps, each a task of its own, so that the browser may paint and answer between them: the
+  // fonts, the core's start, its first frame drawn.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+
   createToolbox({ eeView: view, locateFile: (f) => f, instantiateWasm }).then(async (m) => {
     core = m;
     await fonts;
+    await nextTask();
     resize();
     window.addEventListener('resize', resize);
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', resize);
@@ -794,6 +803,7 @@
         withText(text, core._ee_paste);
       }
     });
+    await nextTask();
     core._ee_tick(performance.now());
     requestAnimationFrame(loop);
     readyResolve();
