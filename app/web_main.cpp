@@ -105,6 +105,18 @@ EMSCRIPTEN_KEEPALIVE const char* ee_describe() {
     return out.c_str();
 }
 
+// What changed since the last call, for the mirror's live region: {"en":...,"de":...,"pending":...}, valid until the
+// next call.
+EMSCRIPTEN_KEEPALIVE const char* ee_narrate() {
+    static std::string out;
+    out.clear();
+    auto& w = program->host.world();
+    shell::append_json(out, shell::narrate(w));
+    out.pop_back();
+    out += shell::narration_pending(w) ? ",\"pending\":true}" : ",\"pending\":false}";
+    return out.c_str();
+}
+
 // For the benchmark page: a fresh world on a filled screen ("logic", "circuit") or any screen by name.
 EMSCRIPTEN_KEEPALIVE void ee_bench_scene(const char* name) {
     run_script("");

@@ -11,6 +11,7 @@
 #include "circuit/descriptor.h"
 #include "dividers/descriptor.h"
 #include "logic/descriptor.h"
+#include "logic/elements.h"
 #include "share/link.h"
 #include "stardelta/descriptor.h"
 
@@ -33,17 +34,21 @@ void check(const share::Decoded& d) {
     } else if (auto* l = c.as<logic::Content>()) {
         if (l->parts.size() > 36) std::abort();
         for (auto& p : l->parts) {
-            if (p.slot < 1 || p.slot > 36 || !std::isfinite(p.x) || !std::isfinite(p.y) || p.y < 256) std::abort();
+            if (p.slot < 1 || p.slot > 36 || !(p.x >= 0 && p.x <= 1280) || !(p.y >= 256 && p.y <= 768)) std::abort();
             for (int w : {p.input1, p.input2, p.output1})
                 if (w < 0 || w > 36 || w == p.slot) std::abort();
+            // wires only into the inputs the part has
+            auto pins = logic::kinds()[p.kind].pins;
+            if ((pins == logic::Pins::source && p.input1) || (pins != logic::Pins::two && p.input2)) std::abort();
         }
     } else if (auto* v = c.as<dividers::Content>()) {
         if (!finite_not_negative(v->spgt_voltage)) std::abort();
         for (double r : v->spgt_widerstand)
             if (!finite_not_negative(r)) std::abort();
     } else if (auto* s = c.as<stardelta::Content>()) {
+        // no further than one conversion of the prompts' values: 1e15 * 1e15 / 1e-15 and its reverse
         for (double r : {s->trans_ra, s->trans_rb, s->trans_rc, s->trans_rab, s->trans_rbc, s->trans_rac})
-            if (!finite_not_negative(r)) std::abort();
+            if (!(r >= 3e-46 && r <= 1.0001e45)) std::abort();
     } else {
         std::abort(); // accepted, yet no tool's content
     }

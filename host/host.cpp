@@ -101,6 +101,11 @@ void Host::limit_zoom(double most) {
     dirty_ = true;
 }
 
+void Host::display_margins(double mx, double my) {
+    zoom_.margins(mx, my);
+    dirty_ = true;
+}
+
 // While zoomed, the keyboard's focus is kept in sight: the view moves when the focus's frame moves (to another stop,
 // or with a part the keys carry), not while it stays put, so that Ctrl+arrows can look away.
 void Host::follow_focus() {

@@ -118,6 +118,8 @@ public:
     void zoom_at(double z, double x, double y);
     // The most this display magnifies (its pixels are finite); 3 unless a backend says less.
     void limit_zoom(double most);
+    // The display's room beside the letterboxed screen, in logical px each side: the magnified view uses it.
+    void display_margins(double mx, double my);
     // A key went down (repeat: the system repeats a held key) with the modifiers held; true when it was used.
     bool key(Key k, unsigned mods, bool repeat);
     void text(const std::string& utf8);

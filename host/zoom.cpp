@@ -17,12 +17,27 @@ double finger_zoom(double css_per_logical) {
     return std::clamp(finger_css / (smallest_target * css_per_logical), 1.0, Zoom::most);
 }
 
+namespace {
+// The view's place along one axis: the display from margin before the letterbox to margin after it shows only the
+// screen; where it is wider than the magnified screen, the screen stands in its middle.
+double clamp_axis(double v, double size, double margin, double z) {
+    double lo = margin / z, hi = size - (size + margin) / z;
+    return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
+}
+} // namespace
+
 void Zoom::clamp() {
     v_.z = std::clamp(v_.z, 1.0, most_);
     if (!std::isfinite(v_.x)) v_.x = 0;
     if (!std::isfinite(v_.y)) v_.y = 0;
-    v_.x = std::clamp(v_.x, 0.0, w - w / v_.z);
-    v_.y = std::clamp(v_.y, 0.0, h - h / v_.z);
+    v_.x = clamp_axis(v_.x, w, mx_, v_.z);
+    v_.y = clamp_axis(v_.y, h, my_, v_.z);
+}
+
+void Zoom::margins(double mx, double my) {
+    mx_ = std::isfinite(mx) ? std::max(0.0, mx) : 0;
+    my_ = std::isfinite(my) ? std::max(0.0, my) : 0;
+    clamp();
 }
 
 void Zoom::limit(double most_z) {
@@ -52,12 +67,16 @@ void Zoom::pan(double ddx, double ddy) {
 }
 
 void Zoom::show(double left, double top, double right, double bottom) {
-    double vw = w / v_.z, vh = h / v_.z;
+    // What the display shows, its margins included.
+    double l = v_.x - mx_ / v_.z, t = v_.y - my_ / v_.z;
+    double vw = (w + 2 * mx_) / v_.z, vh = (h + 2 * my_) / v_.z;
     // The rectangle's near edge first: where it is wider than the view, its start shows.
-    if (right > v_.x + vw) v_.x = right - vw;
-    if (left < v_.x) v_.x = left;
-    if (bottom > v_.y + vh) v_.y = bottom - vh;
-    if (top < v_.y) v_.y = top;
+    if (right > l + vw) l = right - vw;
+    if (left < l) l = left;
+    if (bottom > t + vh) t = bottom - vh;
+    if (top < t) t = top;
+    v_.x = l + mx_ / v_.z;
+    v_.y = t + my_ / v_.z;
     clamp();
 }
 

@@ -25,6 +25,10 @@ public:
     bool zoomed() const { return v_.z > 1; }
     // The display's own limit (a display of many pixels magnifies less); the view follows at once.
     void limit(double most_z);
+    // The display's room beyond the letterboxed screen on each side, in logical px (a phone's long side): once
+    // magnified, the view spreads over it, so the whole display shows the screen with no bars; the whole screen at
+    // 1x stays letterboxed.
+    void margins(double mx, double my);
 
     double to_screen_x(double dx) const { return v_.x + dx / v_.z; }
     double to_screen_y(double dy) const { return v_.y + dy / v_.z; }
@@ -50,6 +54,7 @@ private:
 
     ZoomView v_;
     double most_ = most;
+    double mx_ = 0, my_ = 0;
     double pinch_sx_ = 0, pinch_sy_ = 0, pinch_z_ = 1, pinch_d_ = 1;
 };
 

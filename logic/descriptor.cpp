@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/house.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
 
@@ -86,7 +87,6 @@ constexpr int count_bits = 6;
 constexpr int max_parts = slots;
 constexpr std::uint64_t x_radix = 1282, y_radix = 513; // x 0..1280 and y 256..768 in whole pixels; x 1281: exact
 constexpr double work_top = 256;
-constexpr double position_limit = 10000;
 constexpr int slot_radix = 36, wire_radix = 37;
 
 bool memory_kind(int kind) { return kinds()[kind].memory != nullptr; }
@@ -181,7 +181,9 @@ Content read_link(LinkReader& in) {
             }
             p.x = xy[0];
             p.y = xy[1];
-            LinkReader::require(std::abs(p.x) <= position_limit && p.y >= work_top && p.y <= position_limit,
+            // on the work area, where a drop places a part
+            LinkReader::require(p.x >= 0 && p.x <= engine::logical_width && p.y >= work_top &&
+                                    p.y <= engine::logical_height,
                                 LinkError::out_of_range);
         } else {
             p.x = static_cast<double>(d[2]);
@@ -190,6 +192,10 @@ Content read_link(LinkReader& in) {
         p.input1 = static_cast<int>(d[4]);
         p.input2 = static_cast<int>(d[5]);
         p.output1 = static_cast<int>(d[6]);
+        // wires only into the inputs the part has: none on a switch, one on a NOT, an edge detector or a lamp
+        const Pins pins = kinds()[p.kind].pins;
+        LinkReader::require(p.input1 == 0 || pins != Pins::source, LinkError::out_of_range);
+        LinkReader::require(p.input2 == 0 || pins == Pins::two, LinkError::out_of_range);
         p.value = static_cast<int>(d[7] % 2);
         p.memory = static_cast<int>(d[7] / 2);
         LinkReader::require(p.memory <= (memory ? memory_limit(p.kind) : 0), LinkError::out_of_range);

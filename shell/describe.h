@@ -11,13 +11,32 @@
 
 namespace shell {
 
+// A text in both languages, each half apart so that a reader can speak each in its own.
+struct Bilingual {
+    std::string en, de;
+    bool empty() const { return en.empty() && de.empty(); }
+    bool operator==(const Bilingual&) const = default;
+};
+
+// "Resistor/Widerstand" -> {"Resistor", "Widerstand"}; "Total current/Gesamtstrom: 2 Ampere" -> both with ": 2
+// Ampere"; a text without a slash is the same in both.
+Bilingual halves(const std::string& text);
+
 struct DescribedElement {
     std::string kind;
-    std::string role; // "button", "slider"
+    std::string role; // "button", "slider", "checkbox"
     std::string name;
     std::string value;                 // what the element shows besides its name; may be empty
     double x = 0, y = 0, w = 0, h = 0; // its box on the display (the view's offset taken off)
     bool focused = false;
+    std::string state;       // bilingual: a switch's or lamp's state, a band's colour; may be empty
+    int pressed = -1;        // a toggle: 1 on, 0 off; -1 for any other element
+    bool disabled = false;   // drawn faint: it does nothing now
+    bool long_press = false; // Space holds it as the long press does
+    bool part = false;       // a part placed on the work area, carried by the keys
+    std::string place;       // bilingual, for a part: "row 3 column 2/Zeile 3 Spalte 2"
+    std::string reading;     // a part's current and voltage while the Measure view is on: "0.6 A, 6 V"
+    Bilingual label;         // all of it as a screen reader says it: name, value, place, state
 };
 
 struct DescribedText {
@@ -36,11 +55,21 @@ struct ScreenDescription {
 // The screen as it stands after the last frame.
 ScreenDescription describe(engine::World& w);
 
+// What changed since the last call, said once and briefly: a new screen's title; a part taken up, where the keys
+// carry it (its place and what stands there), where it was dropped; a toggle switched (Measure on with a summary of
+// its readings); the new values of what changed and new results. Empty when nothing did.
+Bilingual narrate(engine::World& w);
+// A change is under way that the next call will say once it has settled.
+bool narration_pending(engine::World& w);
+
 // The bilingual title of a screen; the screen's own name when it has none.
 std::string screen_title(const std::string& screen);
 
 // s as a JSON string, quotes included, appended to out.
 void json_string(std::string& out, const std::string& s);
+
+// {"en":...,"de":...}, appended to out.
+void append_json(std::string& out, const Bilingual& b);
 
 // The description as one JSON object, for the page.
 std::string to_json(const ScreenDescription& d);

@@ -54,23 +54,6 @@ void Slidebar::fields(engine::FieldWriter& out) const {
 
 void Knob::on_create() { set_picture("slider_sprite"); }
 
-bool Knob::in_touch_area(double px, double py) const {
-    return px >= x - knob_touch_w / 2 && px <= x + knob_touch_w / 2 && py >= knob_touch_top && py <= strip_bottom;
-}
-
-void Knob::on_press_anywhere() {
-    auto& in = input();
-    held_ = in_touch_area(in.x(), in.y());
-    grab_dx_ = in.x() - x;
-}
-
-void Knob::on_hold_anywhere() {
-    auto& in = input();
-    if (in.y() > strip_bottom) held_ = false;
-    // after the strip's own drag in this frame: the knob's place decides; the strip's clamp follows in its step
-    if (held_) shared(world()).slidebar_pos = -(in.x() - grab_dx_ - knob_start) / factor_;
-}
-
 void Knob::step() { x = knob_start - shared(world()).slidebar_pos * factor_; }
 
 void ArrowButton::on_create() { set_picture(kind_.picture); }

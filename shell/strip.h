@@ -59,26 +59,15 @@ struct KnobKind {
 inline constexpr KnobKind slider_slider2{"slider_slider2", 0.65};
 inline constexpr KnobKind slider_slider{"slider_slider", 0.395};
 
-// The knob's touch area, a handle for a finger: as wide as the knob's picture and more, from 44 above the strip
-// area's lower edge down to it; the arrow buttons end above it.
-inline constexpr double knob_touch_w = 64, knob_touch_top = strip_bottom - 44;
-
+// The knob only shows the offset: a press on it is a press on the strip, so the strip's own drag is all it starts.
 class Knob : public engine::Element {
 public:
     explicit Knob(KnobKind k) : Element(k.kind), factor_(k.factor) {}
     void on_create() override;
-    // Taken in its touch area, the knob follows the finger along its track and the strip follows the knob, until
-    // the release or until the finger leaves the strip's band downward, as a strip drag does.
-    void on_press_anywhere() override;
-    void on_hold_anywhere() override;
-    void on_release_anywhere() override { held_ = false; }
     void step() override;
-    bool in_touch_area(double px, double py) const;
 
 private:
     double factor_;
-    bool held_ = false;
-    double grab_dx_ = 0; // where on the knob the finger took it
 };
 
 struct ArrowKind {

@@ -14,7 +14,10 @@ UnitText unit_display(double v) {
     double n = v;
     UnitText out;
     out.text = engine::default_number_text(v);
-    if (n >= 1000000) {
+    if (n > beyond_prefixes) {
+        // past the largest prefix's reach the whole number would run to more digits than a double holds
+        out.text = engine::scientific_number_text(n);
+    } else if (n >= 1000000) {
         n /= 1000000;
         out.text = engine::default_number_text(n) + "M";
     } else if (n >= 1000) {
@@ -47,6 +50,7 @@ UnitText unit_display(double v) {
 }
 
 std::string result_number_text(double v) {
+    if (std::abs(v) > beyond_prefixes) return engine::scientific_number_text(v);
     std::string text = engine::default_number_text(v);
     if (v != 0 && (text == "0.00" || text == "-0.00")) return unit_display(v).text;
     return text;

@@ -1,5 +1,6 @@
 #include "stardelta/descriptor.h"
 
+#include "shell/value_prompt.h"
 #include "stardelta/globals.h"
 #include "stardelta/practice.h"
 
@@ -37,10 +38,15 @@ void write(engine::LinkBits& b, const Content& c) {
 Content read_link(LinkReader& in) {
     Content c;
     c.deltastar = in.bits(1) == 1;
+    // Conversions leave the prompt's range, never 0 or below, and no further than one conversion of values the
+    // prompts take: a star of 1e15, 1e15 and 1e-15 gives a delta side of 1e45, a delta of 1e-15, 1e-15 and 1e15 a
+    // star leg of a third of 1e-45.
+    constexpr double smallest = shell::value_min * shell::value_min / (3 * shell::value_max);
+    constexpr double largest = 2 * shell::value_max + shell::value_max * shell::value_max / shell::value_min;
     for (double* v : {&c.trans_ra, &c.trans_rb, &c.trans_rc, &c.trans_rab, &c.trans_rbc, &c.trans_rac}) {
         *v = in.number();
-        // conversions may leave the prompt's range, never 0 or below
-        LinkReader::require(*v > 0, LinkError::out_of_range);
+        LinkReader::require(*v > 0 && *v >= smallest * (1 - 1e-9) && *v <= largest * (1 + 1e-9),
+                            LinkError::out_of_range);
     }
     return c;
 }

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 
 #include "app/start_screen.h"
+#include "circuit_grid.h"
+#include "engine/focus.h"
 #include "harness.h"
+#include "logic/elements.h"
 #include "shell/describe.h"
+#include "shell/shared.h"
+#include "support/scenes.h"
 
 namespace {
 
@@ -67,6 +74,163 @@ TEST(Describe, EveryScreenNamesEachFocusStopInTabOrder) {
     }
 }
 
+// Filled screens: every placed part, palette item and pin is named from the table in both languages with its place,
+// never by its kind, and the focus marks one stop at a time, a part's pins among them.
+TEST(Describe, PlacedPartsAndPinsAreNamedWithTheirPlace) {
+    for (bool logic : {false, true}) {
+        test::Harness h;
+        if (logic)
+            support::fill_logic(h.world);
+        else
+            support::fill_circuit(h.world);
+        h.frame();
+        auto d = shell::describe(h.world);
+        SCOPED_TRACE(d.screen);
+        int parts = 0;
+        for (auto& e : d.elements) {
+            EXPECT_TRUE(bilingual(e.name)) << e.kind << ": " << e.name;
+            EXPECT_NE(e.name, e.kind);
+            EXPECT_EQ(e.name.find('_'), std::string::npos) << e.name; // no internal kind ("and_object")
+            EXPECT_FALSE(e.label.en.empty() || e.label.de.empty()) << e.kind;
+            EXPECT_EQ(e.label.en.find('/'), std::string::npos) << e.label.en;
+            if (e.part) {
+                ++parts;
+                EXPECT_NE(e.label.en.find(", row "), std::string::npos) << e.label.en;
+                EXPECT_NE(e.label.de.find(", Zeile "), std::string::npos) << e.label.de;
+            }
+        }
+        EXPECT_GT(parts, 8);
+        for (std::size_t i = 0; i < d.elements.size(); ++i) {
+            h.world.input().key(engine::Key::next);
+            h.frame();
+            auto now = shell::describe(h.world);
+            EXPECT_EQ(std::count_if(now.elements.begin(), now.elements.end(), [](auto& e) { return e.focused; }), 1)
+                << "stop " << i;
+        }
+    }
+    // A gate's pins in the order its stops come: the two inputs, then the output.
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "easylogic"));
+    h.frame();
+    h.world.create<logic::LogicObject>(640, 448, *logic::find_kind("and_object"));
+    h.frame();
+    std::vector<std::string> names;
+    for (auto& e : shell::describe(h.world).elements)
+        if (e.kind == "and_object") names.push_back(e.label.en + " | " + e.label.de);
+    EXPECT_EQ(names, (std::vector<std::string>{"AND gate, row 3 column 5 | UND-Gatter, Zeile 3 Spalte 5",
+                                               "AND gate, input 1 | UND-Gatter, Eingang 1",
+                                               "AND gate, input 2 | UND-Gatter, Eingang 2",
+                                               "AND gate, output | UND-Gatter, Ausgang"}));
+}
+
+// The state a toggle, a faint button, a band, a switch and a lamp show is in the description.
+TEST(Describe, TogglesFaintButtonsBandsSwitchesAndLampsSayTheirState) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.R......", "WWW......"});
+    auto d = shell::describe(h.world);
+    EXPECT_EQ(element(d, "measurebutton")->pressed, 0);
+    EXPECT_TRUE(element(d, "redobutton")->disabled);
+    EXPECT_EQ(element(d, "Widerstand")->reading, "");
+    h.click(h.find("measurebutton")->x, h.find("measurebutton")->y);
+    h.frames(3);
+    d = shell::describe(h.world);
+    EXPECT_EQ(element(d, "measurebutton")->pressed, 1);
+    EXPECT_EQ(element(d, "Widerstand")->reading, "0.6 A, 6 V");
+    EXPECT_FALSE(element(d, "undobutton")->disabled);
+
+    test::Harness c;
+    ASSERT_TRUE(app::open_screen(c.world, "resistorcolorcode4"));
+    c.frame();
+    d = shell::describe(c.world);
+    int bands = 0;
+    for (auto& e : d.elements) {
+        if (e.kind.rfind("color_band", 0) != 0) continue;
+        ++bands;
+        EXPECT_FALSE(e.state.empty()) << e.kind;
+    }
+    EXPECT_EQ(bands, 4);
+
+    test::Harness l;
+    ASSERT_TRUE(app::open_screen(l.world, "easylogic"));
+    l.frame();
+    shell::shared(l.world).slidebar_pos = -700; // the input at 452, the output at 612
+    l.frame();
+    l.drag(452, 96, 300, 400);
+    l.frames(2);
+    l.drag(612, 96, 600, 400);
+    l.frames(2);
+    d = shell::describe(l.world);
+    EXPECT_EQ(element(d, "eingang_object")->state, "off (0)/aus (0)");
+    EXPECT_EQ(element(d, "ausgang_object")->state, "dark (0)/dunkel (0)");
+    // wired and switched on: the lamp lights
+    const engine::Element* in = l.find("eingang_object");
+    ASSERT_TRUE(in && l.find("ausgang_object"));
+    std::vector<std::pair<double, double>> pins; // the switch's output, then the lamp's input
+    for (auto& e : d.elements)
+        if (e.label.en == "Input switch, output" || e.label.en == "Output lamp, input")
+            pins.push_back({e.x + e.w / 2, e.y + e.h / 2});
+    ASSERT_EQ(pins.size(), 2u);
+    l.drag(pins[0].first, pins[0].second, pins[1].first, pins[1].second);
+    l.frames(2);
+    l.press(in->x, in->y);
+    l.frames(40);
+    l.release();
+    l.frames(2);
+    d = shell::describe(l.world);
+    EXPECT_EQ(element(d, "eingang_object")->state, "on (1)/an (1)");
+    EXPECT_EQ(element(d, "ausgang_object")->state, "lit (1)/leuchtet (1)");
+}
+
+// A screen larger than the display: boxes are where the display shows them, the view's offset taken off once.
+TEST(Describe, BoxesAreWhereTheDisplayShowsThem) {
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "widgets"));
+    h.frame();
+    h.world.view().x = 40;
+    h.world.view().y = 30;
+    h.frame();
+    auto d = shell::describe(h.world);
+    auto stops = engine::Focus::stops(h.world);
+    ASSERT_EQ(stops.size(), d.elements.size());
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_DOUBLE_EQ(d.elements[i].x, stops[i].s.x - stops[i].s.w / 2 - 40) << d.elements[i].kind;
+        EXPECT_DOUBLE_EQ(d.elements[i].y, stops[i].s.y - stops[i].s.h / 2 - 30) << d.elements[i].kind;
+    }
+}
+
+namespace {
+
+// A panel that draws its own two buttons, names them itself, and writes a caption just below the first.
+class Panel : public engine::Element {
+public:
+    Panel() : Element("panel") {}
+    void focus_stops(std::vector<engine::FocusStop>& out) const override {
+        for (double bx : {200.0, 400.0}) {
+            auto s = engine::FocusStop::at(engine::FocusStop::Role::button, bx, 200, 100, 50);
+            s.name = bx == 200 ? "Left/Links" : "Right/Rechts";
+            out.push_back(s);
+        }
+    }
+    void draw(engine::Canvas& c) const override {
+        c.text(200, 195, "L", {engine::black, engine::Font::label, engine::Align::centre});
+        c.text(200, 228, "Caption/Beschriftung", {engine::black, engine::Font::label, engine::Align::centre});
+    }
+};
+
+} // namespace
+
+// Of a panel whose buttons are named by themselves, the texts on its buttons are no notes, and a text just off a
+// button is one.
+TEST(Describe, APanelsTextsOffItsButtonsAreNotes) {
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "menu"));
+    h.world.create<Panel>(0, 0);
+    h.frame();
+    auto notes = texts_of(shell::describe(h.world), Kind::note);
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "Caption/Beschriftung"), notes.end());
+    EXPECT_EQ(std::find(notes.begin(), notes.end(), "L"), notes.end());
+}
+
 // Values are what an element shows beside its name; results are the tools' own lines, which change with them.
 TEST(Describe, ValuesAndResultsFollowTheTools) {
     test::Harness h;
@@ -93,16 +257,146 @@ TEST(Describe, ValuesAndResultsFollowTheTools) {
     EXPECT_NE(std::find(notes.begin(), notes.end(), "Resistor/Widerstand"), notes.end());
 }
 
+// The prompts' extremes converted: Rab = 1e15 + 1e15 + 1e15 * 1e15 / 1e-15 reads with its power of ten, not with
+// 40 digits over the next label.
+TEST(Describe, AResultBeyondThePromptsReadsWithItsPowerOfTen) {
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "stardelta"));
+    h.frame();
+    for (auto [kind, answer] :
+         {std::pair{"widerstandRa", "1e15"}, {"widerstandRb", "1e15"}, {"widerstandRc", "1e-15"}}) {
+        h.answer(answer);
+        h.click(h.find(kind)->x, h.find(kind)->y);
+        h.frames(2);
+    }
+    h.click(h.find("transformbutton2")->x, h.find("transformbutton2")->y);
+    h.frames(3);
+    auto d = shell::describe(h.world);
+    EXPECT_EQ(element(d, "widerstandRab")->value, "1e45 Ohm");
+    EXPECT_EQ(element(d, "widerstandRbc")->value, "1000000000M Ohm");
+}
+
 TEST(Describe, JsonQuotesWhatATextMayHold) {
     shell::ScreenDescription d;
     d.screen = "menu";
     d.title = "A \"b\"/C\\d";
-    d.elements.push_back({"k", "button", "x/y", "1\n2\t", 1, 2.5, 3, 4, true});
+    shell::DescribedElement e;
+    e.kind = "k", e.role = "button", e.name = "x/y", e.value = "1\n2\t";
+    e.x = 1, e.y = 2.5, e.w = 3, e.h = 4, e.focused = true;
+    e.pressed = 1;
+    e.label = {"x \"1\"", "y"};
+    d.elements.push_back(e);
     d.texts.push_back({Kind::result, "Gesamtstrom: 2.55µ"});
     EXPECT_EQ(shell::to_json(d),
               "{\"screen\":\"menu\",\"title\":\"A \\\"b\\\"/C\\\\d\",\"elements\":[{\"kind\":\"k\",\"role\":\"button\","
-              "\"name\":\"x/y\",\"value\":\"1\\u000a2\\u0009\",\"box\":[1.0,2.5,3.0,4.0],\"focused\":true}],"
+              "\"name\":\"x/y\",\"value\":\"1\\u000a2\\u0009\",\"box\":[1.0,2.5,3.0,4.0],\"focused\":true,"
+              "\"state\":\"\",\"pressed\":true,\"disabled\":false,\"longPress\":false,\"part\":false,"
+              "\"reading\":\"\",\"label\":{\"en\":\"x \\\"1\\\"\",\"de\":\"y\"}}],"
               "\"texts\":[{\"kind\":\"result\",\"text\":\"Gesamtstrom: 2.55µ\"}]}");
 }
 
 } // namespace
+
+namespace {
+
+// Runs keys on the harness ("tab-to KIND", "key NAME [N]", "frames N") and writes what is said after each frame.
+std::vector<std::string> transcript(test::Harness& h, const std::string& script) {
+    std::vector<std::string> said;
+    auto listen = [&] {
+        auto b = shell::narrate(h.world);
+        if (!b.empty()) said.push_back(b.en + " | " + b.de);
+    };
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream w(line);
+        std::string verb, arg;
+        int n = 1;
+        w >> verb >> arg;
+        if (!(w >> n)) n = 1;
+        static const std::pair<const char*, engine::Key> keys[] = {
+            {"tab", engine::Key::next},    {"left", engine::Key::left},     {"right", engine::Key::right},
+            {"up", engine::Key::up},       {"down", engine::Key::down},     {"enter", engine::Key::activate},
+            {"space", engine::Key::value}, {"escape", engine::Key::escape}, {"delete", engine::Key::remove}};
+        if (verb == "frames") {
+            for (int i = 0; i < std::stoi(arg); ++i) {
+                h.frame();
+                listen();
+            }
+        } else if (verb == "key") {
+            for (int i = 0; i < n; ++i) {
+                for (auto& [name, k] : keys)
+                    if (arg == name) h.world.input().key(k);
+                h.frame();
+                listen();
+            }
+        } else if (verb == "tab-to") {
+            int guard = 0;
+            do {
+                h.world.input().key(engine::Key::next);
+                h.frame();
+                listen();
+            } while ((!h.world.focus().focused() || h.world.focus().focused()->kind() != arg) && ++guard < 100);
+        } else if (verb == "answer") {
+            h.answer(arg);
+        }
+    }
+    return said;
+}
+
+} // namespace
+
+// A battery and two resistors built with the keys, then Measure: each step is said once, in both languages, with
+// the place on the grid (row r, column c: cell 9 (r - 1) + c) and what stands there.
+TEST(Narration, AKeyboardBuildIsToldStepByStep) {
+    test::Harness h;
+    ASSERT_TRUE(app::open_screen(h.world, "easycircuit"));
+    h.frame();
+    shell::narrate(h.world);
+    auto said = transcript(h, "tab-to supply_menu\nkey enter\nkey down\nkey enter\n"
+                              "tab-to Widerstand_menu\nkey enter\nkey down\nkey enter\n"
+                              "tab-to Widerstand_menu\nkey enter\nkey right\nkey down\nkey left\nkey enter\n"
+                              "tab-to measurebutton\nkey enter\nframes 3\n");
+    const std::vector<std::string> expected = {
+        "Taken up: Battery | Aufgenommen: Batterie",
+        "row 1 column 2: free | Zeile 1 Spalte 2: frei",
+        "Dropped: G1, battery 12 Volt, row 2 column 2 | Abgelegt: G1, Batterie 12 Volt, Zeile 2 Spalte 2",
+        "Taken up: Resistor | Aufgenommen: Widerstand",
+        "row 1 column 4: free | Zeile 1 Spalte 4: frei",
+        "Dropped: R1, resistor 10 Ohm, row 2 column 4 | Abgelegt: R1, Widerstand 10 Ohm, Zeile 2 Spalte 4",
+        "Taken up: Resistor | Aufgenommen: Widerstand",
+        "row 1 column 4: free | Zeile 1 Spalte 4: frei",
+        "row 2 column 5: free | Zeile 2 Spalte 5: frei",
+        "row 2 column 4: R1, resistor | Zeile 2 Spalte 4: R1, Widerstand",
+        "Put back | Zurückgelegt", // the cell was taken: nothing placed
+        "Measure on: Total current 0 A; G1, battery 12 Volt, row 2 column 2: 0 A, 12 V; R1, resistor 10 Ohm, row 2 "
+        "column 4: 0 A, 0 V | Messen an: Gesamtstrom 0 A; G1, Batterie 12 Volt, Zeile 2 Spalte 2: 0 A, 12 V; R1, "
+        "Widerstand 10 Ohm, Zeile 2 Spalte 4: 0 A, 0 V",
+    };
+    EXPECT_EQ(said, expected);
+    auto& feld = circuit::globals(h.world).feld;
+    EXPECT_NE(feld[11], 0); // row 2 column 2
+    EXPECT_NE(feld[13], 0); // row 2 column 4
+    EXPECT_EQ(feld[14], 0);
+}
+
+// On a closed ring of 12 V and 10 + 10 Ohm: 0.6 A and 6 V on each resistor. A value changed to 470 Ohm is said once
+// it has settled, with the currents it brings (12 V / 480 Ohm = 25 mA), and Tab between parts says nothing new.
+TEST(Narration, MeasureOnSaysTheReadingsAndAChangeIsSaidOnceWithTheNewValues) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.R......", "WWW......"});
+    shell::narrate(h.world);
+    auto said = transcript(h, "tab-to measurebutton\nkey enter\nframes 3\nanswer 470\ntab-to Widerstand\n"
+                              "key space\nframes 45\ntab-to Widerstand\ntab-to Widerstand\ntab-to Supply\n");
+    const std::vector<std::string> expected = {
+        "Measure on: Total current 0.6 A; G1, battery 12 Volt, row 1 column 1: 0.6 A, 12 V; R1, resistor 10 Ohm, row "
+        "1 column 2: 0.6 A, 6 V; R2, resistor 10 Ohm, row 2 column 3: 0.6 A, 6 V | Messen an: Gesamtstrom 0.6 A; G1, "
+        "Batterie 12 Volt, Zeile 1 Spalte 1: 0.6 A, 12 V; R1, Widerstand 10 Ohm, Zeile 1 Spalte 2: 0.6 A, 6 V; R2, "
+        "Widerstand 10 Ohm, Zeile 2 Spalte 3: 0.6 A, 6 V",
+        "G1, battery 12 Volt, row 1 column 1: 0.025 A, 12 V; R1, resistor 470 Ohm, row 1 column 2: 0.025 A, 11.8 V; "
+        "R2, resistor 10 Ohm, row 2 column 3: 0.025 A, 0.25 V | G1, Batterie 12 Volt, Zeile 1 Spalte 1: 0.025 A, "
+        "12 V; R1, Widerstand 470 Ohm, Zeile 1 Spalte 2: 0.025 A, 11.8 V; R2, Widerstand 10 Ohm, Zeile 2 Spalte 3: "
+        "0.025 A, 0.25 V",
+    };
+    EXPECT_EQ(said, expected);
+}

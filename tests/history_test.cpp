@@ -136,6 +136,17 @@ TEST(History, CountsOneStepPerActionAndANewActionClearsRedo) {
     EXPECT_EQ(d[2].find("element Supply"), std::string::npos);
 }
 
+// Ctrl+Z at once after an action, before it has come to rest, takes back that action alone.
+TEST(History, UndoRightAfterAnActionTakesBackThatOneAlone) {
+    for (const char* gap : {"", "frames 1\n"}) {
+        SCOPED_TRACE(std::string("frames after the drop: ") + gap);
+        auto d = states(std::string(circuit) + "dump\ndrag @capacitor_menu 512 512\n" + gap +
+                        "key ctrl-z\nframes 2\ndump\n");
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_TRUE(d[1] == d[0]) << first_difference(d[1], d[0]);
+    }
+}
+
 namespace {
 
 void enter_voltage_divider(test::Harness& h) {

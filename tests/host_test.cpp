@@ -128,6 +128,10 @@ struct Fixture {
                          w.create<Probe>(640, 384);
                          w.create<FarButton>(1200, 700);
                      }});
+            out.add({"pair", [](engine::World& w) {
+                         w.create<FarButton>(600, 380);
+                         w.create<FarButton>(720, 440);
+                     }});
             out.add({"part", [](engine::World& w) { w.create<CarriedPart>(100, 100); }});
             return out;
         }();
@@ -182,7 +186,11 @@ TEST(Host, TheKeyTableWithItsModifiersAndRepeats) {
         {"a plain z does nothing", Key::z, Mod::none, false, false, Effect::none},
         {"Ctrl+Alt+Z does nothing", Key::z, Mod::ctrl | Mod::alt, false, false, Effect::none},
         {"F11", Key::f11, Mod::none, false, true, Effect::window, {}, host::Action::fullscreen},
+        {"a held F11 switches once", Key::f11, Mod::none, true, true, Effect::none},
         {"Ctrl+Q", Key::q, Mod::ctrl, false, true, Effect::window, {}, host::Action::quit},
+        {"a plain q never quits", Key::q, Mod::none, false, false, Effect::none},
+        {"Shift+Q never quits", Key::q, Mod::shift, false, false, Effect::none},
+        {"a held Enter presses once", Key::enter, Mod::none, true, true, Effect::none},
     };
     for (auto& c : cases) {
         Fixture f;
@@ -231,6 +239,8 @@ TEST(Host, AnOpenPanelTakesTheInputAndItsAnswerArrivesInALaterFrame) {
     f.tick();
     EXPECT_FALSE(f.backend.overlay.empty()); // the panel is drawn over the screen
     EXPECT_FALSE(f.host.key(host::Key::tab, host::Mod::none, false)) << "not the panel's: left to the system";
+    EXPECT_FALSE(f.host.key(host::Key::q, host::Mod::none, false)) << "a q is typed, never the quit key";
+    EXPECT_FALSE(f.host.quitting());
     EXPECT_TRUE(f.host.key(host::Key::escape, host::Mod::none, true)) << "a held Escape does not close it";
     f.host.pointer_move(10, 10, 10, 10);
     f.host.wheel(1);
@@ -362,6 +372,30 @@ TEST(Zoom, TheScreenPointUnderTheFingersStaysAndTheViewStaysOnTheScreen) {
     EXPECT_EQ(host::finger_zoom(0.1), 3);
 }
 
+// A phone's long side leaves 191 logical px beside the letterbox each side (844 x 390 CSS px): magnified, the view
+// spreads over them, so the display's edges show the screen and never a bar; at 1x the screen stays whole.
+TEST(Zoom, TheMagnifiedViewUsesTheWholeDisplay) {
+    const double m = (844.0 / 390 * 768 - 1280) / 2;
+    host::Zoom z;
+    z.margins(m, 0);
+    EXPECT_EQ(z.view(), host::ZoomView{}) << "the whole screen, letterboxed";
+    z.set({2, 0, 0});
+    EXPECT_NEAR(z.to_screen_x(-m), 0, 1e-9) << "the display's left edge shows the screen's";
+    z.pan(1e6, 0);
+    EXPECT_NEAR(z.to_screen_x(1280 + m), 1280, 1e-9) << "and its right edge the screen's right edge";
+    // the focus kept in sight counts the margins as shown: a box at the screen's right edge needs no move
+    z.set({2, 0, 0});
+    const double x = z.view().x;
+    z.show(x + 600, 100, x + 700, 200);
+    EXPECT_EQ(z.view().x, x);
+    z.show(1200, 100, 1280, 200);
+    EXPECT_NEAR(z.to_display_x(1280), 1280 + m, 1e-9);
+    // less magnified than the display is wide: the screen stands in the middle
+    z.margins(2000, 0);
+    z.set({1.5, 0, 0});
+    EXPECT_NEAR(z.to_display_x(640), 640, 1e-9);
+}
+
 TEST(Host, OneFingerActsOnTheToolInsideTheZoomedView) {
     Fixture f;
     f.host.set_zoom({2, 100, 50});
@@ -444,29 +478,28 @@ TEST(Host, ASecondFingerEndsTheDragAndTwoFingersPinch) {
 }
 
 TEST(Host, ATwoFingerDoubleTapShowsTheWholeScreen) {
-    auto two_finger_tap = [](Fixture& f, int held_frames) {
-        f.host.touch_down(1, 600, 300, 0, 0);
-        f.host.touch_down(2, 700, 300, 0, 0);
+    auto tap = [](Fixture& f, int fingers, int held_frames) {
+        for (int i = 0; i < fingers; ++i) f.host.touch_down(i + 1, 600 + 100 * i, 300, 0, 0);
         f.ticks(held_frames);
-        f.host.touch_up(1, 600, 300, 0, 0);
-        f.host.touch_up(2, 700, 300, 0, 0);
+        for (int i = 0; i < fingers; ++i) f.host.touch_up(i + 1, 600 + 100 * i, 300, 0, 0);
     };
     struct Case {
         const char* what;
-        int held, gap; // frames
+        int fingers, held, gap; // frames
         bool whole;
     } cases[] = {
-        {"a double tap", 3, 6, true},
-        {"two taps too far apart", 3, 40, false},
-        {"two long presses", 30, 6, false},
+        {"a double tap", 2, 3, 6, true},
+        {"two taps too far apart", 2, 3, 40, false},
+        {"two long presses", 2, 30, 6, false},
+        {"three fingers", 3, 3, 6, false},
     };
     for (auto& c : cases) {
         Fixture f;
         f.host.set_zoom({2.5, 200, 100});
-        two_finger_tap(f, c.held);
+        tap(f, c.fingers, c.held);
         f.ticks(c.gap);
         EXPECT_EQ(f.host.zoom().view().z, 2.5) << c.what << ": one tap changes nothing";
-        two_finger_tap(f, c.held);
+        tap(f, c.fingers, c.held);
         f.tick();
         EXPECT_EQ(f.host.zoom().view() == host::ZoomView{}, c.whole) << c.what;
         EXPECT_EQ(f.probe->presses, 0) << c.what;
@@ -500,6 +533,35 @@ TEST(Host, CtrlWheelAndTheZoomKeysMagnifyAndMoveTheView) {
     EXPECT_FALSE(f.host.key(host::Key::plus, host::Mod::none, false)) << "a plain + is not the zoom's";
     f.tick();
     EXPECT_TRUE(f.probe->keys.empty());
+}
+
+// Ctrl+arrows move the view an eighth of the display each way (so less of the screen the more it is magnified);
+// neither the keys, the wheel nor the fingers magnify past three times.
+TEST(Host, CtrlArrowsMoveTheViewItsWayAndNothingMagnifiesPastThree) {
+    struct Case {
+        host::Key key;
+        double dx, dy; // on the screen, at twice
+    } cases[] = {
+        {host::Key::left, -80, 0}, {host::Key::right, 80, 0}, {host::Key::up, 0, -48}, {host::Key::down, 0, 48}};
+    for (auto& c : cases) {
+        Fixture f;
+        f.host.set_zoom({2, 300, 200});
+        EXPECT_TRUE(f.host.key(c.key, host::Mod::ctrl, false));
+        EXPECT_EQ(f.host.zoom().view(), (host::ZoomView{2, 300 + c.dx, 200 + c.dy})) << host::key_name(c.key);
+    }
+    Fixture f;
+    f.host.limit_zoom(5); // a display that could show more still stops at three
+    for (int i = 0; i < 20; ++i) f.host.key(host::Key::plus, host::Mod::ctrl, true);
+    EXPECT_EQ(f.host.zoom().view().z, 3);
+    for (int i = 0; i < 20; ++i) f.host.wheel(1, host::Mod::ctrl);
+    EXPECT_EQ(f.host.zoom().view().z, 3);
+    f.host.set_zoom({});
+    f.host.touch_down(1, 600, 300, 0, 0);
+    f.host.touch_down(2, 620, 300, 0, 0);
+    f.host.touch_move(2, 1000, 300, 0, 0); // spread nineteen times
+    EXPECT_EQ(f.host.zoom().view().z, 3);
+    f.host.set_zoom({8, 0, 0});
+    EXPECT_EQ(f.host.zoom().view().z, 3);
 }
 
 // The magnified view changes no operation of the frame, only where the backend puts them: unmagnified, the backend
@@ -558,6 +620,23 @@ TEST(Host, TheFocusIsKeptInSightWhileZoomed) {
     double x = z.view().x;
     f.ticks(2);
     EXPECT_EQ(z.view().x, x);
+}
+
+// Moving between two buttons both in sight leaves the magnified view where it is.
+TEST(Host, AFocusMoveInSightLeavesTheViewAlone) {
+    Fixture f;
+    f.world.goto_screen("pair");
+    f.tick();
+    f.host.set_zoom({3, 500, 300}); // both near its middle
+    const host::ZoomView shown = f.host.zoom().view();
+    const engine::Element* seen = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        f.host.key(host::Key::tab, host::Mod::none, false);
+        f.ticks(2);
+        ASSERT_NE(f.world.focus().focused(), seen);
+        seen = f.world.focus().focused();
+        EXPECT_EQ(f.host.zoom().view(), shown) << "move " << i;
+    }
 }
 
 TEST(Host, APartTheKeysCarryIsKeptInSightWhileZoomed) {

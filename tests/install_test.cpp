@@ -76,6 +76,12 @@ TEST_F(Install, DesktopEntryAndMetadataPassTheirValidators) {
     std::string m = slurp(metainfo);
     EXPECT_NE(m.find("<project_license>MIT</project_license>"), std::string::npos);
     EXPECT_NE(slurp(fs::path(EE_SOURCE_DIR) / "LICENSE").find("MIT License"), std::string::npos);
+    // as bilingual as the program: a German desktop shows a German name and comment, a software centre a summary
+    std::string d = slurp(desktop);
+    for (const char* key : {"\nName[de]=", "\nComment[de]=", "\nGenericName[de]="})
+        EXPECT_NE(d.find(key), std::string::npos) << key;
+    for (const char* tag : {"<name xml:lang=\"de\">", "<summary xml:lang=\"de\">", "<p xml:lang=\"de\">"})
+        EXPECT_NE(m.find(tag), std::string::npos) << tag;
 }
 
 // The homepage and the screenshots come from one build setting; without it no address at all is written.

@@ -122,8 +122,10 @@ Content random_logic(std::mt19937& rng) {
         return w;
     };
     for (auto& p : c.parts) {
-        p.input1 = wire(p.slot);
-        p.input2 = wire(p.slot);
+        // wires only into the inputs the part has
+        auto pins = logic::kinds()[p.kind].pins;
+        p.input1 = pins == logic::Pins::source ? 0 : wire(p.slot);
+        p.input2 = pins == logic::Pins::two ? wire(p.slot) : 0;
         p.output1 = wire(p.slot);
     }
     return {logic::descriptor(), c};
@@ -234,6 +236,21 @@ TEST(ShareLink, FullScreensFitInAUrlFragment) {
     circuit::Content grid;
     for (int cell = 1; cell <= 36; ++cell) grid.cells.push_back({cell, 2, 2, 4.7e3 + cell * 1e3});
     EXPECT_LE(share::encode({circuit::descriptor(), grid}).size(), fragment);
+}
+
+// The far ends of what a learner makes still open: a part dropped at a fractional place in the work area's corner,
+// and the star-delta results of the prompts' extremes (1e15, 1e15 and 1e-15 give 2e15 + 1e15 * 1e15 / 1e-15).
+TEST(ShareLink, TheFarEndsOfWhatALearnerMakesOpen) {
+    logic::Content corner;
+    corner.parts = {{0, 1, 1279.5, 767.5, 0, 0, 0, 0, 0}, {2, 2, 0.5, 256.5, 1, 0, 0, 0, 0}};
+    stardelta::Content extreme{1e15, 1e15, 1e-15, 2e15 + 1e45, 1e15 + 2e-15, 1e15 + 2e-15, false};
+    stardelta::Content small{1e-15 * 1e-15 / 3e15, 1e-15 / 3, 1e-15 / 3, 1e-15, 1e-15, 1e15, true};
+    for (const Content& c : {Content{logic::descriptor(), corner}, Content{stardelta::descriptor(), extreme},
+                             Content{stardelta::descriptor(), small}}) {
+        auto d = decode(share::encode(c));
+        EXPECT_EQ(d.error, Error::none) << share::error_name(d.error);
+        EXPECT_TRUE(d.content == c);
+    }
 }
 
 // Each kind of bad link: the decoder names it, and opening it leaves the screen as it was with one message.
@@ -348,6 +365,23 @@ TEST(ShareLink, BadLinksOpenNothing) {
         {"position NaN", with_parts({{0, 1, nan, 400, 0, 0, 0, 0, 0}}), Error::not_finite},
         {"position above the work area", with_parts({{0, 1, 400, 100, 0, 0, 0, 0, 0}}), Error::out_of_range},
         {"position far off the screen", with_parts({{0, 1, 1e300, 400, 0, 0, 0, 0, 0}}), Error::out_of_range},
+        // only what the tools let a learner make: parts on the work area, wires into inputs the part has, values
+        // no conversion of the prompts' values reaches
+        {"position below the screen", with_parts({{0, 1, 400.5, 10000, 0, 0, 0, 0, 0}}), Error::out_of_range},
+        {"position right of the screen", with_parts({{0, 1, 1280.5, 400, 0, 0, 0, 0, 0}}), Error::out_of_range},
+        {"position left of the screen", with_parts({{0, 1, -0.5, 400, 0, 0, 0, 0, 0}}), Error::out_of_range},
+        {"a wire into a switch", with_parts({{6, 1, 300, 400, 2, 0, 0, 0, 0}, {0, 2, 600, 400, 0, 0, 0, 0, 0}}),
+         Error::out_of_range},
+        {"a wire into a NOT's second input",
+         with_parts({{2, 1, 300, 400, 0, 2, 0, 0, 0}, {6, 2, 100, 400, 0, 0, 1, 0, 0}}), Error::out_of_range},
+        {"a wire into a lamp's second input",
+         with_parts({{7, 1, 300, 400, 0, 2, 0, 0, 0}, {6, 2, 100, 400, 0, 0, 1, 0, 0}}), Error::out_of_range},
+        {"star-delta value 1e308",
+         share::encode({stardelta::descriptor(), stardelta::Content{1e308, 1, 1, 1, 1, 1, false}}),
+         Error::out_of_range},
+        {"star-delta value 1e-300",
+         share::encode({stardelta::descriptor(), stardelta::Content{1, 1, 1, 1, 1e-300, 1, true}}),
+         Error::out_of_range},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -56,6 +56,12 @@ TEST(UnitDisplay, EveryCaseOfTheTable) {
         {1.4e-45, "1.40e-45", 1.4e-45},
         {9.999e-46, "1e-45", 9.999e-46},
         {std::numeric_limits<double>::denorm_min(), "4.94e-324", std::numeric_limits<double>::denorm_min()},
+        // the prompts' largest value still with its prefix; beyond it the power of ten, never 40 digits
+        {1e15, "1000000000M", 1e9},
+        {1.5e15, "1.50e15", 1.5e15},
+        {2e15 + 1e45, "1e45", 1e45},
+        {3.33e16, "3.33e16", 3.33e16},
+        {std::numeric_limits<double>::max(), "1.80e308", std::numeric_limits<double>::max()},
     };
     for (auto& c : cases) {
         auto u = shell::unit_display(c.v);
@@ -85,6 +91,11 @@ TEST(ResultNumberText, NoResultThatIsNotZeroReadsAsZero) {
         {2e-6, "2mikro"},
         {22e-12, "22p"},
         {1e-45, "1e-45"},
+        // beyond 1e15 its power of ten, on both sides of 0
+        {1e15, "1000000000000000"},
+        {3.6e16, "3.60e16"},
+        {-2.5e20, "-2.50e20"},
+        {1e308, "1e308"},
     };
     for (auto& c : cases) EXPECT_EQ(shell::result_number_text(c.v), c.text) << c.v;
 }

@@ -82,6 +82,35 @@ TEST(Strip, DragFollowsTheFingerAndEndsForGoodOutsideTheArea) {
     h.release();
 }
 
+// The knob only shows the offset: pressed inside the strip area it starts the strip's one-to-one drag, and where the
+// strip area ends (x <= 96, y >= 192) a press on it starts nothing.
+TEST(Strip, APressOnTheKnobIsAPressOnTheStrip) {
+    struct Case {
+        const char* screen;
+        const char* knob;
+        double start;
+        double dy;    // from the knob's centre
+        double moved; // offset after the finger moves 40 right
+    } cases[] = {
+        {"easycircuit", "slider_slider2", -400, 0, -360},  // knob at 356
+        {"easylogic", "slider_slider", -400, 0, -360},     // knob at 254
+        {"easycircuit", "slider_slider2", 0, 0, 0},        // knob at 96: on the area's edge
+        {"easycircuit", "slider_slider2", -400, 14, -400}, // knob's lower edge, y = 192
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " from " + std::to_string(c.start) + " dy " + std::to_string(c.dy));
+        test::Harness h(c.screen);
+        shell::shared(h.world).slidebar_pos = c.start;
+        h.frame();
+        auto* k = h.find(c.knob);
+        double kx = k->x, ky = k->y + c.dy;
+        h.press(kx, ky);
+        h.move(kx + 40, ky);
+        EXPECT_DOUBLE_EQ(pos(h), c.moved);
+        h.release();
+    }
+}
+
 TEST(Strip, PressesOutsideTheAreaStartNoDrag) {
     for (auto [x, y] : {std::pair{400.0, 192.0}, {96.0, 20.0}, {768.0, 20.0}, {400.0, 250.0}}) {
         test::Harness h("easylogic");

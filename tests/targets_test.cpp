@@ -1,4 +1,4 @@
-// Targets a finger hits, at the logical 1280 x 768: every button and handle on every screen is at least 44 x 44,
+// Targets a finger hits, at the logical 1280 x 768: every button on every screen is at least 44 x 44,
 // no two of them share any area (so one press never acts twice), and a logic pin's touch area fills its zone out to
 // the part's square.
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@
 #include "harness.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
-#include "shell/shared.h"
-#include "shell/strip.h"
 #include "shell/working.h"
 
 namespace {
@@ -22,16 +20,13 @@ struct Target {
     double left, top, w, h;
 };
 
-// The buttons of a screen (everything a press acts on that takes the focus) and the strip knob's touch area.
+// The buttons of a screen: everything a press acts on that takes the focus.
 std::vector<Target> targets(const engine::World& w) {
     std::vector<Target> out;
     for (auto& e : w.elements()) {
         if (!e->visible || e->removed()) continue;
         auto s = e->picture_size();
         if (e->takes_focus()) out.push_back({e->kind(), e->x - s.w / 2, e->y - s.h / 2, s.w, s.h});
-        if (auto* k = dynamic_cast<const shell::Knob*>(e.get()))
-            out.push_back({e->kind() + " (touch area)", k->x - shell::knob_touch_w / 2, shell::knob_touch_top,
-                           shell::knob_touch_w, shell::strip_bottom - shell::knob_touch_top});
     }
     return out;
 }
@@ -42,7 +37,7 @@ std::string listed(const std::string& screen, const std::vector<Target>& ts) {
     return out.str();
 }
 
-TEST(Targets, EveryButtonAndHandleIsAFingerWideAndHasItsOwnArea) {
+TEST(Targets, EveryButtonIsAFingerWideAndHasItsOwnArea) {
     test::Harness any;
     for (auto& screen : app::start_screens(any.screens)) {
         test::Harness h;
@@ -78,41 +73,6 @@ TEST(Targets, APressOnTheWorkingButtonOnlySwitchesTheWorking) {
     h.frame();
     EXPECT_EQ(h.world.screen(), "easycircuit");
     EXPECT_TRUE(shell::working_on(h.world));
-}
-
-// Taken anywhere in its touch area, at either end of its track, the knob follows the finger and the strip follows
-// the knob; the finger leaving the strip's band downward lets it go.
-TEST(Targets, TheKnobIsAHandleAcrossItsWholeTouchArea) {
-    struct Case {
-        const char* screen;
-        const char* knob;
-        double factor, lower;
-    } cases[] = {{"easycircuit", "slider_slider2", 0.65, -980}, {"easylogic", "slider_slider", 0.395, -1620}};
-    for (auto& c : cases) {
-        for (double start : {0.0, c.lower}) {
-            for (auto [dx, y] : {std::pair{-32.0, shell::knob_touch_top}, {32.0, shell::strip_bottom}, {0.0, 170.0}}) {
-                SCOPED_TRACE(std::string(c.screen) + " offset " + std::to_string(start) + " at " + std::to_string(dx) +
-                             "," + std::to_string(y));
-                test::Harness h;
-                ASSERT_TRUE(app::open_screen(h.world, c.screen));
-                shell::shared(h.world).slidebar_pos = start;
-                h.frame();
-                auto* k = h.find(c.knob);
-                ASSERT_NE(k, nullptr);
-                double x0 = k->x;
-                double step = start == 0 ? 100 : -100; // into the track
-                h.press(x0 + dx, y);
-                h.move(x0 + dx + step, y);
-                h.frame();
-                EXPECT_NEAR(k->x, x0 + step, 1e-9);
-                EXPECT_NEAR(shell::shared(h.world).slidebar_pos, start - step / c.factor, 1e-9);
-                h.move(x0 + dx + step, 300); // down into the work area: let go
-                h.move(x0 + dx, 300);
-                EXPECT_NEAR(k->x, x0 + step, 1e-9);
-                h.release();
-            }
-        }
-    }
 }
 
 // An input pin's zone runs from the body's edge (x - 40) out to the square's, 24 wide; the output's from x + 35,

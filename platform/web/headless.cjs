@@ -15,7 +15,8 @@ const TYPES = {
 // Serves site on 127.0.0.1 at a free port as a plain static server does: each file with its time as Last-Modified
 // and an ETag, no Cache-Control, and 304 for a request whose copy is still the file's. Resolves to the server and
 // its address.
-function serve(site) {
+// With { etags: false } it sends no ETag, as some servers do: then only the date tells a copy is still current.
+function serve(site, { etags = true } = {}) {
   site = path.resolve(site);
   const server = http.createServer((req, res) => {
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -30,10 +31,10 @@ function serve(site) {
     const headers = {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Last-Modified': stat.mtime.toUTCString(),
-      ETag: `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`,
     };
+    if (etags) headers.ETag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const since = Date.parse(req.headers['if-modified-since'] || '');
-    if (req.headers['if-none-match'] === headers.ETag ||
+    if ((headers.ETag && req.headers['if-none-match'] === headers.ETag) ||
         (!req.headers['if-none-match'] && since >= Math.floor(stat.mtimeMs / 1000) * 1000)) {
       res.writeHead(304, headers);
       res.end();

@@ -59,6 +59,10 @@ EMSCRIPTEN_KEEPALIVE void ee_touch_up(int id, double x, double y, double rx, dou
 EMSCRIPTEN_KEEPALIVE void ee_limit_zoom(double most) {
     if (shown) shown->limit_zoom(most);
 }
+// The window's room beside the letterboxed screen, in logical px each side, which the magnified view uses.
+EMSCRIPTEN_KEEPALIVE void ee_display_margins(double mx, double my) {
+    if (shown) shown->display_margins(mx, my);
+}
 // On a phone the page opens magnified until its targets are a finger's size, at the screen's top-left.
 EMSCRIPTEN_KEEPALIVE void ee_open_zoom(double css_per_logical) {
     if (shown) shown->set_zoom({host::finger_zoom(css_per_logical), 0, 0});

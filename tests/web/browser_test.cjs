@@ -422,7 +422,18 @@ test('on a phone the page opens magnified until its buttons are a finger wide, a
   const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
   await frames(page, 2);
   const [z, x, y] = await zoomOf(page);
-  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && x === 0 && y === 0, 'a 44 px button is 44 CSS px: ' + [z, x, y]);
+  // at the screen's top-left, the view spread over the whole display: 191 logical px beside the letterbox each side
+  const margin = ((844 / 390) * 768 - 1280) / 2;
+  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - margin / z) < 1e-3 && y === 0,
+    'a 44 px button is 44 CSS px: ' + [z, x, y]);
+  // No black bars while magnified: the display's left and right edges show the screen; the title is whole.
+  const edge = (cssX) => page.evaluate((cssX) => {
+    const c = document.getElementById('screen');
+    return [...c.getContext('2d').getImageData(Math.round(cssX * devicePixelRatio), 600, 1, 1).data.slice(0, 3)];
+  }, cssX);
+  const bars = [0x20, 0x26, 0x2c];
+  assert.notDeepStrictEqual(await edge(3), bars, 'a black bar on the left while magnified');
+  assert.notDeepStrictEqual(await edge(840), bars, 'a black bar on the right while magnified');
   const meta = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
   assert.ok(!/user-scalable|maximum-scale/.test(meta), meta);
   // One finger drags a part as ever, from where the finger touches the magnified screen.
@@ -868,6 +879,20 @@ async function axTree(page) {
   return nodes.filter((n) => !n.ignored).map((n) => ({ role: text(n.role), name: text(n.name), description: text(n.description) }));
 }
 
+// A bilingual text as the mirror writes it, each half in its own language: the core's halves joined by a slash
+// ("Total current/Gesamtstrom: 2 Ampere" reads "Total current: 2 Ampere/Gesamtstrom: 2 Ampere").
+function spokenText(text) {
+  const slash = text.indexOf('/');
+  if (slash <= 0 || slash === text.length - 1) return text;
+  let en = text.slice(0, slash);
+  const de = text.slice(slash + 1);
+  const colon = de.indexOf(': ');
+  if (colon >= 0 && en.indexOf(': ') < 0) en += de.slice(colon);
+  return en === de ? en : en + '/' + de;
+}
+// An element's accessible name: its label in both languages.
+const spoken = (e) => (e.label.en === e.label.de ? e.label.en : e.label.en + '/' + e.label.de);
+
 // Until the mirror has caught up with what the page shows (it follows within a tenth of a second).
 async function mirrored(page) {
   await page.evaluate(() => window.eetoolbox.settled());
@@ -891,15 +916,18 @@ test('a screen reader finds every screen with its buttons, values and results, a
     assert.ok(!tree.some((n) => n.role === 'canvas' || n.name === 'EE Toolbox' && n.role === 'image'), `${screen}: the canvas is read`);
     assert.ok(d.elements.length > 0);
     for (const e of d.elements)
-      assert.ok(has('button', e.name, e.value || undefined), `${screen}: no button "${e.name}" reading "${e.value}"`);
+      assert.ok(has('button', spoken(e), (!e.part && e.value) || undefined), `${screen}: no button "${spoken(e)}" reading "${e.value}"`);
     for (const t of d.texts.filter((t) => t.kind === 'result'))
-      assert.ok(tree.some((n) => n.role === 'StaticText' && n.name === t.text), `${screen}: no text "${t.text}"`);
+      assert.ok(tree.some((n) => n.role === 'StaticText' && n.name === spokenText(t.text).split('/')[0]), `${screen}: no text "${t.text}"`);
+    // Each half of a name in its own language.
+    const langs = await page.evaluate(() => [...document.querySelectorAll('#mirror-items button span[lang="de"]')].length);
+    assert.ok(langs > 0, `${screen}: no German half marked`);
     // The buttons stand where their elements are, in the order of the keyboard focus.
     const order = await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')].map((b) => {
       const r = b.getBoundingClientRect();
       return [b.textContent, r.x + r.width / 2, r.y + r.height / 2];
     }));
-    assert.deepStrictEqual(order.map((o) => o[0]), d.elements.map((e) => e.name));
+    assert.deepStrictEqual(order.map((o) => o[0]), d.elements.map(spoken));
     d.elements.forEach((e, i) => {
       const [x, y] = onViewport(page, [e.box[0] + e.box[2] / 2, e.box[1] + e.box[3] / 2]);
       assert.ok(Math.abs(order[i][1] - x) < 1 && Math.abs(order[i][2] - y) < 1, `${screen}: ${e.name} stands elsewhere`);
@@ -927,7 +955,7 @@ test('a screen reader finds every screen with its buttons, values and results, a
 test('the mirror follows the keyboard focus, announces results and messages, and shows the panels as dialogs', async (browser, url) => {
   const page = await open(browser, url + '?screen=stromteiler');
   await frames(page, 2);
-  const names = (await page.evaluate(() => window.eetoolbox.describe())).elements.map((e) => e.name);
+  const names = (await page.evaluate(() => window.eetoolbox.describe())).elements.map(spoken);
   for (const name of names.slice(0, 3)) {
     await page.keyboard.press('Tab');
     await frames(page, 2);
@@ -950,8 +978,9 @@ test('the mirror follows the keyboard focus, announces results and messages, and
   await frames(page, 3);
   await page.waitForFunction(() => document.getElementById('announce').textContent.includes('2.55m Ampere'), { timeout: 5000 });
   const said = await page.evaluate(() => document.getElementById('announce').textContent);
-  assert.ok(said.includes('Fixed branch 1/Fester Zweig 1: 4.70k Ohm 2.55m Ampere'), said);
-  assert.ok(said.includes('Total current/Gesamtstrom: '), said);
+  assert.ok(said.includes('Fixed branch 1: 4.70k Ohm 2.55m Ampere'), said);
+  assert.ok(said.includes('Fester Zweig 1: 4.70k Ohm 2.55m Ampere'), said);
+  assert.ok(said.includes('Total current: 1.20 Ampere'), said);
   assert.ok((await axTree(page)).some((n) => n.role === 'status'), 'no live region');
   assert.ok(await page.evaluate(() => document.getElementById('dialog').hidden), 'the dialog stays');
   assert.deepStrictEqual(page.problems, []);
@@ -968,10 +997,83 @@ test('the mirror follows the keyboard focus, announces results and messages, and
   const message = (await circuit.evaluate(() => window.eetoolbox.describe())).dialog;
   assert.ok(message && message.message && message.caption, JSON.stringify(message));
   await circuit.waitForFunction((t) => document.getElementById('announce').textContent === t, { timeout: 5000 },
-    message.caption);
+    spokenText(message.caption));
   assert.ok((await axTree(circuit)).some((n) => n.role === 'dialog' && n.name === message.caption));
   assert.deepStrictEqual(circuit.problems, []);
   await circuit.close();
+});
+
+// A learner who cannot see builds a battery with the keys and measures: the live region says what was taken up,
+// where it is carried, where it was dropped, and the readings once Measure is on; Measure is a toggle, a faint
+// button is disabled, and the mirror's button on a placed part does what Space does: it opens the value's prompt,
+// whose field echoes what is typed.
+test('a screen-reader learner builds with the keys and hears each step', async (browser, url) => {
+  const page = await open(browser, url + '?screen=easycircuit');
+  await mirrored(page);
+  await page.evaluate(() => {
+    window.heard = [];
+    new MutationObserver(() => {
+      const t = document.getElementById('announce').textContent;
+      if (t) window.heard.push(t);
+    }).observe(document.getElementById('announce'), { childList: true, subtree: true, characterData: true });
+  });
+  const press = async (key) => {
+    await page.keyboard.press(key);
+    await frames(page, 4);
+    await mirrored(page);
+    await new Promise((r) => setTimeout(r, 250)); // a change is said once it has settled
+  };
+  for (let i = 0; i < 40; i++) {
+    const d = await page.evaluate(() => window.eetoolbox.describe());
+    if (d.elements.some((e) => e.focused && e.kind === 'supply_menu')) break;
+    await page.keyboard.press('Tab');
+    await frames(page, 2);
+  }
+  await press('Enter');
+  await press('ArrowDown');
+  await press('Enter');
+  const heard = await page.evaluate(() => window.heard);
+  // in this order, each once; the page says at most ten times a second, so two steps may come in one
+  const all = heard.join(' | ');
+  const steps = ['Taken up: Battery', 'row 1 column 2: free', 'Dropped: G1, battery 12 Volt, row 2 column 2',
+    'Aufgenommen: Batterie', 'Abgelegt: G1, Batterie 12 Volt, Zeile 2 Spalte 2'];
+  for (const step of steps) assert.strictEqual(all.split(step).length, 2, `"${step}" not said once: ${all}`);
+  assert.ok(all.indexOf(steps[0]) < all.indexOf(steps[1]) && all.indexOf(steps[1]) < all.indexOf(steps[2]), all);
+  assert.ok(await page.evaluate(() => document.querySelector('#announce span[lang="de"]') !== null), 'no German half');
+  // The toggle and the faint button.
+  const button = (kind) => page.evaluate((kind) => {
+    const i = window.eetoolbox.describe().elements.findIndex((e) => e.kind === kind);
+    const b = document.querySelectorAll('#mirror-items button')[i];
+    return { pressed: b.getAttribute('aria-pressed'), disabled: b.getAttribute('aria-disabled') };
+  }, kind);
+  assert.strictEqual((await button('measurebutton')).pressed, 'false');
+  assert.strictEqual((await button('redobutton')).disabled, 'true');
+  await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')]
+    .find((b) => b.textContent.startsWith('Measure/')).click());
+  await frames(page, 4);
+  await mirrored(page);
+  await page.waitForFunction(() => window.heard.some((h) => h.includes('Measure on: Total current')), { timeout: 5000 });
+  assert.strictEqual((await button('measurebutton')).pressed, 'true');
+  const tree = await axTree(page);
+  assert.ok(tree.some((n) => n.role === 'button' && n.name.startsWith('G1, battery 12 Volt, row 2 column 2: ')),
+    'the battery is not named with its reading');
+  // A screen reader's activation of the placed battery holds it as Space does: its prompt opens.
+  await page.evaluate(() => [...document.querySelectorAll('#mirror-items button')]
+    .find((b) => b.textContent.startsWith('G1, battery')).click());
+  await page.waitForFunction(() => window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await mirrored(page);
+  assert.ok(!(await page.evaluate(() => document.getElementById('dialog-answer').readOnly)), 'the field is read-only');
+  await page.focus('#dialog-answer');
+  await page.evaluate(() => document.getElementById('dialog-answer').select());
+  await page.keyboard.type('9');
+  await mirrored(page);
+  assert.strictEqual(await page.evaluate(() => document.getElementById('dialog-answer').value), '9');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !window.eetoolbox.dialogOpen(), { timeout: 5000 });
+  await frames(page, 4);
+  await page.waitForFunction(() => window.heard.some((h) => h.includes('G1, battery 9 Volt')), { timeout: 5000 });
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
 });
 
 test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
@@ -997,7 +1099,9 @@ test('on a magnified screen the mirror stands over the elements where they show,
 });
 
 // A site copied with its files' times kept (rsync -a keeps them) is a few days old at the first visit, and a server
-// sends such files as fresh for hours. The new build published after it must still replace the offline copy.
+// sends such files as fresh for hours. The new build published after it must still replace the offline copy, even
+// when its files are dated older still (a plain copy first, an unpacked archive later) and the server sends no ETag,
+// so that only the dates could tell, and they say the old copy is current.
 test('a new build replaces the offline copy of a site published with old file times', async (browser) => {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'eetoolbox-site-'));
   fs.cpSync(siteDir, site, { recursive: true });
@@ -1008,7 +1112,7 @@ test('a new build replaces the offline copy of a site published with old file ti
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
     e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]);
   files(site).forEach((f) => stamp(f, 5));
-  const { server, url } = await serve(site);
+  const { server, url } = await serve(site, { etags: false });
   const context = await browser.createBrowserContext(); // a cache and offline copy of its own
   try {
     const page = await open(context, url);
@@ -1016,13 +1120,14 @@ test('a new build replaces the offline copy of a site published with old file ti
     const [oldVersion] = await page.evaluate(() => caches.keys());
     assert.match(oldVersion, /^eetoolbox-/);
 
-    // The new build: another page script, and the service worker with the new version, built a day later.
+    // The new build: another page script, and the service worker with the new version, its files dated ten days
+    // back, older than the first build's.
     const newVersion = 'eetoolbox-newbuild0000000';
     fs.appendFileSync(path.join(site, 'app.js'), "\nwindow.eetoolboxBuild = 'new';\n");
     const sw = path.join(site, 'sw.js');
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(oldVersion, newVersion));
-    stamp(path.join(site, 'app.js'), 1);
-    stamp(sw, 1);
+    stamp(path.join(site, 'app.js'), 10);
+    stamp(sw, 10);
 
     // Opened again online: the new worker takes over with its own copy, the old one is dropped.
     await page.reload({ waitUntil: 'load' });

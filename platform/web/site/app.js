@@ -171,6 +171,8 @@
     ds = scale * zoom.z;
     ox = (canvas.width - SCREEN_W * scale) / 2;
     oy = (canvas.height - SCREEN_H * scale) / 2;
+    // magnified, the view spreads over the bars (host/zoom.h)
+    if (core) core._ee_display_margins(ox / scale, oy / scale);
     paint();
     if (core) core._ee_redraw();
     if (core) mirrorSoon();
@@ -256,11 +258,14 @@
     ctx.globalAlpha = 1;
     ctx.fillStyle = BARS;
     ctx.fillRect(0, 0, canvas.width, canvas.height);
+    // Magnified, the screen fills the whole display (the core keeps the view on the screen); at 1x it is
+    // letterboxed.
+    const whole = zoom.z > 1 ? [0, 0, canvas.width, canvas.height] : [ox, oy, SCREEN_W * scale, SCREEN_H * scale];
     ctx.fillStyle = PAPER;
-    ctx.fillRect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.fillRect(...whole);
     ctx.save();
     ctx.beginPath();
-    ctx.rect(ox, oy, SCREEN_W * scale, SCREEN_H * scale);
+    ctx.rect(...whole);
     ctx.clip(); // nothing drawn past the screen's edge shows on the bars
     for (const layer of layers) {
       const ops = layer.ops, vx = layer.vx, vy = layer.vy;
@@ -400,8 +405,10 @@
   function logical(e) {
     const r = canvas.getBoundingClientRect();
     const rx = e.clientX - r.left, ry = e.clientY - r.top;
-    const x = Math.min(SCREEN_W, Math.max(0, (rx * dpr - ox) / scale));
-    const y = Math.min(SCREEN_H, Math.max(0, (ry * dpr - oy) / scale));
+    // magnified, the bars show the screen too
+    const mx = zoom.z > 1 ? ox / scale : 0, my = zoom.z > 1 ? oy / scale : 0;
+    const x = Math.min(SCREEN_W + mx, Math.max(-mx, (rx * dpr - ox) / scale));
+    const y = Math.min(SCREEN_H + my, Math.max(-my, (ry * dpr - oy) / scale));
     return [x, y, rx, ry];
   }
 
@@ -485,6 +492,9 @@
       return;
     }
     if (dialogOpen && !e.ctrlKey && !e.metaKey && !e.altKey && [...e.key].length === 1) {
+      // typed into the mirror's answer field, it lands there as well, so that a screen reader echoes it; its
+      // input event hands it on
+      if (e.target === mirror.answer) return;
       e.preventDefault();
       withText(e.key, core._ee_text);
     }
@@ -536,21 +546,54 @@
     }, Math.max(0, 100 - (performance.now() - mirror.at)));
   }
 
-  function say(text) {
-    if (!text) return;
+  // A bilingual text ({en, de}, or "English/Deutsch") as two spans, each in its own language.
+  function inLanguages(el, words) {
+    const b = typeof words === 'string' ? halves(words) : words;
+    const en = document.createElement('span');
+    en.lang = 'en';
+    en.textContent = b.en;
+    if (b.de === b.en) {
+      el.replaceChildren(en);
+      return;
+    }
+    const de = document.createElement('span');
+    de.lang = 'de';
+    de.textContent = b.de;
+    el.replaceChildren(en, document.createTextNode('/'), de);
+  }
+  // As the core splits them (shell::halves): a tail after a colon belongs to both.
+  function halves(text) {
+    const slash = text.indexOf('/');
+    if (slash <= 0 || slash === text.length - 1) return { en: text, de: text };
+    let en = text.slice(0, slash);
+    const de = text.slice(slash + 1);
+    const colon = de.indexOf(': ');
+    if (colon >= 0 && en.indexOf(': ') < 0) en += de.slice(colon);
+    return { en, de };
+  }
+
+  function say(words) {
+    if (!words || (typeof words !== 'string' && !words.en)) return;
     // Cleared first, so that the same words said twice are announced twice.
-    mirror.announce.textContent = '';
-    setTimeout(() => (mirror.announce.textContent = text), 30);
+    mirror.announce.replaceChildren();
+    setTimeout(() => inLanguages(mirror.announce, words), 30);
   }
 
   // A button of the mirror acts as a tap at the middle of its element; the core takes the point in the letterbox,
   // as a pointer gives it, and turns it through the zoom.
-  function tapAt(box) {
+  // A part whose long press changes it (a value, a switch) is held as long as the keyboard's Space holds it.
+  function tapAt(box, longPress) {
     if (dialogOpen) return;
     const sx = box[0] + box[2] / 2, sy = box[1] + box[3] / 2;
     const x = (sx - zoom.x) * zoom.z, y = (sy - zoom.y) * zoom.z;
     const rx = px(sx) / dpr, ry = py(sy) / dpr;
     core._ee_pointer_down(x, y, rx, ry);
+    if (longPress) {
+      const until = core._ee_frames() + 40;
+      const hold = () => (core._ee_frames() >= until || dialogOpen ? core._ee_pointer_up(x, y, rx, ry) : requestAnimationFrame(hold));
+      requestAnimationFrame(hold);
+      return;
+    }
     requestAnimationFrame(() => requestAnimationFrame(() => core._ee_pointer_up(x, y, rx, ry)));
   }
 
@@ -566,11 +609,11 @@
     const d = JSON.parse(textOf(core._ee_describe()));
     const last = mirror.last;
     const sameScreen = last && last.screen === d.screen;
-    mirror.title.textContent = d.title;
+    inLanguages(mirror.title, d.title);
     document.title = d.screen === 'menu' ? 'EE Toolbox' : 'EE Toolbox: ' + d.title;
 
     // One button per focus stop, in focus order, then the screen's texts; rebuilt only when they change.
-    const shape = JSON.stringify([d.elements.map((e) => [e.kind, e.name, e.value]), d.texts]);
+    const shape = JSON.stringify([d.elements.map((e) => [e.kind, e.label, e.value, e.pressed, e.disabled]), d.texts]);
     if (!last || shape !== mirror.shape) {
       mirror.shape = shape;
       const nodes = [];
@@ -578,8 +621,11 @@
         const b = document.createElement('button');
         b.type = 'button';
         b.tabIndex = -1;
-        b.textContent = e.name;
-        if (e.value) {
+        inLanguages(b, e.label && e.label.en ? e.label : e.name);
+        if (e.pressed !== null && e.pressed !== undefined) b.setAttribute('aria-pressed', e.pressed ? 'true' : 'false');
+        if (e.disabled) b.setAttribute('aria-disabled', 'true');
+        // a part says its value in its name; a button's value describes it
+        if (e.value && !e.part) {
           const v = document.createElement('span');
           v.id = 'mirror-value-' + i;
           v.textContent = e.value;
@@ -589,42 +635,38 @@
           nodes.push(b);
         }
         b.dataset.box = JSON.stringify(e.box);
-        b.addEventListener('click', () => tapAt(e.box));
+        b.addEventListener('click', () => tapAt(e.box, e.longPress && e.part));
       });
       for (const t of d.texts) {
         if (t.kind === 'heading' && t.text === d.title) continue;
         const p = document.createElement(t.kind === 'heading' ? 'h2' : 'p');
-        p.textContent = t.text;
+        inLanguages(p, t.text);
         nodes.push(p);
       }
       mirror.items.replaceChildren(...nodes);
     }
     mirror.items.querySelectorAll('button').forEach((b) => placeOver(b, JSON.parse(b.dataset.box)));
 
-    // What changed on the same screen is said: new results, and the values of its elements.
-    if (sameScreen) {
-      const before = new Set(last.texts.filter((t) => t.kind === 'result').map((t) => t.text));
-      const said = d.texts.filter((t) => t.kind === 'result' && !before.has(t.text)).map((t) => t.text);
-      d.elements.forEach((e) => {
-        const was = last.elements.find((l) => l.kind === e.kind);
-        if (was && was.value !== e.value && e.value) said.unshift(e.name + ': ' + e.value);
-      });
-      if (said.length) say(said.join('. '));
-    } else if (last) {
-      say(d.title);
-    }
+    // What changed is said once, as the core tells it; a change still under way is said once it has settled.
+    const said = JSON.parse(textOf(core._ee_narrate()));
+    say(said);
+    if (said.pending) setTimeout(mirrorSoon, 120);
 
     // The panel as a dialog with its caption as its name.
     const dialogWas = last && last.dialog;
     if (d.dialog) {
       mirror.dialog.hidden = false;
       mirror.caption.textContent = d.dialog.caption;
-      mirror.answer.value = d.dialog.answer;
+      if (mirror.answer.value !== d.dialog.answer) mirror.answer.value = d.dialog.answer;
       mirror.answer.hidden = d.dialog.message;
       document.getElementById('dialog-cancel').hidden = d.dialog.message;
       if (!dialogWas) {
         if (d.dialog.message) say(d.dialog.caption);
-        if (usingKeys) (d.dialog.message ? document.getElementById('dialog-ok') : mirror.answer).focus({ preventScroll: true });
+        if (usingKeys) {
+          const field = d.dialog.message ? document.getElementById('dialog-ok') : mirror.answer;
+          field.focus({ preventScroll: true });
+          if (!d.dialog.message) mirror.answer.select(); // typing replaces the offered value, as on the panel
+        }
       }
     } else {
       mirror.dialog.hidden = true;
@@ -645,6 +687,11 @@
   };
   document.getElementById('dialog-ok').addEventListener('click', panelKey('enter'));
   document.getElementById('dialog-cancel').addEventListener('click', panelKey('escape'));
+  // What is typed into the answer field goes to the panel, which then holds the same text.
+  mirror.answer.addEventListener('input', (e) => {
+    if (e.data) withText(e.data, core._ee_text);
+    mirrorSoon();
+  });
   document.getElementById('dialog-ok').addEventListener('keydown', ownKeys);
   document.getElementById('dialog-cancel').addEventListener('keydown', ownKeys);
 
@@ -740,6 +787,7 @@
     if (!/^[a-z_0-9]*$/i.test(start)) console.warn('no screen named ' + start);
     withText(/^[a-z_0-9]*$/i.test(start) ? start : '', core._ee_start);
     core._ee_limit_zoom(6 / scale);
+    core._ee_display_margins(ox / scale, oy / scale);
     // A phone opens magnified until the buttons are a finger's size; the learner pans to the rest.
     if (matchMedia('(pointer: coarse)').matches && Math.min(innerWidth, innerHeight) < 600)
       core._ee_open_zoom(scale / dpr);
@@ -761,8 +809,22 @@
     readyResolve();
   });
 
-  // The offline copy is fetched once the first screen is complete, so that it does not compete with it.
+  // The offline copy is fetched once the first screen is complete, so that it does not compete with it. The worker
+  // is registered under the build's version, read from the published sw.js past every cache: a new build is a new
+  // address, fetched whole, whatever the dates of its files (a copy kept with older times gets 304 for the same
+  // address). Offline the registration there is stays.
+  async function registerWorker() {
+    if (!navigator.onLine) return; // the copy kept serves
+    let version = null;
+    try {
+      const r = await fetch('sw.js', { cache: 'no-store' });
+      if (r.ok) version = ((await r.text()).match(/const VERSION = '([^']+)'/) || [])[1] || null;
+    } catch (e) {
+      return; // offline: the copy kept serves
+    }
+    await navigator.serviceWorker.register(version ? 'sw.js?v=' + encodeURIComponent(version) : 'sw.js');
+  }
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    ready.then(() => window.eetoolbox.settled()).then(() =>
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy unavailable: ' + e)));
+    ready.then(() => window.eetoolbox.settled()).then(registerWorker)
+      .catch((e) => console.warn('offline copy unavailable: ' + e));
 })();
