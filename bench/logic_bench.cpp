@@ -86,3 +86,53 @@ void BM_LogicWorkingOutAChange(benchmark::State& state) {
 BENCHMARK(BM_LogicWorkingOutAChange);
 
 } // namespace
+
+namespace {
+
+// A full work area with the working shown: the panel finds no free place and lies over the fewest parts.
+void full_with_working(engine::World& world) {
+    support::fill_logic(world);
+    world.state<shell::Working>().working = 1;
+    world.frame();
+    world.frame();
+}
+
+// A frame of that screen with nothing changing: the panel replays what it drew.
+void BM_LogicFrameWorkingFullStill(benchmark::State& state) {
+    support::TestWorld b;
+    engine::World& world = b.world;
+    full_with_working(world);
+    for (auto _ : state) {
+        world.frame();
+        benchmark::DoNotOptimize(world.canvas().ops().data());
+    }
+}
+BENCHMARK(BM_LogicFrameWorkingFullStill);
+
+// The same frame after a part was dropped somewhere new, every frame: the panel looks for its place again among
+// all 36 parts and 68 wires, in both its forms, free and then hiding the least. Less the still frame above, this is
+// the cost of placing it after a drop.
+void BM_LogicFrameWorkingFullAfterADrop(benchmark::State& state) {
+    support::TestWorld b;
+    engine::World& world = b.world;
+    full_with_working(world);
+    logic::LogicObject* moved = nullptr;
+    for (auto& e : world.elements())
+        if (auto* o = dynamic_cast<logic::LogicObject*>(e.get())) moved = o;
+    auto& g = logic::globals(world);
+    const int slot = static_cast<int>(moved->selfindex);
+    const double x0 = moved->x, y0 = moved->y;
+    bool away = false;
+    for (auto _ : state) {
+        away = !away;
+        moved->x = away ? x0 - 40 : x0;
+        moved->y = away ? y0 - 30 : y0;
+        g.logicobjectx[slot] = moved->x;
+        g.logicobjecty[slot] = moved->y;
+        world.frame();
+        benchmark::DoNotOptimize(world.canvas().ops().data());
+    }
+}
+BENCHMARK(BM_LogicFrameWorkingFullAfterADrop);
+
+} // namespace

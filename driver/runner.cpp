@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "driver/readers.h"
 #include "engine/house.h"
@@ -100,9 +101,27 @@ bool Runner::resolve(const Point& p, double& x, double& y, std::string& error) {
                 tw_.world.screen();
         return false;
     }
-    x = e->x + p.x;
-    y = e->y + p.y;
-    return true;
+    if (p.button.empty()) {
+        x = e->x + p.x;
+        y = e->y + p.y;
+        return true;
+    }
+    // a button the element draws, by the start of the name a screen reader hears, in any case
+    auto lower = [](std::string s) {
+        for (auto& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    std::vector<engine::FocusStop> stops;
+    e->focus_stops(stops);
+    for (auto& s : stops)
+        if (lower(s.name).rfind(lower(p.button), 0) == 0) {
+            x = s.x + p.x;
+            y = s.y + p.y;
+            return true;
+        }
+    error = "no button " + p.button + " on @" + p.kind;
+    return false;
 }
 
 int Runner::run(const Script& script) {

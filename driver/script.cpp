@@ -62,7 +62,7 @@ bool reference(std::string_view w, Point& p, std::string& err) {
     p.ref = true;
     w.remove_prefix(1);
     std::size_t end = 0;
-    while (end < w.size() && w[end] != '#' && w[end] != '+' && w[end] != '-') ++end;
+    while (end < w.size() && w[end] != '#' && w[end] != ':' && w[end] != '+' && w[end] != '-') ++end;
     p.kind = std::string(w.substr(0, end));
     if (p.kind.empty()) {
         err = "a reference names no kind";
@@ -78,6 +78,16 @@ bool reference(std::string_view w, Point& p, std::string& err) {
             return false;
         }
         p.nth = static_cast<int>(n);
+        w.remove_prefix(j);
+    }
+    if (!w.empty() && w[0] == ':') {
+        std::size_t j = 1;
+        while (j < w.size() && ((w[j] >= 'a' && w[j] <= 'z') || (w[j] >= 'A' && w[j] <= 'Z'))) ++j;
+        if (j == 1) {
+            err = "a button in a reference is named by letters: @KIND:NAME";
+            return false;
+        }
+        p.button = std::string(w.substr(1, j - 1));
         w.remove_prefix(j);
     }
     if (!w.empty()) {

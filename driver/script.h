@@ -8,11 +8,12 @@
 
 namespace driver {
 
-// A point: X Y, or @KIND / @KIND#N with an optional signed offset (+dx+dy).
+// A point: X Y, or @KIND / @KIND#N / @KIND:NAME with an optional signed offset (+dx+dy).
 struct Point {
     bool ref = false;
     std::string kind;
     int nth = 1;
+    std::string button;  // @KIND:NAME: the element's button whose name starts with NAME
     double x = 0, y = 0; // absolute point, or offset from the element
 };
 

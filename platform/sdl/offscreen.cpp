@@ -169,14 +169,22 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
 
 bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h,
                std::string& error) {
+    return text_size(world, text, f, w, h, error, static_cast<int>(engine::logical_width),
+                     static_cast<int>(engine::logical_height));
+}
+
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h, std::string& error,
+               int width, int height) {
     static std::unique_ptr<Offscreen> ctx;
     static engine::PictureCatalog* catalog = nullptr;
-    if (!ctx || catalog != &world.pictures()) {
+    static int ctx_w = 0, ctx_h = 0;
+    if (!ctx || catalog != &world.pictures() || ctx_w != width || ctx_h != height) {
         ctx.reset();
         catalog = &world.pictures();
-        ctx = Offscreen::open(world.pictures(), static_cast<int>(engine::logical_width),
-                              static_cast<int>(engine::logical_height),
-                              Renderer::Options{Renderer::Rasters::complete, false}, error);
+        ctx_w = width;
+        ctx_h = height;
+        ctx = Offscreen::open(world.pictures(), width, height, Renderer::Options{Renderer::Rasters::complete, false},
+                              error);
         if (!ctx) return false;
     }
     w = ctx->renderer().text_width(text, f);

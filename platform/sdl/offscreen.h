@@ -53,5 +53,8 @@ bool render_to_png(engine::World& world, const std::string& file, std::string& e
 bool render_to_png(engine::World& world, const std::string& file, std::string& error, int width, int height);
 // The width and line height of a text in logical pixels, as the renderer draws it at 1280 x 768.
 bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h, std::string& error);
+// The same as a window of width x height pixels draws it, still in logical pixels.
+bool text_size(engine::World& world, const std::string& text, engine::Font f, double& w, double& h, std::string& error,
+               int width, int height);
 
 } // namespace platform::sdl
