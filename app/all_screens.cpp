@@ -6,6 +6,7 @@
 #include "history/history.h"
 #include "ipcode/screens.h"
 #include "logic/screens.h"
+#include "practice/mode.h"
 #include "shell/menus.h"
 #include "shell/widgets.h"
 #include "stardelta/screens.h"
@@ -23,6 +24,7 @@ engine::Screens all_screens() {
     stardelta::register_screens(s);
     ipcode::register_screens(s);
     history::furnish(s);
+    practice::furnish(s);
     return s;
 }
 

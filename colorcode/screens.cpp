@@ -3,6 +3,7 @@
 #include <span>
 
 #include "colorcode/code.h"
+#include "colorcode/descriptor.h"
 #include "colorcode/generator.h"
 #include "colorcode/reader.h"
 #include "engine/world.h"
@@ -111,6 +112,7 @@ void register_screens(engine::Screens& screens) {
     screens.add({"resistorcolorcode4", [](engine::World& w) { layout_reader(w, Bands::four); }});
     screens.add({"resistorcolorcode5", [](engine::World& w) { layout_reader(w, Bands::five); }});
     screens.add({"resistorcolorcodere", layout_generator});
+    screens.add_tool(descriptor());
     screens.set_reset("menu_resistorcolor", [](engine::World& w) { reset_reader(globals(w)); });
     for (const char* kind : {"returncolorcode", "band4selector", "band5selector"})
         screens.set_reset(kind, clear_selection);

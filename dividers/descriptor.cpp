@@ -4,6 +4,7 @@
 
 #include "dividers/elements.h"
 #include "dividers/globals.h"
+#include "dividers/practice.h"
 #include "shell/value_prompt.h"
 
 namespace dividers {
@@ -117,7 +118,7 @@ engine::Tool make(const char* name, char letter, const char* screen, const char*
     engine::Tool t;
     t.name = name;
     t.letter = letter;
-    t.screens = {{screen, engine::HistoryPlaces::row_from(16, 34)}};
+    t.screens = {{screen, engine::HistoryPlaces::row_from(16, 34), &practice_screen(letter == current_letter)}};
     t.entry = entry;
     return t;
 }

@@ -1,6 +1,7 @@
 #include "dividers/elements.h"
 
 #include "engine/world.h"
+#include "engine/practice.h"
 #include "shell/buttons.h"
 #include "shell/press.h"
 #include "shell/units.h"
@@ -59,6 +60,8 @@ void draw_readout(engine::Canvas& c, const engine::Element& e, const Divider& d,
     auto& style = e.world().text_style();
     double x = e.x + d.dx;
     shell::draw_with_unit(c, x, e.y + d.value_dy, shell::unit_display(resistance).text, "Ohm", style);
+    // a practice task asks for it: the learner works it out first
+    if (engine::practice::task_open(e.world())) return;
     shell::draw_with_unit(c, x, e.y + d.second_dy, shell::result_number_text(d.second(globals(e.world()), resistance)),
                           d.second_unit, style);
 }
@@ -214,11 +217,23 @@ void ResistorMenu::draw(engine::Canvas& c) const {
 
 // --- results
 
+double series_total(const Globals& g) {
+    double total = g.spgt_widerstand[0];
+    for (int i = 1; i <= 5; ++i)
+        if (g.spgt_feld[i] == 1) total += g.spgt_widerstand[i];
+    return total;
+}
+
+double parallel_total(const Globals& g) {
+    double total = parallel(g.spgt_widerstand[0], g.spgt_widerstand[1]);
+    if (g.spgt_feld[2] == 1) total = parallel(total, g.spgt_widerstand[2]);
+    if (g.spgt_feld[3] == 1) total = parallel(total, g.spgt_widerstand[3]);
+    return total;
+}
+
 void spgt_current::compute() {
     auto& g = globals(world());
-    gesamtwiderstand = g.spgt_widerstand[0];
-    for (int i = 1; i <= 5; ++i)
-        if (g.spgt_feld[i] == 1) gesamtwiderstand += g.spgt_widerstand[i];
+    gesamtwiderstand = series_total(g);
     g.spgt_strom = gesamtwiderstand != 0 ? g.spgt_voltage / gesamtwiderstand : 0;
 }
 
@@ -239,9 +254,7 @@ void spgt_current::draw(engine::Canvas& c) const {
 
 void strt_current::compute() {
     auto& g = globals(world());
-    gesamtwiderstand = parallel(g.spgt_widerstand[0], g.spgt_widerstand[1]);
-    if (g.spgt_feld[2] == 1) gesamtwiderstand = parallel(gesamtwiderstand, g.spgt_widerstand[2]);
-    if (g.spgt_feld[3] == 1) gesamtwiderstand = parallel(gesamtwiderstand, g.spgt_widerstand[3]);
+    gesamtwiderstand = parallel_total(g);
     if (gesamtwiderstand != 0) g.spgt_strom = g.spgt_voltage / gesamtwiderstand;
 }
 

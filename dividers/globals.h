@@ -26,6 +26,11 @@ struct Globals : engine::State {
 
 inline Globals& globals(engine::World& w) { return w.state<Globals>(); }
 
+// The calculators: the chain's total resistance (the fixed resistor and the filled slots in series), and the
+// parallel circuit's (the two fixed branches and the filled slots side by side).
+double series_total(const Globals& g);
+double parallel_total(const Globals& g);
+
 // The entry resets of `voltagebutton` and `currentbutton` (the buttons set the text style themselves).
 void reset_voltage_divider(engine::World& w);
 void reset_current_divider(engine::World& w);

@@ -9,6 +9,7 @@
 #include "engine/house.h"
 #include "engine/number_text.h"
 #include "history/history.h"
+#include "practice/mode.h"
 #include "share/tools.h"
 #include "shell/value_text.h"
 
@@ -254,6 +255,9 @@ void Runner::dump() {
             for (double v : g.values) o << ' ' << shortest(v);
             o << '\n';
         }
+    if (auto task = practice::task_line(tw_.world); !task.empty()) o << "task " << dump_text(task) << '\n';
+    for (auto& [right, text] : practice::take_verdicts(tw_.world))
+        o << "verdict " << (right ? "right " : "wrong ") << dump_text(text) << '\n';
     Fields fields;
     for (auto& e : tw_.world.elements()) {
         if (e->removed()) continue;

@@ -33,6 +33,9 @@
 namespace engine {
 
 struct Tool;
+namespace practice {
+struct Screen;
+}
 
 // What a tool holds, in the tool's own type, for the rooms that do not know the type: copied, compared and handed
 // back to the tool that made it. Empty (no tool) off the tools' screens.
@@ -80,7 +83,8 @@ struct HistoryPlaces {
 
 struct ToolScreen {
     std::string name;
-    std::optional<HistoryPlaces> buttons; // none: the screen shows no undo, redo and share buttons
+    std::optional<HistoryPlaces> buttons;       // none: the screen shows no undo, redo and share buttons
+    const practice::Screen* practice = nullptr; // its practice tasks and where they stand (engine/practice.h)
 };
 
 struct Tool {

@@ -7,6 +7,7 @@
 
 #include "engine/tool.h"
 #include "history/buttons.h"
+#include "practice/link.h"
 #include "share/tools.h"
 
 namespace history {
@@ -131,6 +132,8 @@ std::size_t undo_steps(engine::World& w) { return state(w).undo.size(); }
 std::size_t redo_steps(engine::World& w) { return state(w).redo.size(); }
 
 bool open_link(engine::World& w, std::string_view text) {
+    // a teacher's practice set enters its tool with practice on; no undo goes back past it
+    if (practice::open_link(w, text)) return true;
     auto d = share::decode(w, text);
     if (d.error != share::Error::none) {
         w.message(share::bad_link_message(d.error));

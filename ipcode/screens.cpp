@@ -1,6 +1,7 @@
 #include "ipcode/screens.h"
 
 #include "engine/world.h"
+#include "ipcode/descriptor.h"
 #include "ipcode/steppers.h"
 #include "shell/buttons.h"
 
@@ -31,6 +32,9 @@ void layout(engine::World& w) {
 
 } // namespace
 
-void register_screens(engine::Screens& screens) { screens.add({"iprotection", layout}); }
+void register_screens(engine::Screens& screens) {
+    screens.add({"iprotection", layout});
+    screens.add_tool(descriptor());
+}
 
 } // namespace ipcode

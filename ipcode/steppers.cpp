@@ -4,6 +4,7 @@
 #include "engine/world.h"
 #include "ipcode/codes.h"
 #include "ipcode/globals.h"
+#include "engine/practice.h"
 
 namespace ipcode {
 
@@ -33,6 +34,8 @@ void Stepper::draw(engine::Canvas& c) const {
     engine::TextStyle style{engine::black, engine::Font::resistor_font, engine::Align::centre};
     if (row_.character == Character::first) c.text(x - 200, y + 70, "IP", style);
     c.text(x, y + 70, character_text(v), style);
+    // a practice task asks what it means
+    if (engine::practice::task_open(world())) return;
     style.align = engine::Align::left;
     auto [ausgabe, ausgabe2] = lines();
     if (row_.character == Character::first) {

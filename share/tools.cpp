@@ -1,5 +1,6 @@
 #include "share/tools.h"
 
+#include "practice/link.h"
 #include "shell/buttons.h"
 
 namespace share {
@@ -46,6 +47,8 @@ std::string bad_link_message(Error e) {
 }
 
 std::optional<engine::World::LinkOffer> offer(engine::World& w) {
+    // in practice the link holds the set being practised
+    if (auto set = practice::link(w)) return w.offer_link(*set);
     auto c = read(w);
     if (!c) return std::nullopt;
     return w.offer_link(encode(*c));

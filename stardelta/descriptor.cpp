@@ -1,6 +1,7 @@
 #include "stardelta/descriptor.h"
 
 #include "stardelta/globals.h"
+#include "stardelta/practice.h"
 
 namespace stardelta {
 
@@ -48,8 +49,8 @@ engine::Tool make() {
     engine::Tool t;
     t.name = "star-delta";
     t.letter = link_letter;
-    t.screens = {{"stardelta", engine::HistoryPlaces::row_from(16, 34)},
-                 {"deltastar", engine::HistoryPlaces::row_from(16, 34)}};
+    t.screens = {{"stardelta", engine::HistoryPlaces::row_from(16, 34), &practice_screen(true)},
+                 {"deltastar", engine::HistoryPlaces::row_from(16, 34), &practice_screen(false)}};
     t.entry = "menu_stardelta";
     return t;
 }

@@ -304,7 +304,7 @@ TEST(SoakShrink, KeepsOnlyWhatTheFailureNeeds) {
 TEST(SoakShrink, PrintsAShortScriptThatShowsTheFailure) {
     soak::Options o;
     o.screen = "spannungsteiler";
-    o.seed = 7;
+    o.seed = 1;
     o.frames = 20000;
     o.shrink_seconds = 60;
     o.extra = [](const soak::Snapshot& s) -> std::optional<std::string> {
