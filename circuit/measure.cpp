@@ -101,7 +101,7 @@ std::vector<Component*> components_of(engine::World& w) {
     return out;
 }
 
-bool is(const Component& p, const char* kind) { return std::string_view(p.row().kind) == kind; }
+bool is(const Component& p, Model m) { return p.row().model == m; }
 
 // Where the plot and the lines stand: below the grid, where the hint stands while the view is off.
 constexpr double lines_x = grid_left, lines_y = 708, lines_w = 536, working_w = 820;
@@ -140,7 +140,6 @@ void MeasureView::rebuild(const std::vector<Component*>& parts) {
         if (part.row->model == Model::switch_part) part.closed = p->geschlossen == 1;
         if (part.row->model == Model::fuse) part.closed = p->durchgebrannt == 0;
         if (part.row->model == Model::capacitor || part.row->model == Model::coil) part.state = p->carried;
-        if (part.row->model == Model::diode) part.state = p->voltage;
     }
 }
 
@@ -184,7 +183,6 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         if (conductor) p->voltage = 0;
         p->strom = std::abs(p->current);
         p->spannung = std::abs(p->voltage);
-        if (part.row->model == Model::diode) p->voltage = sol_.voltage[i]; // the next Newton start, unrounded
         if (part.row->model == Model::lamp) {
             double share = std::abs(sol_.current[i] * sol_.voltage[i]) / lamp_nominal_power;
             p->hell = share < 0.01 ? 0 : std::min(1.0, reading(share));
@@ -237,9 +235,15 @@ void MeasureView::step() {
     std::vector<double> before;
     for (auto& p : net_.parts) before.push_back(p.state);
     double dt = dynamic ? frame_seconds : 0;
-    sol_ = dynamic ? advance(net_, dt) : solve(net_, 0);
+    Solution next = dynamic ? advance(net_, dt, budget_) : solve(net_, 0, budget_);
     ++solves_;
     moving_ = false;
+    unsettled_ = !next.converged;
+    if (unsettled_) { // the readings, faults and plot stay as the last solve that settled left them
+        signature_ = sig;
+        return;
+    }
+    sol_ = std::move(next);
     if (dynamic) {
         t_ += dt;
         last_change_.resize(net_.parts.size(), 0);
@@ -257,7 +261,7 @@ void MeasureView::step() {
             last_change_[i] = change;
         }
     }
-    faults_ = find_faults(net_, hidden_);
+    faults_ = find_faults(net_, hidden_, &sol_);
     publish(parts);
     had_values_ = true;
     signature_ = signature_of(parts); // with the fuses that blew
@@ -300,15 +304,15 @@ bool draw_measured_picture(engine::Canvas& c, const Component& p) {
     auto& w = p.world();
     if (!measure_on(w) || !p.selffeld) return false;
     bool h = p.picture() == p.row().horizontal;
-    if (is(p, "switchob") && p.geschlossen == 1) {
+    if (is(p, Model::switch_part) && p.geschlossen == 1) {
         c.sprite(h ? "switch_closed_sprite2" : "switch_closed_sprite", p.x, p.y);
         return true;
     }
-    if (is(p, "fuseob") && p.durchgebrannt == 1) {
+    if (is(p, Model::fuse) && p.durchgebrannt == 1) {
         c.sprite(h ? "fuse_blown_sprite2" : "fuse_blown_sprite", p.x, p.y);
         return true;
     }
-    if (is(p, "lamp") && p.hell > 0) {
+    if (is(p, Model::lamp) && p.hell > 0) {
         p.draw_self(c);
         c.sprite("lamp_glow_sprite", p.x, p.y, p.hell);
         return true;
@@ -442,7 +446,7 @@ void draw_plot(engine::Canvas& c, double l, double t, double pw, double ph, cons
         return;
     }
     bool tall = ph >= 100;
-    c.text(l + 8, t + (tall ? 2 : -2), named_kind(followed->row->kind, title), caption);
+    c.text(l + 8, t + (tall ? 2 : -2), named_kind(*followed->row, title), caption);
     const Sample& last = samples.back();
     const std::string latest_u = volts(last.u), latest_i = amperes(last.i);
     // the latest values stand right of the curves, never over them
@@ -550,6 +554,10 @@ void MeasureView::draw(engine::Canvas& c) const {
     double width = working ? working_w : lines_w;
     std::size_t room = working ? 3 : 2;
     std::vector<std::string> lines;
+    if (unsettled_)
+        for (auto* half : {"Not solved in time: the readings are the last good ones/",
+                           "Nicht rechtzeitig gel\u00f6st: die Werte sind die letzten guten"})
+            for (auto& l : shell::wrap_to_width(half, engine::Font::label, width)) lines.push_back(l);
     // the first fault in English and German, one line each, and how many more there are
     if (!faults_.empty()) {
         const std::string line = fault_text(faults_.front(), net_);
@@ -640,10 +648,10 @@ void MeasureView::draw(engine::Canvas& c) const {
 
 std::string fault_text(const Fault& f, const Network& n) {
     auto names = learner_names(n);
-    auto kind_on = [&](int cell) -> std::string_view {
+    auto kind_on = [&](int cell) -> const ComponentKind& {
         for (auto& p : n.parts)
-            if (p.cell == cell) return p.row->kind;
-        return "";
+            if (p.cell == cell) return *p.row;
+        return component_kinds[0];
     };
     auto listed = [&](const char* separator) {
         std::string out;

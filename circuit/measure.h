@@ -57,6 +57,9 @@ public:
     int solves() const { return solves_; }
     double time() const { return t_; }
     int selected() const { return selected_; }
+    // The last solve did not settle within its budget: the readings are those of the solve before.
+    bool unsettled() const { return unsettled_; }
+    void set_budget(const Budget& b) { budget_ = b; }
     const std::vector<Sample>& samples() const { return samples_; }
     // The plot's time window: 2, 5, 10 or 20 seconds, the shortest that shows what moves settle.
     double window() const;
@@ -83,6 +86,8 @@ private:
     int solves_ = 0;
     double t_ = 0;
     int selected_ = 0; // the cell of the part last touched, 0 for none
+    bool unsettled_ = false;
+    Budget budget_;
     std::vector<Sample> samples_;
     double slowest_ = 0;                     // the largest time constant seen since the network last changed
     std::vector<double> last_change_;        // the last frame's step of each part that moves

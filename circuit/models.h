@@ -1,24 +1,56 @@
-// How each component kind of the editor is solved: one row per kind, and the constants of the models.
+// The circuit editor's component kinds: one row a kind, with its pictures, its value and prompt, its names, which of
+// its leads is the first, and the model it is solved by with its stamp in the matrix; and the constants of the
+// models.
 #pragma once
 
 #include <string_view>
 
 namespace circuit {
 
+struct Part;
+
 enum class Model { supply, resistor, lamp, fuse, switch_part, diode, capacitor, coil };
 
-struct ModelRow {
-    const char* kind;
-    Model model;
-    // The picture's + (supply) or anode (diode) stands at the bottom when vertical and at the right when
-    // horizontal; otherwise at the top or the left.
-    bool reversed;
-    const char* english; // the part's name in the lines that name it
-    const char* german;
+// How a part enters the matrix for one solve.
+struct Stamp {
+    enum class Form {
+        open,     // carries nothing
+        ideal,    // an ideal conductor: its leads are one node, its current follows from the currents around it
+        linear,   // i(a to b) = g (Va - Vb) + s
+        source,   // the voltage e in series with r_on
+        junction, // a diode, linearised at each Newton step
+    } form = Form::open;
+    double g = 0, s = 0, e = 0;
 };
 
-// The row of a component kind; nullptr for a kind that is not a component.
-const ModelRow* model_of(std::string_view kind);
+struct TextPlace {
+    double dx, dy; // of the display text from the element's position; the unit word stands 15 pixels lower
+};
+
+struct ComponentKind {
+    const char* kind; // the element's kind name
+    const char* vertical;
+    double vertical_code;
+    const char* horizontal;
+    double horizontal_code;
+    double value;        // written to the cell on creation; 0 for kinds without a value
+    const char* caption; // of the value prompt; nullptr for kinds without edit and texts
+    const char* unit;
+    TextPlace vertical_text, horizontal_text;
+    const char* letter;  // of the learner's names on a diagram: G1, R1, ...
+    const char* english; // the part's name in the lines that name it
+    const char* german;
+    // The picture's + (supply) or anode (diode) stands at the bottom when vertical and at the right when horizontal;
+    // otherwise at the top or the left.
+    bool reversed;
+    Model model;
+    Stamp (*stamp)(const Part& p, double dt); // dt = 0: at rest
+};
+
+// Supply, Supply2, Widerstand, capacitor, coil, fuseob, lamp, switchob, diod1, diod2: the order links keep.
+extern const ComponentKind component_kinds[10];
+// The row of a kind name; nullptr for a name that is no component.
+const ComponentKind* component_kind(std::string_view kind);
 
 // A lamp glows in proportion to its power up to this (Watt), and is dark below 1 % of it.
 inline constexpr double lamp_nominal_power = 2;

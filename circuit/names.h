@@ -13,12 +13,6 @@
 
 namespace circuit {
 
-struct ComponentKind;
-
-// The letter of a component kind: G supplies, R resistors, C capacitors, L coils, D diodes, S switches, F fuses,
-// E lamps; empty for anything else.
-std::string_view name_letter(std::string_view kind);
-
 // The learner's name of the part standing on each cell ("R1"), empty where none stands.
 using Names = std::array<std::string, cells + 1>;
 Names learner_names(const std::array<const ComponentKind*, cells + 1>& kinds);
@@ -30,6 +24,6 @@ Names learner_names(const Network& n);
 std::string learner_name(engine::World& w, int cell);
 
 // The part's kind and name as the lines say it, English/German: "Battery G1/Batterie G1", "Resistor R2/Widerstand R2".
-std::string named_kind(std::string_view kind, const std::string& name);
+std::string named_kind(const ComponentKind& kind, const std::string& name);
 
 } // namespace circuit

@@ -1,33 +1,8 @@
 #include "circuit/network.h"
 
 #include <numeric>
-#include <string_view>
-
-#include "circuit/parts.h"
 
 namespace circuit {
-
-// clang-format off
-const ModelRow model_rows[10] = {
-    // kind, model, + or anode at the bottom/right, names
-    {"Supply",     Model::supply,      false, "Supply",    "Batterie"},
-    {"Supply2",    Model::supply,      false, "Source",    "Quelle"},
-    {"Widerstand", Model::resistor,    false, "Resistor",  "Widerstand"},
-    {"capacitor",  Model::capacitor,   false, "Capacitor", "Kondensator"},
-    {"coil",       Model::coil,        false, "Coil",      "Spule"},
-    {"fuseob",     Model::fuse,        false, "Fuse",      "Sicherung"},
-    {"lamp",       Model::lamp,        false, "Lamp",      "Lampe"},
-    {"switchob",   Model::switch_part, false, "Switch",    "Schalter"},
-    {"diod1",      Model::diode,       false, "Diode",     "Diode"},
-    {"diod2",      Model::diode,       true,  "Diode",     "Diode"},
-};
-// clang-format on
-
-const ModelRow* model_of(std::string_view kind) {
-    for (auto& r : model_rows)
-        if (kind == r.kind) return &r;
-    return nullptr;
-}
 
 namespace {
 
@@ -134,8 +109,7 @@ Network build_network(const Table& feld, const Table& widerstand,
         if (!k || feld[c] <= 0 || feld[c] >= 100) continue;
         Part p;
         p.cell = c;
-        p.row = model_of(k->kind);
-        if (!p.row) continue;
+        p.row = k;
         p.value = widerstand[c];
         bool h = horizontal(feld[c], k);
         p.a_side = h ? left : top;

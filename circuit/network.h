@@ -13,14 +13,12 @@
 
 namespace circuit {
 
-struct ComponentKind;
-
 // Sides of a cell.
 enum Side { top = 0, right = 1, bottom = 2, left = 3 };
 
 struct Part {
     int cell = 0;
-    const ModelRow* row = nullptr;
+    const ComponentKind* row = nullptr; // its kind
     double value = 0;
     int a = -1, b = -1; // nodes: a is the supply's +, the diode's anode, else the top or left lead
     int a_side = top, b_side = bottom;

@@ -19,30 +19,6 @@
 namespace circuit {
 
 // clang-format off
-const ComponentKind component_kinds[10] = {
-    // kind, vertical picture and code, horizontal picture and code, default value, prompt caption, unit word,
-    // places of the texts when vertical and when horizontal
-    {"Supply",     "supply_sprite",    10, "supply_sprite2",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, 0},   {-40, -60}},
-    {"Supply2",    "supply_sprite3",   10, "supply_sprite4",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, -20}, {5, -60}},
-    {"Widerstand", "widerstandsprite",  1, "widerstandsprite2",  2,  10, "Resistance/Widerstandswert", "Ohm",    {40, 0},   {-40, -70}},
-    {"capacitor",  "capacitor_sprite", 20, "capacitor_sprite2", 21,   1, "Capacitance/Kapazität",      "Farad",  {40, 0},   {-40, -60}},
-    {"coil",       "coil_sprite",      30, "coil_sprite2",      31,  10, "Inductance/Induktivität",    "Henry",  {40, 0},   {-40, -70}},
-    {"fuseob",     "fuse_sprite",      40, "fuse_sprite2",      41,  10, "Current/Strom",              "Ampere", {40, 0},   {-40, -70}},
-    // the lamp's value counts in the series total but is neither shown nor edited
-    {"lamp",       "lamp_sprite",      30, "lamp_sprite2",      31,   1, nullptr,                      nullptr,  {0, 0},    {0, 0}},
-    {"switchob",   "switch_sprite",    40, "switch_sprite2",    41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
-    {"diod1",      "diod_sprite",      40, "diod_sprite2",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
-    {"diod2",      "diod_sprite3",     40, "diod_sprite4",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0}},
-};
-// clang-format on
-
-const ComponentKind* component_kind(std::string_view kind) {
-    for (auto& k : component_kinds)
-        if (kind == k.kind) return &k;
-    return nullptr;
-}
-
-// clang-format off
 const PaletteRow palette[11] = {
     // kind, strip position, card picture, label, preview picture, code written, kind created
     {"supply_menu",      192, "supply_menu_sprite",     "Battery/Batterie",      "supply_sprite",     10, &component_kinds[0]},
@@ -117,7 +93,7 @@ void Component::step() {
         }
     }
     orient();
-    const bool toggles = !k_.caption && measure_on(world()) && std::string_view(k_.kind) == "switchob";
+    const bool toggles = !k_.caption && measure_on(world()) && k_.model == Model::switch_part;
     if (shell::picked_up(*this)) {
         if (k_.caption || toggles)
             press.arm(*this);
@@ -269,10 +245,9 @@ void Component::fields(engine::FieldWriter& out) const {
     }
     out.number("strom", strom);
     out.number("spannung", spannung);
-    std::string_view kind = k_.kind;
-    if (kind == "lamp") out.number("hell", hell);
-    if (kind == "fuseob") out.number("durchgebrannt", durchgebrannt);
-    if (kind == "switchob") out.number("geschlossen", geschlossen);
+    if (k_.model == Model::lamp) out.number("hell", hell);
+    if (k_.model == Model::fuse) out.number("durchgebrannt", durchgebrannt);
+    if (k_.model == Model::switch_part) out.number("geschlossen", geschlossen);
     if (selffeld && measure_on(world())) out.text("name", learner_name(world(), selffeld));
 }
 
@@ -281,7 +256,7 @@ void Component::focus_stops(std::vector<engine::FocusStop>& out) const {
     s.long_press = k_.caption != nullptr;
     if (selffeld) {
         // named as the diagram names it, with the value it shows and, measured, what it reads
-        s.name = named_kind(k_.kind, learner_name(world(), selffeld));
+        s.name = named_kind(k_, learner_name(world(), selffeld));
         if (k_.caption) s.value = einheitenanzeige + " " + k_.unit;
         if (shown) {
             auto reading = reading_text(current) + " Ampere " + reading_text(voltage) + " Volt";

@@ -1,34 +1,15 @@
-// What stands on the circuit grid: the ten component kinds (one class, one table row each), the wire piece
-// `Leiter`, and the palette items that create them.
+// What stands on the circuit grid: the ten component kinds (one class, one row each of circuit/models.h), the wire
+// piece `Leiter`, and the palette items that create them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "circuit/models.h"
 #include "engine/element.h"
 #include "shell/long_press.h"
 
 namespace circuit {
-
-struct TextPlace {
-    double dx, dy; // of the display text from the element's position; the unit word stands 15 pixels lower
-};
-
-struct ComponentKind {
-    const char* kind;
-    const char* vertical;
-    double vertical_code;
-    const char* horizontal;
-    double horizontal_code;
-    double value;        // written to the cell on creation; 0 for kinds without a value
-    const char* caption; // of the value prompt; nullptr for kinds without edit and texts
-    const char* unit;
-    TextPlace vertical_text, horizontal_text;
-};
-
-// Supply, Supply2, Widerstand, capacitor, coil, fuseob, lamp, switchob, diod1, diod2.
-const ComponentKind* component_kind(std::string_view kind);
-extern const ComponentKind component_kinds[10];
 
 class Component : public engine::Element {
 public:

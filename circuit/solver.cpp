@@ -36,42 +36,7 @@ double limit_junction(double v_new, double v_old) {
     return v_new;
 }
 
-// How a part enters the matrix for one solve; the one place where each kind's model is written.
-struct Stamp {
-    enum class Form {
-        open,     // carries nothing
-        ideal,    // an ideal conductor: its leads are one node, its current follows from the currents around it
-        linear,   // i(a to b) = g (Va - Vb) + s
-        source,   // the voltage e in series with r_on
-        junction, // a diode, linearised at each Newton step
-    } form = Form::open;
-    double g = 0, s = 0, e = 0;
-};
-
-Stamp stamp_of(const Part& p, double dt) {
-    using F = Stamp::Form;
-    switch (p.row->model) {
-    case Model::supply:
-        return {F::source, 0, 0, p.value};
-    case Model::resistor:
-    case Model::lamp:
-        return p.value > 0 ? Stamp{F::linear, 1 / p.value, 0, 0} : Stamp{F::ideal};
-    case Model::fuse:
-    case Model::switch_part:
-        return {p.closed ? F::ideal : F::open};
-    case Model::diode:
-        return {F::junction};
-    case Model::capacitor: // backward Euler: i = C/dt (u - u before); open at rest
-        if (dt > 0 && p.value > 0) return {F::linear, p.value / dt, -p.value / dt * p.state, 0};
-        return {F::open};
-    case Model::coil: // backward Euler: i = i before + dt/L u; a conductor at rest
-        if (dt > 0 && p.value > 0) return {F::linear, dt / p.value, p.state, 0};
-        return {F::ideal};
-    }
-    return {};
-}
-
-bool ideal(const Part& p, double dt) { return stamp_of(p, dt).form == Stamp::Form::ideal; }
+bool ideal(const Part& p, double dt) { return p.row->stamp(p, dt).form == Stamp::Form::ideal; }
 
 // A linear part stronger than this is written with its current as an unknown (u = (i - s) / g): its voltage is then
 // its own current times its resistance, never the difference of two nearly equal node voltages, so that a
@@ -92,7 +57,7 @@ Layout layout_of(const Network& n, double dt) {
     for (int node = 0; node < n.nodes; ++node)
         if (!reference[node]) l.index[node] = l.size++;
     for (auto& p : n.parts) {
-        auto st = stamp_of(p, dt);
+        auto st = p.row->stamp(p, dt);
         bool branch = st.form == Stamp::Form::source || (st.form == Stamp::Form::linear && st.g > branch_above);
         l.branch.push_back(branch && p.a != p.b ? l.size++ : -1);
         if (st.form == Stamp::Form::source && p.a == p.b) l.branch.back() = l.size++; // a supply joined to itself

@@ -1,7 +1,5 @@
 #include "circuit/tracer.h"
 
-#include <string_view>
-
 #include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "engine/house.h"
@@ -21,7 +19,7 @@ constexpr std::size_t summand_lines = 2;
 std::string cell_name(int c) { return std::to_string(c); }
 
 std::string summand(const ComponentKind& k, double value) {
-    if (std::string_view(k.kind) == "lamp") return shell::unit_display(value).text + " (lamp/Lampe)";
+    if (k.model == Model::lamp) return shell::unit_display(value).text + " (lamp/Lampe)";
     return shell::with_unit(value, k.unit);
 }
 
@@ -86,9 +84,9 @@ TraceText trace_text(const Walk& w, const Table& widerstand, const std::array<co
         if ((i == 0 && c >= 28) || (i > 0 && c == w.startfeld)) continue;
         const ComponentKind* k = kinds[c];
         // wire pieces, switches and diodes add 0 and are left out
-        if (!k || (!k->caption && std::string_view(k->kind) != "lamp")) continue;
+        if (!k || (!k->caption && k->model != Model::lamp)) continue;
         items.push_back(summand(*k, widerstand[c]));
-        if (std::string_view(k->kind) == "Widerstand") {
+        if (k->model == Model::resistor) {
             resistance += widerstand[c];
             resistors.push_back(shell::with_unit(widerstand[c], "Ohm"));
         }

@@ -201,7 +201,7 @@ TEST(Names, NumberedByKindInReadingOrderAndUsedWhereAPartIsNamed) {
         auto e = expected.find(cell);
         EXPECT_EQ(circuit::learner_name(h.world, cell), e == expected.end() ? "" : e->second) << cell;
     }
-    EXPECT_EQ(circuit::named_kind("Supply", "G1"), "Battery G1/Batterie G1"); // the strip's card's word
+    EXPECT_EQ(circuit::named_kind(*circuit::component_kind("Supply"), "G1"), "Battery G1/Batterie G1"); // the strip's card's word
     // a part taken away renumbers those after it
     h.drag(circuit::centre_x(2), circuit::centre_y(2), h.find("delete")->x, h.find("delete")->y);
     EXPECT_EQ(circuit::learner_name(h.world, 22), "R1");
@@ -240,7 +240,7 @@ TEST(Measure, FaultsAreNamedFramedAndHideNoNumberAsNaN) {
          {},
          Fault::Type::short_circuit,
          {11},
-         "short circuit: Supply in cell 11/Kurzschluss: Batterie in Feld 11"},
+         "short circuit: Battery in cell 11/Kurzschluss: Batterie in Feld 11"},
         {"two supplies of 12 and 5 Volt side by side",
          {"BWQ......", "W.W......", "WWW......"},
          {{3, 5}},
@@ -634,7 +634,7 @@ TEST(Measure, ANetworkThatDoesNotReduceIsSolvedAsAWhole) {
     auto part = [&](int cell, const char* kind, double value, int a, int b) {
         circuit::Part p;
         p.cell = cell;
-        p.row = circuit::model_of(kind);
+        p.row = circuit::component_kind(kind);
         p.value = value;
         p.a = a;
         p.b = b;

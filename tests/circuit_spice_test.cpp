@@ -418,7 +418,7 @@ TEST(Spice, RandomGridsAgree) {
         test::Harness h;
         test::place_grid(h, rows, values);
         for (int cell = 1; cell <= circuit::cells; ++cell)
-            if (auto* p = test::part_on(h, cell); p && std::string_view(p->row().kind) == "switchob")
+            if (auto* p = test::part_on(h, cell); p && p->row().model == Model::switch_part)
                 p->geschlossen = random() % 2;
         std::string what = "round " + std::to_string(round) + ":\n";
         for (auto& r : rows) what += r + "\n";

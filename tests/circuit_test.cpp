@@ -13,6 +13,7 @@
 
 #include "circuit/calculator.h"
 #include "circuit/grid.h"
+#include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "circuit/solver.h"
 #include "circuit_grid.h"
@@ -885,6 +886,41 @@ TEST(CircuitSolver, AStepInTimeReadsTheSameFromAnyDiodeStart) {
         EXPECT_TRUE(s.converged) << start;
         EXPECT_NEAR(s.current[2], 9.91069, 1e-5) << start;
     }
+}
+
+// A solve that does not settle within its budget says so on the line below the grid and keeps the readings of the
+// solve before; the next change that settles reads anew.
+TEST(CircuitSolver, ASolveThatDoesNotSettleSaysSoAndKeepsTheLastReadings) {
+    test::Harness h;
+    test::place_grid(h, {"BRW......", "W.D......", "WWW......"}, {{1, 100}});
+    h.world.state<circuit::Measure>().messen = 1;
+    h.frames(2);
+    auto& view = *static_cast<circuit::MeasureView*>(h.find("measureview"));
+    auto drawn = [&](const std::string& part) {
+        for (auto& op : h.world.canvas().ops())
+            if (op.type == engine::DrawOp::Type::text && op.name.find(part) != std::string::npos) return true;
+        return false;
+    };
+    const double before = test::part_on(h, 2)->strom;
+    EXPECT_NEAR(before, 9.91069, 1e-5);
+    EXPECT_FALSE(drawn("Not solved in time"));
+
+    circuit::Budget never;
+    never.tolerance = -1;
+    view.set_budget(never);
+    circuit::globals(h.world).widerstand[2] = 20;
+    h.frames(2);
+    EXPECT_TRUE(view.unsettled());
+    EXPECT_EQ(test::part_on(h, 2)->strom, before);
+    EXPECT_TRUE(drawn("Not solved in time: the readings are the last good ones/"));
+    EXPECT_TRUE(drawn("Nicht rechtzeitig gel\u00f6st: die Werte sind die letzten guten"));
+
+    view.set_budget({});
+    circuit::globals(h.world).widerstand[2] = 10;
+    h.frames(2);
+    EXPECT_FALSE(view.unsettled());
+    EXPECT_NEAR(test::part_on(h, 2)->strom, 9.91069, 1e-5);
+    EXPECT_FALSE(drawn("Not solved in time"));
 }
 
 // A chain or a ring joined to no supply is named once, as the one or the other, with its cells; the cells listed
