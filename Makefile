@@ -70,11 +70,11 @@ SOAK_DRAW_FRAMES ?= 20000
 SOAK_DRAW_FRAMES_ASAN ?= 3000
 soak: build
 	cd $(BUILD) && $(HEADLESS) SOAK_FRAMES=$(SOAK_FRAMES) SOAK_DRAW_FRAMES=$(SOAK_DRAW_FRAMES) \
-		ctest -R 'Soak\.KeepsEveryInvariant|SoakDrawing\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
+		ctest -R 'Soak\.KeepsEveryInvariant|SoakDrawing(SdlPainter)?\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DEE_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD)-asan -j$(JOBS)
 	cd $(BUILD)-asan && $(HEADLESS) SOAK_DRAW_FRAMES=$(SOAK_DRAW_FRAMES_ASAN) UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest -R 'SoakDrawing\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
+		ctest -R 'SoakDrawing(SdlPainter)?\.' -j$(JOBS) --timeout 36000 --output-on-failure -V
 
 # PREFIX/bin/eetoolbox with its data, desktop entry, icon, metadata and man page (DESTDIR is honoured).
 install: build

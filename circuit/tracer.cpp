@@ -131,9 +131,9 @@ void LoopTracer::draw(engine::Canvas& c) const {
     const engine::TextStyle number{engine::paper, engine::Font::label, engine::Align::centre};
     for (int cell = 1; cell <= cells; ++cell) {
         if (!step[cell]) continue;
-        double x = centre_x(cell) - 60, y = centre_y(cell) + 36;
-        c.rect(x, y, 28, 21, engine::accent, 1, 8);
-        c.text(x + 14, y + 1, std::to_string(step[cell]), number);
+        double badge_x = centre_x(cell) - 60, badge_y = centre_y(cell) + 36;
+        c.rect(badge_x, badge_y, 28, 21, engine::accent, 1, 8);
+        c.text(badge_x + 14, badge_y + 1, std::to_string(step[cell]), number);
     }
 
     // the cell the reason names: framed, its number in the lower right corner

@@ -97,25 +97,25 @@ void ParallelCircuit::draw(engine::Canvas& c) const {
     bool used2 = g.spgt_feld[2] == 1, used3 = g.spgt_feld[3] == 1;
 
     wire(c, left, top, left, bottom);
-    for (double y : {top, bottom}) {
-        wire(c, left, y, branch[1], y);
+    for (double rail_y : {top, bottom}) {
+        wire(c, left, rail_y, branch[1], rail_y);
         if (used2 || used3)
-            wire(c, branch[1], y, branch[2], y);
+            wire(c, branch[1], rail_y, branch[2], rail_y);
         else
-            dashed(c, branch[1], y, branch[2], y, faint_ink);
+            dashed(c, branch[1], rail_y, branch[2], rail_y, faint_ink);
         if (used3)
-            wire(c, branch[2], y, branch[3], y);
+            wire(c, branch[2], rail_y, branch[3], rail_y);
         else
-            dashed(c, branch[2], y, branch[3], y, faint_ink);
+            dashed(c, branch[2], rail_y, branch[3], rail_y, faint_ink);
     }
     wire(c, branch[0], top, branch[0], bottom);
     wire(c, branch[1], top, branch[1], bottom);
     for (int slot : {2, 3}) {
-        double x = branch[slot];
+        double branch_x = branch[slot];
         if (g.spgt_feld[slot] == 1)
-            wire(c, x, top, x, bottom);
+            wire(c, branch_x, top, branch_x, bottom);
         else
-            dashed(c, x, top, x, bottom, faint_ink);
+            dashed(c, branch_x, top, branch_x, bottom, faint_ink);
     }
 
     // Junctions where a branch leaves a rail that goes on

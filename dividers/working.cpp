@@ -193,15 +193,15 @@ void DividerWorking::draw(engine::Canvas& c) const {
             c.text(parallel_parts_x + parallel_column_w * static_cast<double>(k / 2),
                    parallel_parts_y + shell::working_line * static_cast<double>(k % 2), lines.parts[k], style);
     } else {
-        double y = series_parts_y;
+        double line_y = series_parts_y;
         for (auto& l : lines.parts)
-            y = shell::draw_lines(c, series_parts_x, y, shell::wrap_to_width(l, engine::Font::label, series_parts_w),
-                                  style);
+            line_y = shell::draw_lines(c, series_parts_x, line_y,
+                                       shell::wrap_to_width(l, engine::Font::label, series_parts_w), style);
     }
-    double y = results_y;
+    double result_y = results_y;
     for (auto& l : lines.results)
-        y = shell::draw_lines(
-            c, results_x, y,
+        result_y = shell::draw_lines(
+            c, results_x, result_y,
             shell::wrap_to_width(l, engine::Font::label, parallel_ ? parallel_results_w : series_results_w), style);
 }
 

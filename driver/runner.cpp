@@ -252,7 +252,7 @@ void Runner::dump() {
     for (auto& g : globals.all())
         if (g.table) {
             o << "global " << g.name;
-            for (double v : g.values) o << ' ' << shortest(v);
+            for (double value : g.values) o << ' ' << shortest(value);
             o << '\n';
         }
     if (auto task = practice::task_line(tw_.world); !task.empty()) o << "task " << dump_text(task) << '\n';

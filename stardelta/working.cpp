@@ -77,24 +77,25 @@ void ConversionWorking::draw(engine::Canvas& c) const {
     if (!shell::working_on(w)) return;
     auto& g = w.state<Globals>();
     const auto text = shell::working_text();
-    double y = panel_y;
-    c.text(panel_x, y, "Working/Rechenweg", shell::working_heading());
-    y += shell::working_line;
-    y = shell::draw_lines(c, panel_x, y,
-                          to_star_ ? std::vector<std::string>{"From the delta/", "Aus dem Dreieck:"}
-                                   : std::vector<std::string>{"From the star/", "Aus dem Stern:"},
-                          shell::working_heading());
+    double line_y = panel_y;
+    c.text(panel_x, line_y, "Working/Rechenweg", shell::working_heading());
+    line_y += shell::working_line;
+    line_y = shell::draw_lines(c, panel_x, line_y,
+                               to_star_ ? std::vector<std::string>{"From the delta/", "Aus dem Dreieck:"}
+                                        : std::vector<std::string>{"From the star/", "Aus dem Stern:"},
+                               shell::working_heading());
     for (auto& f : to_star_ ? star_from_delta_working(g) : delta_from_star_working(g)) {
-        y += shell::working_line / 2;
+        line_y += shell::working_line / 2;
         auto lines = packed(f.put_in);
-        c.text(panel_x, y, lines.front(), text);
-        y = shell::draw_lines(c, panel_x + indent, y + shell::working_line, {lines.begin() + 1, lines.end()}, text);
-        y = shell::draw_lines(c, panel_x + indent, y, {f.result}, text);
+        c.text(panel_x, line_y, lines.front(), text);
+        line_y = shell::draw_lines(c, panel_x + indent, line_y + shell::working_line, {lines.begin() + 1, lines.end()},
+                                   text);
+        line_y = shell::draw_lines(c, panel_x + indent, line_y, {f.result}, text);
     }
     // values typed in (or reset) are not what the formulas give: say so rather than leave a puzzle
     if (!shown_as_converted(g, to_star_)) {
-        y += shell::working_line / 2;
-        shell::draw_lines(c, panel_x, y,
+        line_y += shell::working_line / 2;
+        shell::draw_lines(c, panel_x, line_y,
                           shell::pack({"The values shown do not come from this conversion/",
                                        "Die gezeigten Werte stammen nicht aus dieser Umrechnung"},
                                       engine::Font::label, panel_w),

@@ -17,7 +17,6 @@
 #include "colorcode/code.h"
 #include "dividers/globals.h"
 #include "driver/runner.h"
-#include "support/test_world.h"
 #include "ipcode/globals.h"
 #include "logic/globals.h"
 #include "platform/sdl/offscreen.h"
@@ -26,6 +25,7 @@
 #include "soak/soak.h"
 #include "stardelta/globals.h"
 #include "support/screens_png.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -77,20 +77,24 @@ std::pair<int, int> window_size(std::mt19937_64& rng, std::pair<int, int> last) 
 }
 
 class SoakDrawing : public testing::TestWithParam<const char*> {};
+// The same through the SDL painter on the software renderer, as where the window's pixels cannot be reached: its
+// frames drawn again only where something changed must stay inside those places.
+class SoakDrawingSdlPainter : public testing::TestWithParam<const char*> {};
 
 // Every frame is drawn through the SDL software renderer on the offscreen video driver, and the window takes new
 // sizes among the random events: a drag of a few sizes in a row, then the stream goes on. Nothing may fail to draw
 // and fonts of other sizes are closed; a few frames after each drag the size is let settle, and then the stand-ins of
 // other sizes are gone and the frame is the one a fresh renderer draws at that size.
-TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
+void drawing_soak(const char* screen, bool sdl_painter) {
     using platform::sdl::Offscreen;
     using platform::sdl::Renderer;
     soak::Options o;
-    o.screen = GetParam();
+    o.screen = screen;
     std::size_t index = 0;
     while (soak::twelve_screens[index] != o.screen) ++index;
-    o.seed = static_cast<std::uint64_t>(env_number("SOAK_SEED", 1)) * 100 + 50 + index;
-    o.frames = env_number("SOAK_DRAW_FRAMES", 300);
+    o.seed = static_cast<std::uint64_t>(env_number("SOAK_SEED", 1)) * 100 + (sdl_painter ? 75 : 50) + index;
+    // the SDL painter draws a third as many frames: a place it spills beyond shows within a few dozen
+    o.frames = env_number("SOAK_DRAW_FRAMES", sdl_painter ? 100 : 300);
     std::unique_ptr<Offscreen> window, whole; // whole: every frame drawn whole, every raster made at once
     std::deque<std::pair<int, int>> sizes;    // the size each coming frame is drawn at
     std::pair<int, int> size{1280, 768};
@@ -103,10 +107,11 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
                                  what + " at " + std::to_string(size.first) + " x " + std::to_string(size.second),
                                  w.frame_count()};
         };
-        if (!window) window = Offscreen::open(w.pictures(), size.first, size.second, {}, error);
+        if (!window)
+            window = Offscreen::open(w.pictures(), size.first, size.second, {.sdl_painter = sdl_painter}, error);
         if (!whole)
-            whole = Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false, true},
-                                    error);
+            whole = Offscreen::open(w.pictures(), size.first, size.second,
+                                    {Renderer::Rasters::complete, false, true, sdl_painter}, error);
         if (!window || !whole) return fail("draw-open", error);
         if (!sizes.empty()) {
             size = sizes.front();
@@ -131,8 +136,8 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
             }
             if (!window->draw(w, error)) return fail("draw", error);
             if (window->renderer().held().stand_ins != 0) return fail("draw-stand-ins", "stand-ins left");
-            auto fresh =
-                Offscreen::open(w.pictures(), size.first, size.second, {Renderer::Rasters::complete, false}, error);
+            auto fresh = Offscreen::open(w.pictures(), size.first, size.second,
+                                         {Renderer::Rasters::complete, false, false, sdl_painter}, error);
             if (!fresh || !fresh->draw(w, error)) return fail("draw-open", error);
             std::vector<std::uint32_t> a, b;
             if (!window->read(a) || !fresh->read(b)) return fail("draw-read", SDL_GetError());
@@ -177,7 +182,15 @@ TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) {
     EXPECT_GT(settled, 0);
 }
 
+TEST_P(SoakDrawing, DrawsEveryFrameAtEverySize) { drawing_soak(GetParam(), false); }
+
+TEST_P(SoakDrawingSdlPainter, DrawsEveryFrameAtEverySize) { drawing_soak(GetParam(), true); }
+
 INSTANTIATE_TEST_SUITE_P(Screens, SoakDrawing, testing::ValuesIn(soak::twelve_screens),
+                         [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+// The screens whose frames change in small places: parts dragged and wired, values and readings.
+INSTANTIATE_TEST_SUITE_P(Screens, SoakDrawingSdlPainter,
+                         testing::Values("easycircuit", "easylogic", "spannungsteiler", "resistorcolorcode4"),
                          [](const testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 // A value display whose text lacks its tolerance.

@@ -93,8 +93,9 @@ public:
     virtual void point(double x, double y, double s, pixels::Paint p) = 0;
 };
 
-// The pixel painter where r is SDL's software renderer with a window surface of xRGB pixels and plain is false,
-// else the SDL painter (plain: every fill, picture and line blended and whole, as SDL draws them plainly).
-std::unique_ptr<Painter> make_painter(SDL_Renderer* r, bool plain);
+// The pixel painter where r is SDL's software renderer with a window surface of xRGB pixels, plain is false and
+// pixels is true, else the SDL painter (plain: every fill, picture and line blended and whole, as SDL draws them
+// plainly).
+std::unique_ptr<Painter> make_painter(SDL_Renderer* r, bool plain, bool pixels = true);
 
 } // namespace platform::sdl

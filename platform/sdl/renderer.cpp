@@ -264,7 +264,7 @@ void Renderer::take_finished() {
 
 Renderer::Renderer(SDL_Renderer* r, engine::PictureCatalog& pictures, std::filesystem::path font_dir, Options options)
     : r_(r), pictures_(pictures), font_dir_(std::move(font_dir)), options_(options),
-      painter_(make_painter(r, options.reference)) {
+      painter_(make_painter(r, options.reference, !options.sdl_painter)) {
 #ifdef __GLIBC__
     // Pixels are allocated on the raster thread and freed here: left to itself, the allocator keeps such blocks in
     // the thread's arena after they are freed. Large blocks of their own go back to the system when freed.

@@ -41,6 +41,9 @@ public:
         bool reference = false;
         // Every frame drawn whole, even where the target keeps its pixels.
         bool whole_frames = false;
+        // Drawn through the SDL renderer even where the pixel painter could draw (as where the window's pixels
+        // cannot be reached): that painter's partial frames on the software renderer, for tests.
+        bool sdl_painter = false;
     };
 
     // Throws std::runtime_error on a missing font.

@@ -9,8 +9,8 @@
 
 namespace platform::sdl {
 
-std::unique_ptr<Painter> make_painter(SDL_Renderer* r, bool plain) {
-    if (!plain)
+std::unique_ptr<Painter> make_painter(SDL_Renderer* r, bool plain, bool pixels) {
+    if (!plain && pixels)
         if (auto p = PixelPainter::open(r)) return p;
     return std::make_unique<SdlPainter>(r, plain);
 }
@@ -67,7 +67,14 @@ void SdlPainter::end() { SDL_RenderSetClipRect(r_, nullptr); }
 void SdlPainter::fill(const SDL_FRect& r, pixels::Paint p) {
     blend(p.a == 255 && !plain_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     colour(p);
-    SDL_RenderFillRectF(r_, &r);
+    if (plain_) {
+        SDL_RenderFillRectF(r_, &r);
+        return;
+    }
+    // A GPU covers the pixels whose centres a rectangle holds: on whole pixels as the software renderer takes it, a
+    // rectangle at a fraction of a pixel (a reading's plate) covers the same pixels on either.
+    SDL_Rect whole = pixels::whole(r);
+    SDL_RenderFillRect(r_, &whole);
 }
 
 void SdlPainter::point(double x, double y, double s, pixels::Paint p) {
