@@ -811,7 +811,7 @@ TEST(CircuitNetwork, TheNetsOfDrawnGridsAsWrittenByHand) {
         EXPECT_EQ(open_parts, c.open_parts);
         EXPECT_EQ(std::set<int>(n.open_wire_cells.begin(), n.open_wire_cells.end()), c.open_wires);
         for (auto [cell, side] : c.first_lead) {
-            auto part = std::find_if(n.parts.begin(), n.parts.end(), [&](auto& p) { return p.cell == cell; });
+            auto part = std::find_if(n.parts.begin(), n.parts.end(), [c = cell](auto& p) { return p.cell == c; });
             ASSERT_NE(part, n.parts.end()) << cell;
             EXPECT_EQ(part->a_side, side_of(side)) << "cell " << cell;
             EXPECT_EQ(part->a, n.side_node[cell][side_of(side)]) << "cell " << cell;
