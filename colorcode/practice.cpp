@@ -211,7 +211,7 @@ namespace {
 // stand in the column below the return button. The value stays hidden until the task is settled.
 engine::practice::Place reader_place() {
     engine::practice::Place p;
-    p.button_x = 1192;
+    p.button_x = 1100; // clear of the corner where the page keeps its full-screen button
     p.button_y = 740;
     p.card_x = 12;
     p.card_y = 6;
