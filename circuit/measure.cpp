@@ -374,9 +374,8 @@ void draw_measurement(engine::Canvas& c, const Component& p) {
 
 namespace {
 
-// A row's run of free cells for the plot: two or three free cells (three preferred, the lowest row first) whose
-// neighbours in the row are free too or the grid's edge, so that no part's readings reach into it.
-bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) {
+// The cells a part or wire piece stands on, from the grid's codes and the components themselves.
+std::array<bool, cells + 1> taken_cells(engine::World& w) {
     auto& g = globals(w);
     std::array<bool, cells + 1> taken{};
     for (int c = 1; c <= cells; ++c) taken[c] = g.feld[c] != 0;
@@ -384,6 +383,13 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
         if (auto* p = dynamic_cast<const Component*>(e.get());
             p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
             taken[p->selffeld] = true;
+    return taken;
+}
+
+// A row's run of free cells for the plot: two or three free cells (three preferred, the lowest row first) whose
+// neighbours in the row are free too or the grid's edge, so that no part's readings reach into it.
+bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) {
+    const auto taken = taken_cells(w);
     for (int want : {3, 2})
         for (int r = rows - 1; r >= 0; --r)
             for (int col = 0; col + want <= columns; ++col) {
@@ -402,13 +408,7 @@ bool plot_place(engine::World& w, double& l, double& t, double& pw, double& ph) 
 
 // The working's panel: the largest block of free cells, four columns wide at least, that the plot leaves.
 bool panel_place(engine::World& w, const Box& plot, Box& out) {
-    auto& g = globals(w);
-    std::array<bool, cells + 1> taken{};
-    for (int c = 1; c <= cells; ++c) taken[c] = g.feld[c] != 0;
-    for (auto& e : w.elements())
-        if (auto* p = dynamic_cast<const Component*>(e.get());
-            p && !p->removed() && p->selffeld >= 1 && p->selffeld <= cells)
-            taken[p->selffeld] = true;
+    auto taken = taken_cells(w);
     for (int c = 1; c <= cells; ++c)
         if (Box{centre_x(c) - 60, centre_y(c) - 60, centre_x(c) + 60, centre_y(c) + 60}.overlaps(plot)) taken[c] = true;
     double best = 0;
