@@ -1076,6 +1076,61 @@ test('a screen-reader learner builds with the keys and hears each step', async (
   await page.close();
 });
 
+// The accessibility tree's tables: each with its name and its rows, a row its cells' roles and names.
+async function axTables(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const text = (v) => (v && v.value !== undefined ? String(v.value) : '');
+  // the nearest shown nodes under n, through the ones a reader skips
+  const shownUnder = (n) => (n.childIds || []).flatMap((id) => {
+    const c = byId.get(id);
+    return !c ? [] : c.ignored ? shownUnder(c) : [c];
+  });
+  const within = (n, role) => shownUnder(n).flatMap((c) => (text(c.role) === role ? [c] : within(c, role)));
+  return nodes.filter((n) => !n.ignored && text(n.role) === 'table').map((t) => ({
+    name: text(t.name),
+    rows: within(t, 'row').map((r) => shownUnder(r).map((c) => [text(c.role), text(c.name)])),
+  }));
+}
+
+// The working panel's truth table reads as a table in both of its forms: a column a switch or lamp, headed by its
+// name, a row a line of the table.
+test("a screen reader reads the truth table as a table in the full panel and the narrow one", async (browser, url) => {
+  // two switches into an AND that drives L1; an edge detector, another and an RS flip-flop beside them
+  const link = '1lBV4qfj_HLyqgRCsYDibkZHQATIFx-1EAACpdCf1Ah8QAAAAAAEB-BAAAAAAAoudXjPrLXQnYAtl7RhY4ioY';
+  const forms = [['narrow', ''], ['wide', 'drag @rs_object 640 320\ndrag @ausgang_object 660 480\nframes 2\n']];
+  for (const [form, moves] of forms) {
+    const page = await open(browser, url);
+    const dump = await page.evaluate((s) => window.eetoolbox.script(s),
+      `open ${link}\nframes 2\n${moves}click @workingbutton\nframes 3\ndump\n`);
+    assert.match(dump, new RegExp(`element truthtable .* form="${form}"`), form);
+    await frames(page, 3);
+    await mirrored(page);
+    const tables = await axTables(page);
+    assert.strictEqual(tables.length, 1, `${form}: ${JSON.stringify(tables)}`);
+    assert.strictEqual(tables[0].name, 'Truth table/Wahrheitstafel');
+    const header = (n) => ['columnheader', n], cell = (n) => ['cell', n];
+    assert.deepStrictEqual(tables[0].rows, [
+      [header('S1'), header('S2'), header('L1')],
+      [cell('0'), cell('0'), cell('0')],
+      [cell('0'), cell('1'), cell('0')],
+      [cell('1'), cell('0'), cell('0')],
+      [cell('1'), cell('1'), cell('1')],
+    ], form);
+    // and its digits are nowhere else
+    const digits = await page.evaluate(() => [...document.querySelectorAll('#mirror-items > p')]
+      .filter((p) => /^[01]$/.test(p.textContent)).length);
+    assert.strictEqual(digits, 0, form);
+    const { AxePuppeteer } = require('@axe-core/puppeteer');
+    const faults = (await new AxePuppeteer(page).analyze()).violations.map((v) => v.id);
+    assert.deepStrictEqual(faults, [], form);
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
+});
+
 test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
   const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
   await page.evaluate(() => window.eetoolbox.script('click @menuother\nframes 1\nzoom 2 300 200\n'));
