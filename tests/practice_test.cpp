@@ -390,6 +390,12 @@ double hand_value(test::Harness& h, bool five) {
     return 0;
 }
 
+bool shows_text(test::Harness& h, const std::string& part) {
+    const auto texts = h.texts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&part](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
 TEST(PracticeMode, ARoundOfTenOnTheColourCodeWithScoreHintWorkingAndSummary) {
     test::Harness h("resistorcolorcode4");
     h.frame();
@@ -413,6 +419,8 @@ TEST(PracticeMode, ARoundOfTenOnTheColourCodeWithScoreHintWorkingAndSummary) {
     h.tap(band->x, band->y);
     h.frame();
     EXPECT_EQ(colorcode::globals(h.world).band_selected, 0);
+    // nor does the screen invite a touch it would refuse
+    EXPECT_FALSE(shows_text(h, "Touch a band"));
 
     // the mirror reads the task and names the keys
     auto d = shell::describe(h.world);
@@ -501,6 +509,7 @@ TEST(PracticeMode, BandsSetAreJudgedByValueAndToleranceHoweverTheyAreWritten) {
     EXPECT_FALSE(h.find("resistorcode5bandc")->visible);
     // the bands can be set: a press on a band selects it
     auto* band = h.find("color_band1");
+    EXPECT_TRUE(shows_text(h, "Touch a band"));
     h.tap(band->x, band->y);
     h.frame();
     EXPECT_EQ(colorcode::globals(h.world).band_selected, 1);
