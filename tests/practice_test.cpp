@@ -585,6 +585,25 @@ TEST(PracticeMode, TheIpCodeHidesTheMeaningsUntilAChoiceIsMade) {
     EXPECT_FALSE(h.find("choice1")->visible);
 }
 
+// A screen's instruction says what a press does; while a task keeps the screen still it would mislead.
+TEST(PracticeMode, TheStarScreensInstructionStandsAsideWhileATaskIsAsked) {
+    test::Harness h("stardelta");
+    h.frame();
+    const std::string instruction = "Tap a resistor to enter its value/Widerstand antippen, um den Wert einzugeben";
+    EXPECT_TRUE(h.drew_text(instruction));
+    tap_kind(h, "practicebutton");
+    auto& r = practice::round(h.world);
+    ASSERT_EQ(r.task.answer, Answer::number);
+    EXPECT_FALSE(h.drew_text(instruction));
+    EXPECT_TRUE(h.drew_text("Star network/Sternschaltung"));
+    h.answer(practice::value_text(r.task.value, r.task.unit));
+    tap_kind(h, "answerbutton");
+    ASSERT_EQ(r.right, 1);
+    EXPECT_TRUE(h.drew_text(instruction)); // settled: the resistors take presses again
+    tap_kind(h, "practicebutton");
+    EXPECT_TRUE(h.drew_text(instruction));
+}
+
 // Practice off again, the learner's own circuit and bands come back as they were before the first task.
 TEST(PracticeMode, OffAgainTheScreenHoldsWhatTheLearnerHadBefore) {
     test::Harness h("menu_other");
