@@ -77,6 +77,7 @@ std::vector<Line> card_lines(engine::World& w, const Place& p) {
     add_wrapped(out, "Task/Aufgabe " + std::to_string(r.index + 1) + "/" + std::to_string(r.count) + " \u00b7 " + score,
                 head, width);
     add_bilingual(out, r.task.question, label, width);
+    for (auto& l : r.task.givens) add_wrapped(out, l, label, width);
     if (!r.verdict.empty()) {
         engine::Colour c = r.phase == Round::Phase::settled && r.last_right ? engine::accent : engine::signal_red;
         if (r.phase == Round::Phase::asking && r.tries == 0) c = engine::ink; // no try spent: a note, not a verdict
@@ -175,11 +176,13 @@ void Card::on_create() {
             show(w);
     }
     w.state<engine::practice::Shown>().task_open = task_open(w);
+    w.state<engine::practice::Shown>().on = practice::on(w);
     apply_visibility();
 }
 
 void Card::step() {
     world().state<engine::practice::Shown>().task_open = task_open(world());
+    world().state<engine::practice::Shown>().on = practice::on(world());
     apply_visibility();
 }
 
