@@ -70,7 +70,7 @@ bool fit_for_a_task(const Function& f) {
     auto sum = minimal_sum(f);
     int literals = 0;
     for (auto& p : sum) literals += p.literals();
-    return sum.size() <= 4 && literals <= 10;
+    return sum.size() <= 3 && literals <= 8;
 }
 
 // A circuit of the level: two switches and one gate (a NOT before it, at times) at level 1; three switches and two
@@ -174,10 +174,13 @@ std::vector<std::string> table_lines(const Function& f) {
         for (int k = 0; k < f.n; ++k)
             line += cell(((row >> (f.n - 1 - k)) & 1) ? "1" : "0", names[static_cast<std::size_t>(k)]) + " ";
         line += "| " + cell(f.at(row) ? "1" : "0", "L1");
+        // the card's lines start and end with their first and last word
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
         rows.push_back(line);
     }
     std::vector<std::string> out;
-    const std::string gap = "        ";
+    const std::string gap = "    ";
     if (rows.size() <= 4) {
         out.push_back(header);
         out.insert(out.end(), rows.begin(), rows.end());
@@ -233,8 +236,8 @@ Task make_build(Rng& rng, int level) {
     Task t = build_task(f);
     t.question = "Build a circuit whose lamp follows " + t.answer_text + "/Baue eine Schaltung, deren Lampe " +
                  t.answer_text + " folgt";
+    // the expression stands in the verdict
     t.working = table_lines(f);
-    t.working.push_back(t.answer_text);
     return t;
 }
 
@@ -246,7 +249,7 @@ Task make_table(Rng& rng, int level) {
     t.givens = table_lines(f);
     t.hint = "One AND term for each row where L1 = 1, all joined by OR; the KV map groups them into fewer./Ein "
              "UND-Term für jede Zeile mit L1 = 1, alle mit ODER verbunden; die KV-Tafel fasst sie zu weniger zusammen.";
-    t.working = {"L1 = 1: " + lit_rows(f), "KV: " + t.answer_text};
+    t.working = {"L1 = 1: " + lit_rows(f), "Minimal: " + t.answer_text};
     return t;
 }
 
@@ -303,7 +306,7 @@ Function near_miss(const Function& f, Rng& rng) {
             if (evaluate(sum, row)) g.ones |= std::uint64_t{1} << row;
         if (g.ones != f.ones && g.ones != 0 && g.ones != all_rows(f.n)) {
             auto m = minimal_sum(g);
-            if (m.size() <= 4) return g;
+            if (m.size() <= 3) return g;
         }
     }
 }
@@ -323,10 +326,9 @@ Task make_expression(Rng& rng, int level) {
     // on a choice a long expression breaks only between its terms
     for (std::size_t i = 0; i < 3; ++i) t.choices[i] = unbroken_terms(lamp_text(picks[i]));
     t.answer_text = lamp_text(f);
-    t.hint = std::string("First the truth table, switch by switch: ") + lit_rows_hint_en + lit_rows(f) +
-             "./Erst die Wahrheitstafel, Schalter für Schalter: " + lit_rows_hint_de + lit_rows(f) + ".";
+    t.hint = "First the truth table, switch by switch: the lamp lights in the rows " + lit_rows(f) +
+             "./Erst die Wahrheitstafel, Schalter für Schalter: die Lampe leuchtet in den Zeilen " + lit_rows(f) + ".";
     t.working = table_lines(f);
-    t.working.push_back(t.answer_text);
     return t;
 }
 

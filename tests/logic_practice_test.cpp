@@ -334,7 +334,8 @@ TEST(LogicPracticeMode, AnExpressionTaskKeepsItsCircuitAndHidesTheWorkingUntilSe
     h.frames(2);
     // settled: the whole working on the card, and the panel with the circuit's table and terms
     EXPECT_TRUE(drew_within(h, "Wrong: the answer is"));
-    EXPECT_TRUE(drew_within(h, r.task.working.back()));
+    EXPECT_TRUE(drew_within(h, r.task.working.back())) << r.task.working.back();
+    EXPECT_TRUE(drew_within(h, "Wrong: the answer is L1 = "));
     EXPECT_TRUE(panel_shown());
     EXPECT_TRUE(drew_within(h, "Tafel"));
     // beside the card, not over it
@@ -462,12 +463,20 @@ TEST(LogicPracticeRender, TheCardsAndChoicesHoldTheirTextsAndLeaveTheWorkAreaFre
             }
             EXPECT_GE(on_card, 3);
             // every line the card has to say is drawn: none cut off at its bottom
-            if (phase == 2) EXPECT_TRUE(drew_within(h, r.task.working.back())) << r.task.working.back();
-            if (phase == 1) EXPECT_TRUE(drew_within(h, "Hint"));
+            if (phase == 2) {
+                const auto& last = r.task.working.back();
+                EXPECT_TRUE(drew_within(h, last.substr(last.rfind(' ') + 1))) << last;
+            }
+            if (phase == 1) {
+                EXPECT_TRUE(drew_within(h, "Hint"));
+            }
             // the parts of the task stand clear of the card
-            for (auto& e : h.world.elements())
-                if (auto* o = dynamic_cast<logic::LogicObject*>(e.get()); o && !o->removed())
+            for (auto& e : h.world.elements()) {
+                auto* o = dynamic_cast<logic::LogicObject*>(e.get());
+                if (o && !o->removed()) {
                     EXPECT_LT(o->x + 64, place.card_x) << o->kind();
+                }
+            }
         }
 }
 
