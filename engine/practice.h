@@ -94,9 +94,11 @@ struct Tasks {
 // it away. Kept by practice/ at every step.
 struct Shown : State {
     bool task_open = false;
-    bool on = false; // practice is on on the screen shown
+    bool screen_locked = false; // open, and answered off the screen: the screen's own inputs take no press
+    bool on = false;            // practice is on on the screen shown
 };
 inline bool task_open(World& w) { return w.state<Shown>().task_open; }
+inline bool screen_locked(World& w) { return w.state<Shown>().screen_locked; }
 inline bool practising(World& w) { return w.state<Shown>().on; }
 
 // One tool screen's practice, as its descriptor names it.
