@@ -51,7 +51,7 @@ struct Task {
     std::vector<double> setup;          // what the tool puts on its screen, in the tool's own terms
     std::string hint;                   // the first step of the working, "English/Deutsch"
     std::vector<std::string> working;   // the whole working, line by line
-    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm")
+    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm"; words "English/Deutsch")
 };
 
 struct TaskKind {
