@@ -52,7 +52,7 @@ struct Task {
     std::vector<std::string> givens;    // lines shown under the question as they stand (a truth table)
     std::string hint;                   // the first step of the working, "English/Deutsch"
     std::vector<std::string> working;   // the whole working, line by line
-    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm")
+    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm"; words "English/Deutsch")
 };
 
 struct TaskKind {

@@ -586,6 +586,37 @@ TEST(PracticeMode, TheIpCodeHidesTheMeaningsUntilAChoiceIsMade) {
     EXPECT_FALSE(h.find("choice1")->visible);
 }
 
+// The right answer in words is given in each half in its own language.
+TEST(PracticeMode, AWrongAnswersVerdictNamesTheAnswerInEachLanguage) {
+    const char* english_colours[] = {"black",  "brown", "red",   "yellow", "green", "blue",
+                                     "violet", "grey",  "white", "gold",   "silver"};
+    test::Harness h("resistorcolorcode4");
+    h.frame();
+    auto& tasks = colorcode::practice_tasks(colorcode::Bands::four);
+    tap_kind(h, "practicebutton");
+    practice::start(h.world, tasks, 3, seed_for(tasks, "bands", 3));
+    h.frame();
+    auto& r = practice::round(h.world);
+    ASSERT_EQ(r.task.answer, Answer::bands);
+    tap_kind(h, "checkbutton");
+    tap_kind(h, "checkbutton");
+    ASSERT_EQ(r.phase, practice::Round::Phase::settled);
+    const std::string german = r.verdict.substr(r.verdict.find("Falsch: richtig ist "));
+    for (const char* c : english_colours) EXPECT_EQ(german.find(c), std::string::npos) << r.verdict;
+
+    test::Harness ip("iprotection");
+    ip.frame();
+    tap_kind(ip, "practicebutton");
+    auto& q = practice::round(ip.world);
+    ASSERT_EQ(q.task.answer, Answer::choice);
+    for (int i = 0; i < 2; ++i) tap_kind(ip, "choice" + std::to_string((q.task.right + 1) % 3 + 1));
+    ASSERT_EQ(q.phase, practice::Round::Phase::settled);
+    const std::size_t de = q.verdict.find("/Falsch: richtig ist ");
+    ASSERT_NE(de, std::string::npos) << q.verdict;
+    EXPECT_EQ(q.verdict.substr(de).find("Protected"), std::string::npos) << q.verdict;
+    EXPECT_EQ(q.verdict.substr(0, de).find("Gesch"), std::string::npos) << q.verdict;
+}
+
 // A screen's instruction says what a press does; while a task keeps the screen still it would mislead.
 TEST(PracticeMode, TheStarScreensInstructionStandsAsideWhileATaskIsAsked) {
     test::Harness h("stardelta");
