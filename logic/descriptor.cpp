@@ -9,6 +9,7 @@
 #include "engine/house.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "logic/practice.h"
 #include "shell/describe.h"
 
 namespace logic {
@@ -275,7 +276,7 @@ engine::Tool make() {
     t.mirror = mirror_words();
     t.letter = link_letter;
     // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
-    t.screens = {{"easylogic", engine::HistoryPlaces{34, 740, 100, 740, 58, 690}}};
+    t.screens = {{"easylogic", engine::HistoryPlaces{34, 740, 100, 740, 58, 690}, &practice_screen()}};
     t.entry = "menu_logic";
     t.entry_sets_colour_only = true;
     return t;
