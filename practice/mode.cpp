@@ -72,6 +72,7 @@ std::vector<Line> card_lines(engine::World& w, const Place& p) {
     add_wrapped(out, "Task/Aufgabe " + std::to_string(r.index + 1) + "/" + std::to_string(r.count) + " \u00b7 " + score,
                 head, width);
     add_bilingual(out, r.task.question, label, width);
+    for (auto& l : r.task.givens) add_wrapped(out, l, label, width);
     if (!r.verdict.empty()) {
         engine::Colour c = r.phase == Round::Phase::settled && r.last_right ? engine::accent : engine::signal_red;
         if (r.phase == Round::Phase::asking && r.tries == 0) c = engine::ink; // no try spent: a note, not a verdict
@@ -143,6 +144,7 @@ void mark_shown(engine::World& w) {
     auto& shown = w.state<engine::practice::Shown>();
     shown.task_open = task_open(w);
     shown.screen_locked = locks_screen(w);
+    shown.on = on(w);
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST(PracticeTasks, OneSeedGivesOneSetAndAnotherSeedAnother) {
 const char* practice_kinds[] = {"practiceguard", "practicecard", "practicebutton", "answerbutton", "checkbutton",
                                 "choice1",       "choice2",      "choice3",        "nextbutton",   "levelbutton"};
 const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler",
-                              "stardelta",          "deltastar",          "iprotection"};
+                              "stardelta",          "deltastar",          "iprotection",     "easylogic"};
 
 bool is_practice(const std::string& kind) {
     return std::any_of(std::begin(practice_kinds), std::end(practice_kinds), [&](const char* k) { return kind == k; });
@@ -342,6 +342,7 @@ TEST(PracticeMode, TheCardAndItsKeysOverlapNothingShown) {
                 if (e->removed() || !e->visible || e->picture().empty() || e->kind() == "practiceguard") continue;
                 const double l = e->x - e->picture_size().w / 2, r = e->x + e->picture_size().w / 2;
                 const double t = e->y - e->picture_size().h / 2, b = e->y + e->picture_size().h / 2;
+                if (b < 0) continue; // a palette item scrolled away waits above the screen
                 EXPECT_GE(l, 0) << e->kind();
                 EXPECT_LE(r, 1280) << e->kind();
                 EXPECT_LE(b, 768) << e->kind();
