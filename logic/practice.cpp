@@ -236,8 +236,8 @@ Task make_build(Rng& rng, int level) {
     Task t = build_task(f);
     t.question = "Build a circuit whose lamp follows " + t.answer_text + "/Baue eine Schaltung, deren Lampe " +
                  t.answer_text + " folgt";
-    // the expression stands in the verdict
-    t.working = table_lines(f);
+    // the expression stands in the verdict; the table in its short form, beside a long question
+    t.working = {"Truth table/Wahrheitstafel: L1 = 1 for/bei " + lit_rows(f) + ", else/sonst 0"};
     return t;
 }
 
@@ -249,7 +249,8 @@ Task make_table(Rng& rng, int level) {
     t.givens = table_lines(f);
     t.hint = "One AND term for each row where L1 = 1, all joined by OR; the KV map groups them into fewer./Ein "
              "UND-Term für jede Zeile mit L1 = 1, alle mit ODER verbunden; die KV-Tafel fasst sie zu weniger zusammen.";
-    t.working = {"L1 = 1: " + lit_rows(f), "Minimal: " + t.answer_text};
+    // the table stands on the card already
+    t.working = {"Minimal: " + t.answer_text};
     return t;
 }
 
