@@ -525,16 +525,7 @@ void MeasureView::lay_out(const std::vector<Box>& keep_clear) const {
         }
         in.push_back(std::move(lp));
     }
-    std::string key;
-    for (auto& lp : in)
-        key += std::to_string(lp.cell) + lp.kind->kind + (lp.horizontal ? "h" : "v") + lp.value + "|" + lp.name + "|" +
-               lp.current + "|" + lp.voltage + (lp.arrows ? "a" : "-");
-    auto& g = globals(w);
-    key.append(reinterpret_cast<const char*>(g.feld.data()), sizeof(double) * g.feld.size());
-    for (auto& b : keep_clear) key.append(reinterpret_cast<const char*>(&b), sizeof b);
-    if (key == layout_key_) return;
-    layout_key_ = std::move(key);
-    placed_ = lay_out_readings(g.feld, kinds, in, keep_clear);
+    layout_.update(globals(w).feld, kinds, in, keep_clear);
 }
 
 void MeasureView::draw(engine::Canvas& c) const {
