@@ -323,11 +323,16 @@ const std::vector<PlacedText>& ReadingLayout::update(const Table& feld,
         whole = requests[i].cell != memo.requests[i].cell || requests[i].what != memo.requests[i].what;
     std::vector<Box> gone, came;
     if (!whole) {
-        auto was = memo.fixed, now = fixed;
-        std::sort(was.begin(), was.end(), before);
-        std::sort(now.begin(), now.end(), before);
-        std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone), before);
-        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came), before);
+        // drawn in the same order, so that what is drawn as before compares box by box
+        bool as_before =
+            fixed.size() == memo.fixed.size() && std::equal(fixed.begin(), fixed.end(), memo.fixed.begin(), same);
+        if (!as_before) {
+            auto was = memo.fixed, now = fixed;
+            std::sort(was.begin(), was.end(), before);
+            std::sort(now.begin(), now.end(), before);
+            std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone), before);
+            std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came), before);
+        }
         bool asked_anew = false;
         for (std::size_t i = 0; i < requests.size() && !asked_anew; ++i)
             asked_anew = !(requests[i] == memo.requests[i]);
