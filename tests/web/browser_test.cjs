@@ -1247,7 +1247,10 @@ test('a seeded run of random input over every screen: each input is taken, nothi
   const end = Date.now() + seconds * 1000;
   try {
     for (let n = 0; Date.now() < end; n++) {
-      if (n % 40 === 0) { // a fresh start on the next screen, so that the run sees every one
+      // first the maker's card on the page's own menu, so that every run meets its tab (a world a script made
+      // opens no page); then every 40 inputs a fresh start on the next screen, so that the run sees every one
+      if (n === 0) done.push(`tap the maker's card: ${await within(page.mouse.click(790, 560), 5000)}`);
+      else if (n % 40 === 0) {
         const screen = screens[(n / 40) % screens.length];
         const r = await within(page.evaluate((s) => window.eetoolbox.script(s), ROUTES[screen] + 'frames 1\n'), 5000);
         assert.strictEqual(r, 'taken', `opening ${screen}`);
@@ -1303,6 +1306,7 @@ test('a seeded run of random input over every screen: each input is taken, nothi
   const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
   console.log(`     seed ${seed}: ${done.length} inputs, ${tabs.length} tabs opened, longest task ${Math.round(longest)} ms`);
   assert.deepStrictEqual(stalls, []);
+  assert.ok(tabs.length > 0, "the maker's page never opened");
   assert.deepStrictEqual(page.problems, []);
   await page.close();
 });
