@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/practice.h"
 #include "engine/tool.h"
 #include "history/buttons.h"
 #include "practice/link.h"
@@ -40,6 +41,7 @@ struct History : engine::State {
     std::deque<Snapshot> redo;
     std::optional<Request> pending;
     std::optional<std::string> link; // to open at the start of the next frame
+    bool practised = false;          // practice was on in the frame before
 };
 
 History& state(engine::World& w) { return w.state<History>(); }
@@ -85,6 +87,19 @@ void before_frame(engine::World& w) {
         return;
     }
     if (!h.tool) return;
+    // Practice puts its tasks on the tool's screen: they are none of the learner's steps, and undo waits until the
+    // learner's own content is back.
+    if (engine::practice::practising(w)) {
+        h.pending.reset();
+        h.practised = true;
+        return;
+    }
+    if (h.practised) {
+        h.practised = false;
+        h.base = capture(w, *h.tool);
+        h.last_key = learner_part(h.base.content);
+        return;
+    }
     Snapshot now = capture(w, *h.tool);
     share::Content key = learner_part(now.content);
     const bool changed = key != learner_part(h.base.content);

@@ -688,6 +688,42 @@ TEST(PracticeDriver, TaskVerdictAndScoreLines) {
     EXPECT_EQ(menu.out.find("global practice"), std::string::npos);
 }
 
+// The tasks are none of the learner's steps: undo waits while practice is on, and afterwards takes back the
+// learner's own steps, never a task.
+TEST(PracticeDriver, UndoTakesBackTheLearnersStepsAndNoTask) {
+    auto run = support::run_script("goto spannungsteiler\nframes 1\ndump\nanswer 22\ntap @spgt_supply\nframes 2\n"
+                                   "tap @practicebutton\nframes 2\ndump\nkey ctrl-z\nframes 2\ndump\n"
+                                   "answer 1e9\ntap @answerbutton\nanswer 1e9\ntap @answerbutton\ntap @nextbutton\n"
+                                   "frames 2\ntap @practicebutton\nframes 2\ndump\nkey ctrl-z\nframes 2\ndump\n"
+                                   "key ctrl-z\nframes 2\ndump\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> dumps;
+    for (std::size_t at = 0; (at = run.out.find("screen ", at)) != std::string::npos; ++at) {
+        const std::size_t end = run.out.find("\nscreen ", at + 1);
+        dumps.push_back(run.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+        if (end == std::string::npos) break;
+        at = end;
+    }
+    ASSERT_EQ(dumps.size(), 6u);
+    auto line = [](const std::string& dump, const std::string& name) {
+        const std::size_t at = dump.find("\nglobal " + name + " ");
+        return at == std::string::npos ? std::string() : dump.substr(at + 1, dump.find('\n', at + 1) - at - 1);
+    };
+    const std::string fresh = line(dumps[0], "spgt_voltage");
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, "global spgt_voltage 22");
+    // a task's chain stands there, and Ctrl+Z leaves it
+    EXPECT_NE(line(dumps[1], "spgt_widerstand"), line(dumps[0], "spgt_widerstand"));
+    EXPECT_EQ(line(dumps[2], "spgt_widerstand"), line(dumps[1], "spgt_widerstand"));
+    EXPECT_EQ(line(dumps[2], "spgt_voltage"), line(dumps[1], "spgt_voltage"));
+    // practice off: the learner's 22 V back, then Ctrl+Z takes back the learner's answer, and nothing is left
+    EXPECT_EQ(line(dumps[3], "spgt_voltage"), "global spgt_voltage 22");
+    EXPECT_EQ(line(dumps[3], "spgt_widerstand"), line(dumps[0], "spgt_widerstand"));
+    EXPECT_EQ(line(dumps[4], "spgt_voltage"), fresh);
+    EXPECT_EQ(line(dumps[4], "spgt_widerstand"), line(dumps[0], "spgt_widerstand"));
+    EXPECT_EQ(line(dumps[5], "spgt_voltage"), fresh);
+}
+
 // ---------------------------------------------------------------- the teacher's link
 
 TEST(PracticeLink, EveryoneWhoOpensTheLinkGetsTheSameTasksInTheSameOrder) {
