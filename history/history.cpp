@@ -8,6 +8,7 @@
 #include "engine/tool.h"
 #include "history/buttons.h"
 #include "practice/link.h"
+#include "practice/round.h"
 #include "share/tools.h"
 
 namespace history {
@@ -85,6 +86,12 @@ void before_frame(engine::World& w) {
         return;
     }
     if (!h.tool) return;
+    // a practice round's tasks on the screen are no steps of the learner: the history waits until practice is off
+    // and the learner's own content is back
+    if (auto* r = practice::find_round(w); r && r->practice == 1) {
+        h.pending.reset();
+        return;
+    }
     Snapshot now = capture(w, *h.tool);
     share::Content key = learner_part(now.content);
     const bool changed = key != learner_part(h.base.content);

@@ -255,7 +255,7 @@ TEST(PracticeTasks, OneSeedGivesOneSetAndAnotherSeedAnother) {
 const char* practice_kinds[] = {"practiceguard", "practicecard", "practicebutton", "answerbutton", "checkbutton",
                                 "choice1",       "choice2",      "choice3",        "nextbutton",   "levelbutton"};
 const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler",
-                              "stardelta",          "deltastar",          "iprotection"};
+                              "stardelta",          "deltastar",          "iprotection",     "easycircuit"};
 
 bool is_practice(const std::string& kind) {
     return std::any_of(std::begin(practice_kinds), std::end(practice_kinds), [&](const char* k) { return kind == k; });

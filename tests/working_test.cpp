@@ -661,8 +661,7 @@ TEST(Working, TracerNumbersTheWalkedCellsOnTheGrid) {
     }
     EXPECT_TRUE(h.drew_text("Sum/Summe: 12 Volt + 470 Ohm + 10 Ohm = 492"));
     // the hint gives its place to the working
-    EXPECT_FALSE(h.drew_text(
-        "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it"));
+    EXPECT_FALSE(h.drew_text("Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 bin: remove"));
 }
 
 // ---------------------------------------------------------------- logic simulator
