@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/house.h"
+#include "engine/practice.h"
 #include "engine/world.h"
 #include "shell/buttons.h"
 
@@ -109,7 +110,10 @@ void ValueDisplay::fields(engine::FieldWriter& out) const {
 }
 
 void Caption::draw(engine::Canvas& c) const {
-    if (shown_ == Shown::while_no_band_selected && globals(world()).band_selected != 0) return;
+    // the note invites a touch the bands take no press for while a practice task asks their value
+    if (shown_ == Shown::while_no_band_selected &&
+        (globals(world()).band_selected != 0 || engine::practice::screen_locked(world())))
+        return;
     shell::draw_label(c, x, y, text_);
 }
 

@@ -101,8 +101,10 @@ struct Tasks {
 // it away. Kept by practice/ at every step.
 struct Shown : State {
     bool task_open = false;
+    bool screen_locked = false; // open, and answered off the screen: the screen's own inputs take no press
 };
 inline bool task_open(World& w) { return w.state<Shown>().task_open; }
+inline bool screen_locked(World& w) { return w.state<Shown>().screen_locked; }
 
 // One tool screen's practice, as its descriptor names it.
 struct Screen {

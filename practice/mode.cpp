@@ -140,6 +140,22 @@ std::string task_line(engine::World& w) {
     return std::to_string(r.index + 1) + "/" + std::to_string(r.count) + " " + r.task.kind + ": " + r.task.question;
 }
 
+namespace {
+
+// A task answered through the prompt or by a choice keeps the screen's own inputs still.
+bool locks_screen(engine::World& w) {
+    auto& r = round(w);
+    return task_open(w) && r.task.answer != Answer::bands && r.task.answer != Answer::circuit;
+}
+
+void mark_shown(engine::World& w) {
+    auto& shown = w.state<engine::practice::Shown>();
+    shown.task_open = task_open(w);
+    shown.screen_locked = locks_screen(w);
+}
+
+} // namespace
+
 void Guard::on_press() {
     auto& w = world();
     auto& r = round(w);
@@ -153,7 +169,7 @@ void Guard::on_press() {
             return;
         }
     if (r.practice != 1 || !card_of(w)) return;
-    const bool open = task_open(w) && r.task.answer != Answer::bands && r.task.answer != Answer::circuit;
+    const bool open = locks_screen(w);
     for (auto& e : w.elements()) {
         if (e->removed() || e.get() == this) continue;
         bool held = listed(place_.frozen, e->kind()) || listed(place_.hidden, e->kind()) ||
@@ -180,7 +196,7 @@ void Card::on_create() {
     w.create<Key>(place_.keys_x, place_.keys_y + place_.keys_dy, Key::Role::next, tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + 2 * place_.keys_dy, Key::Role::level, tasks_);
     w.create<Key>(place_.keys_x, place_.keys_y + 3 * place_.keys_dy, Key::Role::share, tasks_);
-    w.state<engine::practice::Shown>().task_open = false;
+    mark_shown(w);
     if (r.practice == 1) {
         // entering a screen with practice on: its own round, or the one it had, back on the screen
         if (r.tasks != &tasks_ || r.screen != w.screen())
@@ -188,12 +204,12 @@ void Card::on_create() {
         else
             show(w);
     }
-    w.state<engine::practice::Shown>().task_open = task_open(w);
+    mark_shown(w);
     apply_visibility();
 }
 
 void Card::step() {
-    world().state<engine::practice::Shown>().task_open = task_open(world());
+    mark_shown(world());
     apply_visibility();
 }
 

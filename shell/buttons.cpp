@@ -1,6 +1,7 @@
 #include "shell/buttons.h"
 
 #include "engine/house.h"
+#include "engine/practice.h"
 #include "engine/world.h"
 
 namespace shell {
@@ -60,6 +61,9 @@ void draw_bilingual(engine::Canvas& c, double x, double y, const std::vector<std
     }
 }
 
-void Heading::draw(engine::Canvas& c) const { c.text(x, y, text_, {engine::ink, font_, engine::Align::centre}); }
+void Heading::draw(engine::Canvas& c) const {
+    if (role_ == Role::instruction && engine::practice::screen_locked(world())) return;
+    c.text(x, y, text_, {engine::ink, font_, engine::Align::centre});
+}
 
 } // namespace shell

@@ -69,16 +69,19 @@ private:
     std::string picture_;
 };
 
-// A heading text centred at (x, y); a decoration with no behaviour.
+// A heading text centred at (x, y); a decoration with no behaviour. An instruction (how to use the screen) stands
+// aside while a practice task keeps the screen from taking presses.
 class Heading : public engine::Element {
 public:
-    Heading(std::string text, engine::Font font = engine::Font::title)
-        : Element("heading"), text_(std::move(text)), font_(font) {}
+    enum class Role { heading, instruction };
+    Heading(std::string text, engine::Font font = engine::Font::title, Role role = Role::heading)
+        : Element("heading"), text_(std::move(text)), font_(font), role_(role) {}
     void draw(engine::Canvas& c) const override;
 
 private:
     std::string text_;
     engine::Font font_;
+    Role role_;
 };
 
 } // namespace shell

@@ -45,7 +45,7 @@ shell::NavRow deltabutton_row() {
 void headings(engine::World& w, const char* title) {
     w.create<shell::Heading>(640, 20, title);
     w.create<shell::Heading>(640, 64, "Tap a resistor to enter its value/Widerstand antippen, um den Wert einzugeben",
-                             engine::Font::label);
+                             engine::Font::label, shell::Heading::Role::instruction);
 }
 
 void layout_star(engine::World& w) {

@@ -390,6 +390,12 @@ double hand_value(test::Harness& h, bool five) {
     return 0;
 }
 
+bool shows_text(test::Harness& h, const std::string& part) {
+    const auto texts = h.texts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&part](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
 TEST(PracticeMode, ARoundOfTenOnTheColourCodeWithScoreHintWorkingAndSummary) {
     test::Harness h("resistorcolorcode4");
     h.frame();
@@ -413,6 +419,8 @@ TEST(PracticeMode, ARoundOfTenOnTheColourCodeWithScoreHintWorkingAndSummary) {
     h.tap(band->x, band->y);
     h.frame();
     EXPECT_EQ(colorcode::globals(h.world).band_selected, 0);
+    // nor does the screen invite a touch it would refuse
+    EXPECT_FALSE(shows_text(h, "Touch a band"));
 
     // the mirror reads the task and names the keys
     auto d = shell::describe(h.world);
@@ -501,6 +509,7 @@ TEST(PracticeMode, BandsSetAreJudgedByValueAndToleranceHoweverTheyAreWritten) {
     EXPECT_FALSE(h.find("resistorcode5bandc")->visible);
     // the bands can be set: a press on a band selects it
     auto* band = h.find("color_band1");
+    EXPECT_TRUE(shows_text(h, "Touch a band"));
     h.tap(band->x, band->y);
     h.frame();
     EXPECT_EQ(colorcode::globals(h.world).band_selected, 1);
@@ -574,6 +583,25 @@ TEST(PracticeMode, TheIpCodeHidesTheMeaningsUntilAChoiceIsMade) {
     EXPECT_EQ(r.right, 1);
     EXPECT_TRUE(h.drew_text(first));
     EXPECT_FALSE(h.find("choice1")->visible);
+}
+
+// A screen's instruction says what a press does; while a task keeps the screen still it would mislead.
+TEST(PracticeMode, TheStarScreensInstructionStandsAsideWhileATaskIsAsked) {
+    test::Harness h("stardelta");
+    h.frame();
+    const std::string instruction = "Tap a resistor to enter its value/Widerstand antippen, um den Wert einzugeben";
+    EXPECT_TRUE(h.drew_text(instruction));
+    tap_kind(h, "practicebutton");
+    auto& r = practice::round(h.world);
+    ASSERT_EQ(r.task.answer, Answer::number);
+    EXPECT_FALSE(h.drew_text(instruction));
+    EXPECT_TRUE(h.drew_text("Star network/Sternschaltung"));
+    h.answer(practice::value_text(r.task.value, r.task.unit));
+    tap_kind(h, "answerbutton");
+    ASSERT_EQ(r.right, 1);
+    EXPECT_TRUE(h.drew_text(instruction)); // settled: the resistors take presses again
+    tap_kind(h, "practicebutton");
+    EXPECT_TRUE(h.drew_text(instruction));
 }
 
 // Practice off again, the learner's own circuit and bands come back as they were before the first task.
