@@ -27,11 +27,13 @@ public:
         draw_self(c);
         if (shell::working_on(world()) || measure_on(world())) return; // their lines stand here
         engine::TextStyle hint{engine::soft_ink, engine::Font::label, engine::Align::left};
-        // short enough to leave the Practice button its room before the calculator
-        c.text(grid_left, 712, "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 bin: remove",
+        c.text(grid_left, 712,
+               "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it",
                hint);
-        c.text(grid_left, 734, "Teile aufs Raster ziehen \u00b7 halten: Wert \u00e4ndern \u00b7 Papierkorb: entfernen",
-               hint);
+        c.text(
+            grid_left, 734,
+            "Teile aufs Raster ziehen \u00b7 Teil halten: Wert \u00e4ndern \u00b7 auf den Papierkorb ziehen: entfernen",
+            hint);
     }
 };
 

@@ -71,6 +71,7 @@ inline constexpr int levels = 3;
 // elements practice hides or keeps from being pressed while a task is open.
 struct Place {
     double button_x, button_y;             // the Practice button
+    bool button_icon = false;              // as a 56 px icon in a margin, where the worded button finds no room
     double card_x, card_y, card_w, card_h; // the card with the task, the verdict and the score
     double keys_x, keys_y;                 // Answer or Check, with Next and Level below it, keys_dy apart
     double keys_dy = 58;

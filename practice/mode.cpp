@@ -283,7 +283,7 @@ Key::Key(Role role, const Tasks& tasks)
 void Key::on_create() {
     switch (role_) {
     case Role::practice:
-        set_picture("practicebutton_sprite");
+        set_picture(icon() ? "practicebutton_icon_sprite" : "practicebutton_sprite");
         break;
     case Role::answer:
     case Role::check:
@@ -301,6 +301,19 @@ void Key::on_create() {
         break;
     }
     step();
+}
+
+bool Key::icon() const {
+    auto* card = world().find_first<Card>();
+    return role_ == Role::practice && card && card->place().button_icon;
+}
+
+void Key::focus_stops(std::vector<engine::FocusStop>& out) const {
+    if (!takes_focus() || picture_size().w <= 0) return;
+    auto s = engine::FocusStop::at(engine::FocusStop::Role::button, x, y, picture_size().w, picture_size().h);
+    // an icon draws no words: the mirror and the keyboard's reader take its name from here
+    if (icon()) s.name = "Practice/\u00dcben";
+    out.push_back(s);
 }
 
 bool Key::narrow() const {
@@ -376,7 +389,8 @@ void Key::step() {
     switch (role_) {
     case Role::practice:
         visible = true;
-        set_picture(r.practice == 1 ? "practicebutton_on_sprite" : "practicebutton_sprite");
+        set_picture(icon() ? (r.practice == 1 ? "practicebutton_icon_on_sprite" : "practicebutton_icon_sprite")
+                           : (r.practice == 1 ? "practicebutton_on_sprite" : "practicebutton_sprite"));
         break;
     case Role::answer:
         visible = asking && r.task.answer == Answer::number;
@@ -418,7 +432,7 @@ void Key::draw(engine::Canvas& c) const {
     };
     switch (role_) {
     case Role::practice:
-        label("Practice/\u00dcben", engine::ink);
+        if (!icon()) label("Practice/\u00dcben", engine::ink);
         break;
     case Role::answer:
         label("Answer/Antwort", engine::paper);

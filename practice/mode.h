@@ -64,9 +64,11 @@ public:
     void on_press() override;
     void step() override;
     void draw(engine::Canvas& c) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
 private:
     bool narrow() const;
+    bool icon() const;
     Role role_;
     const Tasks& tasks_;
 };

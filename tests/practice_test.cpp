@@ -302,7 +302,9 @@ TEST(PracticeMode, OffEachToolScreenDrawsWhatItDrawsWithoutPracticeButTheButton)
         with.frame();
         std::vector<engine::DrawOp> seen;
         for (auto& op : with.world.canvas().ops())
-            if (op.name != "practicebutton_sprite" && op.name != "Practice/\u00dcben") seen.push_back(op);
+            if (op.name != "practicebutton_sprite" && op.name != "practicebutton_icon_sprite" &&
+                op.name != "Practice/\u00dcben")
+                seen.push_back(op);
         auto& expected = without.world.canvas().ops();
         ASSERT_EQ(seen.size(), expected.size());
         for (std::size_t i = 0; i < seen.size(); ++i)

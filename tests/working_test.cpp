@@ -661,7 +661,8 @@ TEST(Working, TracerNumbersTheWalkedCellsOnTheGrid) {
     }
     EXPECT_TRUE(h.drew_text("Sum/Summe: 12 Volt + 470 Ohm + 10 Ohm = 492"));
     // the hint gives its place to the working
-    EXPECT_FALSE(h.drew_text("Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 bin: remove"));
+    EXPECT_FALSE(h.drew_text(
+        "Drag parts onto the grid \u00b7 hold a part to change its value \u00b7 drop it on the bin to remove it"));
 }
 
 // ---------------------------------------------------------------- logic simulator
