@@ -545,8 +545,11 @@ namespace {
 // task to build keeps the palette and has its card over the grid's bottom row, its keys at the bottom right.
 engine::practice::Place place() {
     engine::practice::Place p;
-    p.button_x = 810;
-    p.button_y = 738;
+    // in the margin right of the grid under the Measure button, like it an icon: the rows above and below the grid
+    // hold the palette, the calculator and the Measure view's lines
+    p.button_x = 1248;
+    p.button_y = 290;
+    p.button_icon = true;
     p.card_x = 8;
     p.card_y = 6;
     p.card_w = 880;
