@@ -15,10 +15,12 @@
 #include "driver/runner.h"
 #include "harness.h"
 #include "history/history.h"
+#include "platform/sdl/offscreen.h"
 #include "practice/judge.h"
 #include "practice/mode.h"
 #include "practice/round.h"
 #include "shell/working.h"
+#include "support/screens_png.h"
 
 namespace {
 
@@ -413,6 +415,74 @@ TEST(CircuitPracticeDriver, ARoundThroughTheDriver) {
     EXPECT_TRUE(has("\nverdict wrong \"Wrong: the answer is "));
     EXPECT_TRUE(has("\nglobal score 0 1\n"));
     EXPECT_TRUE(has("\nglobal messen 1\n"));
+}
+
+// ---------------------------------------------------------------- the texts in their boxes
+
+// Each kind of task asked and settled, drawn at 1280 x 768 and 800 x 480 to build/screens/circuit_practice_*.png:
+// the card's lines stand inside the card and every key's label inside its key.
+TEST(CircuitPracticeRender, TextsStayInsideTheCardAndTheKeysAtBothSizes) {
+    const Case cases[] = {{"I", 1}, {"U", 3}, {"Rtotal", 2}, {"fuse", 3}, {"build", 3}};
+    for (auto& cs : cases) {
+        for (int phase = 0; phase < 3; ++phase) {
+            const std::string name = std::string("circuit_practice_") + cs.kind + std::to_string(cs.level) + "_" +
+                                     (phase == 0   ? "asked"
+                                      : phase == 1 ? "hint"
+                                                   : "settled");
+            SCOPED_TRACE(name);
+            test::Harness h("easycircuit");
+            h.frame();
+            tap_kind(h, "practicebutton");
+            practice::start(h.world, circuit::practice_tasks(), cs.level, seed_for(cs.kind, cs.level));
+            h.frame();
+            auto& r = practice::round(h.world);
+            for (int i = 0; i < phase; ++i) {
+                if (r.task.answer == Answer::number) {
+                    h.answer("1e9");
+                    tap_kind(h, "answerbutton");
+                } else if (r.task.answer == Answer::choice) {
+                    tap_kind(h, "choice" + std::to_string((r.task.right + 1) % 3 + 1));
+                } else {
+                    tap_kind(h, "checkbutton");
+                }
+            }
+            h.frames(2);
+            auto* card = h.world.find_first<practice::Card>();
+            const auto& p = card->place();
+            const bool build = r.task.answer == Answer::circuit;
+            const double cl = build ? p.build_card_x : p.card_x, ct = build ? p.build_card_y : p.card_y;
+            const double cr = cl + (build ? p.build_card_w : p.card_w), cb = ct + (build ? p.build_card_h : p.card_h);
+            int in_card = 0;
+            for (auto& op : h.world.canvas().ops()) {
+                if (op.type != engine::DrawOp::Type::text) continue;
+                double w = 0, lh = 0;
+                std::string error;
+                ASSERT_TRUE(platform::sdl::text_size(h.world, op.name, op.font, w, lh, error)) << error;
+                const double left = op.align == engine::Align::left     ? op.x1
+                                    : op.align == engine::Align::centre ? op.x1 - w / 2
+                                                                        : op.x1 - w;
+                if (op.x1 == cl + 14 && op.y1 > ct && op.y1 < cb) {
+                    ++in_card;
+                    EXPECT_LE(left + w, cr) << op.name;
+                    EXPECT_LE(op.y1 + 0.8 * lh, cb) << op.name;
+                }
+                for (auto& e : h.world.elements()) {
+                    if (e->removed() || !e->visible || !dynamic_cast<practice::Key*>(e.get())) continue;
+                    const double kw = e->picture_size().w, kh = e->picture_size().h;
+                    if (op.x1 != e->x || op.y1 < e->y - kh / 2 || op.y1 > e->y + kh / 2) continue;
+                    EXPECT_GE(left, e->x - kw / 2) << op.name << " on " << e->kind();
+                    EXPECT_LE(left + w, e->x + kw / 2) << op.name << " on " << e->kind();
+                    EXPECT_LE(op.y1 + 0.8 * lh, e->y + kh / 2) << op.name << " on " << e->kind();
+                }
+            }
+            EXPECT_GE(in_card, 3); // the score, the question in both languages
+            for (auto [w, hgt, suffix] : {std::tuple{1280, 768, ""}, {800, 480, "_800"}}) {
+                std::string error;
+                const std::string file = (support::screens_dir() / (name + suffix + ".png")).string();
+                ASSERT_TRUE(platform::sdl::render_to_png(h.world, file, error, w, hgt)) << error;
+            }
+        }
+    }
 }
 
 } // namespace
