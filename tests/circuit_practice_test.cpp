@@ -19,6 +19,7 @@
 #include "practice/judge.h"
 #include "practice/mode.h"
 #include "practice/round.h"
+#include "shell/describe.h"
 #include "shell/working.h"
 #include "support/screens_png.h"
 
@@ -308,6 +309,13 @@ TEST(CircuitPracticeMode, ATaskPlacesItsCircuitHidesItsReadingsAndShowsTheTruthO
     const auto undo = history::undo_steps(h.world);
     ASSERT_GT(undo, 0u);
 
+    // the icon draws no words; the mirror names it
+    auto named = [&](const std::string& kind, const std::string& name) {
+        auto d = shell::describe(h.world);
+        return std::any_of(d.elements.begin(), d.elements.end(),
+                           [&](const shell::DescribedElement& e) { return e.kind == kind && e.name == name; });
+    };
+    EXPECT_TRUE(named("practicebutton", "Practice/\u00dcben"));
     tap_kind(h, "practicebutton");
     auto& tasks = circuit::practice_tasks();
     practice::start(h.world, tasks, 3, seed_for("I", 3));
