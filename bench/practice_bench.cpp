@@ -6,6 +6,9 @@
 #include "colorcode/practice.h"
 #include "dividers/practice.h"
 #include "ipcode/practice.h"
+#include "logic/descriptor.h"
+#include "logic/expression.h"
+#include "logic/practice.h"
 #include "practice/judge.h"
 #include "practice/round.h"
 #include "stardelta/practice.h"
@@ -61,6 +64,8 @@ void BM_PracticeTaskOnTheDividerScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PracticeTaskOnTheDividerScreen)->Unit(benchmark::kMicrosecond);
 
+// ---- the circuit editor
+
 // The circuit editor's tasks at each level: the circuit drawn, solved by the editor's solver and worked out by its
 // reduction (the answer, the hint and the working), and the answer judged.
 void BM_PracticeCircuitTaskMadeAndWorkedOut(benchmark::State& state) {
@@ -97,5 +102,74 @@ void BM_PracticeTaskOnTheCircuitScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PracticeTaskOnTheCircuitScreen)->Unit(benchmark::kMicrosecond);
+
+// ---- the logic simulator
+
+// Each logic task kind generated at the top level (four switches) with its answer and working.
+void BM_LogicPracticeTaskMade(benchmark::State& state) {
+    auto& kind = logic::practice_tasks().kinds[static_cast<std::size_t>(state.range(0))];
+    engine::practice::Rng rng(1);
+    for (auto _ : state) {
+        auto t = kind.make(rng, 3);
+        benchmark::DoNotOptimize(t.answer_text);
+    }
+}
+BENCHMARK(BM_LogicPracticeTaskMade)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A circuit of NOTs, ANDs and ORs for the sum of products, from the switches in slots 1 to n to the lamp.
+logic::Content built_from(const std::vector<logic::Product>& sum, int n) {
+    constexpr int k_and = 0, k_or = 1, k_not = 2, k_switch = 6, k_lamp = 7;
+    logic::Content c;
+    auto add = [&c](int kind, int in1, int in2) {
+        const int slot = static_cast<int>(c.parts.size()) + 1;
+        logic::PlacedPart p{kind, slot, 100.0 + 30 * slot, 300.0 + 10 * slot};
+        p.input1 = in1;
+        p.input2 = in2;
+        c.parts.push_back(p);
+        return slot;
+    };
+    for (int k = 0; k < n; ++k) add(k_switch, 0, 0);
+    std::vector<int> negated(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) negated[static_cast<std::size_t>(k)] = add(k_not, k + 1, 0);
+    int sum_out = 0;
+    for (auto& p : sum) {
+        int term = 0;
+        for (int k = 0; k < n; ++k) {
+            const unsigned bit = 1u << (n - 1 - k);
+            if (!(p.mask & bit)) continue;
+            int lit = (p.value & bit) ? k + 1 : negated[static_cast<std::size_t>(k)];
+            term = term ? add(k_and, term, lit) : lit;
+        }
+        sum_out = sum_out ? add(k_or, sum_out, term) : term;
+    }
+    add(k_lamp, sum_out, 0);
+    return c;
+}
+
+// A build task of four switches judged by Check: the learner's circuit (one for its expression, of NOTs, ANDs and
+// ORs) worked out by the analysis and compared with the task's table.
+void BM_LogicBuildTaskJudged(benchmark::State& state) {
+    support::TestWorld b("easylogic");
+    b.frame();
+    auto& tasks = logic::practice_tasks();
+    practice::round(b.world).practice = 1;
+    std::uint64_t seed = 1;
+    while (practice::make_task(tasks, 3, seed, 0).kind != "build") ++seed;
+    practice::start(b.world, tasks, 3, seed);
+    auto& r = practice::round(b.world);
+    auto f = logic::task_function(r.task);
+    auto& tool = logic::descriptor();
+    tool.put(b.world, engine::ToolContent(tool, built_from(logic::minimal_sum(f), f.n)), {});
+    b.frames(2);
+    if (!logic::lamp_follows(b.world, f)) state.SkipWithError("the circuit built does not follow the task");
+    for (auto _ : state) {
+        r.phase = practice::Round::Phase::asking;
+        r.tries = 0;
+        practice::answer_check(b.world);
+        benchmark::DoNotOptimize(r.last_right);
+    }
+    if (!r.last_right) state.SkipWithError("judged wrong");
+}
+BENCHMARK(BM_LogicBuildTaskJudged)->Unit(benchmark::kMicrosecond);
 
 } // namespace

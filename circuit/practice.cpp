@@ -248,6 +248,40 @@ std::string hint_of(const std::string& line) {
     return out;
 }
 
+// Whether a line of the working speaks of the part named: its own line, or a group's that holds it ("R2 || R3: ...").
+bool names_part(const std::string& line, const std::string& name) {
+    const auto colon = line.find(": ");
+    if (colon == std::string::npos) return false;
+    const std::string who = " " + line.substr(0, colon) + " ";
+    for (std::size_t at = who.find(name); at != std::string::npos; at = who.find(name, at + 1)) {
+        const char before = who[at - 1], after = who[at + name.size()];
+        if ((before == ' ' || before == '(') && (after == ' ' || after == ')')) return true;
+    }
+    return false;
+}
+
+// The steps of the circuit's working that lead to what is asked, three lines at most, so that the card holds them
+// whole; the grid's Working panel shows the circuit's whole working once the task is settled. The total: the groups
+// and the total; a part's current or voltage: the total, the current from the supply and the lines down to the part,
+// the first of them left out where they are too many.
+std::vector<std::string> task_working(const std::vector<std::string>& all, const std::string& asked) {
+    std::vector<std::string> out;
+    std::size_t total = all.size();
+    for (std::size_t i = 0; i < all.size() && total == all.size(); ++i)
+        if (all[i].rfind("R_total = ", 0) == 0) total = i;
+    if (total == all.size()) return all;
+    if (asked.empty()) {
+        out.assign(all.begin(), all.begin() + static_cast<long>(total) + 1);
+    } else {
+        out.push_back(all[total]);
+        if (total + 1 < all.size()) out.push_back(all[total + 1]); // I = U / R_total
+        for (std::size_t i = total + 2; i < all.size(); ++i)
+            if (names_part(all[i], asked)) out.push_back(all[i]);
+    }
+    while (out.size() > 3) out.erase(out.begin());
+    return out;
+}
+
 Task number_task(const Content& c, int asked, const Solved& s, double value, const char* unit) {
     Task t;
     t.answer = Answer::number;
@@ -255,7 +289,7 @@ Task number_task(const Content& c, int asked, const Solved& s, double value, con
     t.value = value;
     t.unit = unit;
     t.answer_text = value_text(value, unit);
-    t.working = circuit_working(s.net, s.sol, s.names).lines;
+    t.working = task_working(circuit_working(s.net, s.sol, s.names).lines, asked ? s.names[asked] : "");
     if (!t.working.empty()) t.hint = hint_of(t.working.front());
     return t;
 }
@@ -380,7 +414,6 @@ Task fuse_task(Rng& rng, int level) {
         const double rating = p.items[p.items.size() - 3 + static_cast<std::size_t>(blows)].value;
         t.working = {through, blown + ": " + amp(current[blows]) + " > " + amp(rating) +
                                   ": blows, the others hold/brennt durch, die anderen halten"};
-        for (auto& l : circuit_working(before.net, before.sol, before.names).lines) t.working.push_back(l);
         t.hint = t.working.front();
         return t;
     }
@@ -416,9 +449,7 @@ Task build_task(Rng& rng, int level) {
                  i + "; dann Pr\u00fcfen.";
     const std::string lamp_ohms = ohm(component_kinds[lamp_kind].value);
     t.working = {"R_total = U / I = " + ohm(reduced.total) + "/R_ges = U / I = " + ohm(reduced.total),
-                 "The lamp has " + lamp_ohms + " of it: R1 = " + ohm(ohms) + " in series/Davon hat die Lampe " +
-                     lamp_ohms + ": R1 = " + ohm(ohms) + " in Reihe"};
-    for (auto& l : reduced.lines) t.working.push_back(l);
+                 "E1 has " + lamp_ohms + " of it: R1 = " + ohm(ohms) + " in series/in Reihe"};
     t.hint = t.working.front();
     t.answer_text = "G1 = " + u + ", E1 + R1 = " + ohm(ohms);
     return t;

@@ -150,12 +150,13 @@ template <Bands bands> Task make_set(Rng& rng, int level) {
              "; the first digits are the digit bands./In Ohm: " + engine::practice::value_text(t.value, "Ohm") +
              "; die ersten Ziffern sind die Ziffernringe.";
     t.working = working_of(b, bands);
-    std::string colours;
+    std::string en, de;
     for (int i = 0; i < 5; ++i) {
         if (bands == Bands::four && i == 2) continue;
-        colours += (colours.empty() ? "" : ", ") + colour_en(b.colour[static_cast<std::size_t>(i)]);
+        en += (en.empty() ? "" : ", ") + colour_en(b.colour[static_cast<std::size_t>(i)]);
+        de += (de.empty() ? "" : ", ") + colour_de(b.colour[static_cast<std::size_t>(i)]);
     }
-    t.answer_text = colours;
+    t.answer_text = en + "/" + de;
     return t;
 }
 

@@ -49,9 +49,10 @@ struct Task {
     std::array<std::string, 3> choices; // choice: the three texts, each "English/Deutsch"
     int right = 0;                      // choice: which one, 0 to 2
     std::vector<double> setup;          // what the tool puts on its screen, in the tool's own terms
+    std::vector<std::string> givens;    // lines shown under the question as they stand (a truth table)
     std::string hint;                   // the first step of the working, "English/Deutsch"
     std::vector<std::string> working;   // the whole working, line by line
-    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm")
+    std::string answer_text;            // the right answer as the tool shows it ("4.70k Ohm"; words "English/Deutsch")
 };
 
 struct TaskKind {
@@ -103,9 +104,11 @@ struct Tasks {
 struct Shown : State {
     bool task_open = false;
     bool screen_locked = false; // open, and answered off the screen: the screen's own inputs take no press
+    bool on = false;            // practice is on on the screen shown
 };
 inline bool task_open(World& w) { return w.state<Shown>().task_open; }
 inline bool screen_locked(World& w) { return w.state<Shown>().screen_locked; }
+inline bool practising(World& w) { return w.state<Shown>().on; }
 
 // One tool screen's practice, as its descriptor names it.
 struct Screen {

@@ -83,7 +83,10 @@ Task make(Rng& rng, int level) {
                      "Schutz gegen Fremdkörper und Staub, 0 bis 6."
                    : "The second character: protection against water, 0 to 9./Das zweite Zeichen: Schutz gegen "
                      "Wasser, 0 bis 9.";
-    t.working = {ip + ": " + which + " = " + meaning(first, asked)};
+    // the card does not split a working's line by language: one line each
+    const std::string both = meaning(first, asked);
+    const std::size_t slash = both.find('/');
+    t.working = {ip + ": " + which + " = " + both.substr(0, slash), ip + ": " + which + " = " + both.substr(slash + 1)};
     t.answer_text = meaning(first, asked);
     return t;
 }
@@ -117,7 +120,7 @@ engine::practice::Place place() {
     p.card_x = 880;
     p.card_y = 176;
     p.card_w = 388;
-    p.card_h = 330;
+    p.card_h = 388; // down to Next
     p.keys_x = 1074;
     p.keys_y = 540;
     p.keys_dy = 56;

@@ -9,6 +9,7 @@
 #include "engine/house.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "logic/practice.h"
 
 namespace logic {
 
@@ -214,7 +215,7 @@ engine::Tool make() {
     t.name = "logic";
     t.letter = link_letter;
     // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
-    t.screens = {{"easylogic", engine::HistoryPlaces{34, 740, 100, 740, 58, 690}}};
+    t.screens = {{"easylogic", engine::HistoryPlaces{34, 740, 100, 740, 58, 690}, &practice_screen()}};
     t.entry = "menu_logic";
     t.entry_sets_colour_only = true;
     return t;

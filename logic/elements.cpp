@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/house.h"
+#include "engine/practice.h"
 #include "engine/world.h"
 #include "logic/analysis.h"
 #include "logic/panel.h"
@@ -317,19 +318,24 @@ void LogicObject::draw_wire(engine::Canvas& c, double from_x, double from_y, int
     c.line(from_x, from_y, g.logicobjectx[source] + pin_out.x, g.logicobjecty[source] + pin_out.y, wire_width, colour);
 }
 
-// With the working shown, a lamp fed 1 is drawn lit and a switch that is on closed; nullptr for the own picture.
+namespace {
+// With the working shown or in practice, whose tasks name the switches and lamps as the working does.
+bool names_shown(engine::World& w) { return shell::working_on(w) || engine::practice::practising(w); }
+} // namespace
+
+// With the names shown, a lamp fed 1 is drawn lit and a switch that is on closed; nullptr for the own picture.
 const char* LogicObject::lit_picture() const {
-    if (!shell::working_on(world()) || g_->logicobjectvalue[slot_of(selfindex)] != 1) return nullptr;
+    if (!names_shown(world()) || g_->logicobjectvalue[slot_of(selfindex)] != 1) return nullptr;
     if (kind_.pins == Pins::lamp) return "ausgangsprite1_lit";
     if (kind_.pins == Pins::source) return "eingangsprite1_on";
     return nullptr;
 }
 
-// With the working shown, a switch, lamp or flip-flop carries the name the truth table and the timing diagram call
+// With the names shown, a switch, lamp or flip-flop carries the name the truth table and the timing diagram call
 // it by: S1, S2, ..., L1, L2, ... and Q1, Q2, ... in creation order.
 void LogicObject::draw_name(engine::Canvas& c) const {
     const char letter = name_letter(kind_);
-    if (!letter || !shell::working_on(world())) return;
+    if (!letter || !names_shown(world())) return;
     int n = 0;
     for (auto& e : world().elements()) {
         auto* o = dynamic_cast<const LogicObject*>(e.get());

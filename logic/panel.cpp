@@ -93,7 +93,8 @@ TruthTablePanel::~TruthTablePanel() = default;
 long TruthTablePanel::analyses() const { return s_->analyses; }
 
 Rect TruthTablePanel::place() const {
-    if (!shell::working_on(world()) || !s_->worked_out) return {};
+    // hidden while a practice task would read its answer off it, when it takes no press either
+    if (!visible || !shell::working_on(world()) || !s_->worked_out) return {};
     return s_->rect();
 }
 

@@ -6,6 +6,7 @@
 
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "logic/practice.h"
 
 namespace logic {
 
@@ -136,6 +137,9 @@ Obstacles panel_obstacles(engine::World& w, const engine::Element* panel, std::v
             // a button of the screen, wherever a layout puts it
             auto size = e->picture_size();
             if (size.w > 0) o.parts.push_back({e->x - size.w / 2 - 4, e->y - size.h / 2 - 4, size.w + 8, size.h + 8});
+        } else if (e->kind() == "practicecard" && e->visible) {
+            auto& p = practice_screen().place; // the card stands by its top-left corner
+            o.parts.push_back({p.card_x - 4, p.card_y - 4, p.card_w + 8, p.card_h + 8});
         } else if (auto* note = dynamic_cast<const LimitNote*>(e.get()); note && note->frames_left > 0) {
             o.parts.push_back({note->x - 360, note->y - 20, 720, 40}); // the note on the limit of 36, while it shows
         }

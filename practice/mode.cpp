@@ -21,14 +21,6 @@ bool listed(const std::vector<std::string>& kinds, const std::string& kind) {
 
 Card* card_of(engine::World& w) { return w.find_first<Card>(); }
 
-// "English/Deutsch": split at the first slash that is no division (a division stands between spaces).
-std::pair<std::string, std::string> bilingual(const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '/' && !(i > 0 && text[i - 1] == ' ' && i + 1 < text.size() && text[i + 1] == ' '))
-            return {text.substr(0, i), text.substr(i + 1)};
-    return {text, ""};
-}
-
 // The elements each card hid, with what they showed before, so turning practice off gives them back untouched.
 struct HiddenRecord : engine::State {
     std::map<const engine::Element*, bool> was_visible;
@@ -42,9 +34,7 @@ bool building(engine::World& w) {
     return r.practice == 1 && r.tasks && r.phase != Round::Phase::summary && r.task.answer == Answer::circuit;
 }
 
-struct CardRect {
-    double x, y, w, h;
-};
+using CardRect = Card::Rect;
 CardRect card_rect(engine::World& w, const Place& p) {
     if (p.build_card_w > 0 && building(w)) return {p.build_card_x, p.build_card_y, p.build_card_w, p.build_card_h};
     return {p.card_x, p.card_y, p.card_w, p.card_h};
@@ -53,7 +43,10 @@ CardRect card_rect(engine::World& w, const Place& p) {
 struct Line {
     std::string text;
     engine::TextStyle style;
+    bool beside = false; // on the line before, after its text
 };
+
+constexpr double beside_gap = 18;
 
 void add_wrapped(std::vector<Line>& out, const std::string& text, const engine::TextStyle& s, double width) {
     for (auto& l : shell::wrap_to_width(text, s.font, width)) out.push_back({l, s});
@@ -91,10 +84,21 @@ std::vector<Line> card_lines(engine::World& w, const Place& p) {
     add_wrapped(out, "Task/Aufgabe " + std::to_string(r.index + 1) + "/" + std::to_string(r.count) + " \u00b7 " + score,
                 head, width);
     add_bilingual(out, r.task.question, label, width);
+    for (auto& l : r.task.givens) add_wrapped(out, l, label, width);
     if (!r.verdict.empty()) {
         engine::Colour c = r.phase == Round::Phase::settled && r.last_right ? engine::accent : engine::signal_red;
         if (r.phase == Round::Phase::asking && r.tries == 0) c = engine::ink; // no try spent: a note, not a verdict
-        add_bilingual(out, r.verdict, {c, engine::Font::fnt_input, engine::Align::left}, width, c);
+        // a verdict is short: its German half stands beside the English where both fit, so the working keeps its room
+        const engine::TextStyle style{c, engine::Font::fnt_input, engine::Align::left};
+        auto [en, de] = bilingual(r.verdict);
+        if (!de.empty() &&
+            shell::estimated_text_width(en, style.font) + beside_gap + shell::estimated_text_width(de, style.font) <=
+                width) {
+            out.push_back({en, style});
+            out.push_back({de, style, true});
+        } else {
+            add_bilingual(out, r.verdict, style, width, c);
+        }
     }
     if (r.phase == Round::Phase::asking && r.tries == 1 && !r.task.hint.empty()) {
         auto [en, de] = bilingual(r.task.hint);
@@ -152,6 +156,7 @@ void mark_shown(engine::World& w) {
     auto& shown = w.state<engine::practice::Shown>();
     shown.task_open = task_open(w);
     shown.screen_locked = locks_screen(w);
+    shown.on = on(w);
 }
 
 } // namespace
@@ -241,12 +246,21 @@ void Card::draw(engine::Canvas& c) const {
     c.rect(at.x, at.y, at.w, at.h, engine::paper, 1, 12);
     double y = at.y + card_pad - 4;
     const double bottom = at.y + at.h - card_pad;
+    double last_y = y, next_x = 0;
     for (auto& l : card_lines(w, place_)) {
+        if (l.beside) {
+            c.text(next_x, last_y, l.text, l.style);
+            continue;
+        }
         if (y + shell::working_line > bottom + 4) break;
         c.text(at.x + card_pad, y, l.text, l.style);
+        last_y = y;
+        next_x = at.x + card_pad + shell::estimated_text_width(l.text, l.style.font) + beside_gap;
         y += l.style.font == engine::Font::fnt_input ? 22 : shell::working_line + 2;
     }
 }
+
+Card::Rect Card::shown_at() const { return card_rect(world(), place_); }
 
 void Card::fields(engine::FieldWriter& out) const {
     auto& w = world();

@@ -47,6 +47,11 @@ public:
     void fields(engine::FieldWriter& out) const override;
     const Place& place() const { return place_; }
     const Tasks& tasks() const { return tasks_; }
+    // Where the card stands for the task shown: a task built on the screen may have a place of its own.
+    struct Rect {
+        double x, y, w, h;
+    };
+    Rect shown_at() const;
 
 private:
     void apply_visibility();

@@ -34,7 +34,10 @@ void settle(Round& r, bool right) {
     } else {
         ++r.done;
         r.phase = Round::Phase::settled;
-        r.verdict = "Wrong: the answer is " + r.task.answer_text + "./Falsch: richtig ist " + r.task.answer_text + ".";
+        // an answer in words has a German half of its own; a value reads the same in both
+        auto [en, de] = bilingual(r.task.answer_text);
+        if (de.empty()) de = en;
+        r.verdict = "Wrong: the answer is " + en + "./Falsch: richtig ist " + de + ".";
     }
     r.check = mix(r.check, right ? "+" : "-");
     // a first wrong try is a verdict too, though not the last word on the task
@@ -44,6 +47,13 @@ void settle(Round& r, bool right) {
 }
 
 } // namespace
+
+std::pair<std::string, std::string> bilingual(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '/' && !(i > 0 && text[i - 1] == ' ' && i + 1 < text.size() && text[i + 1] == ' '))
+            return {text.substr(0, i), text.substr(i + 1)};
+    return {text, ""};
+}
 
 void Round::dump(engine::GlobalWriter& out) const {
     out.scalar("practice", practice);

@@ -55,6 +55,9 @@ struct Round : engine::State {
     void dump(engine::GlobalWriter& out) const override;
 };
 
+// "English/Deutsch": split at the first slash that is no division (a division stands between spaces).
+std::pair<std::string, std::string> bilingual(const std::string& text);
+
 Round& round(engine::World& w);
 // The round's state where it exists already (a screen with the Practice button was shown); nullptr before.
 Round* find_round(const engine::World& w);

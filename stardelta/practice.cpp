@@ -54,8 +54,8 @@ Task from_star(Rng& rng, int level) {
                  " = ? Das gleichwertige Dreieck zu diesem Stern, in Ohm";
     t.hint = std::string(delta_names[k]) + " = (" + p + ") / " + star_names[opposite[k]] + "/" + delta_names[k] +
              " = (" + p + ") / " + star_names[opposite[k]];
-    t.working = {std::string(delta_names[k]) + " = (" + put + ") / " + bare(v[static_cast<std::size_t>(opposite[k])]),
-                 "= " + ohm(delta[k])};
+    t.working = {std::string(delta_names[k]) + " = (" + put + ") / " + bare(v[static_cast<std::size_t>(opposite[k])]) +
+                 " = " + ohm(delta[k])};
     t.value = delta[k];
     t.answer_text = ohm(delta[k]);
     return t;
@@ -83,9 +83,8 @@ Task from_delta(Rng& rng, int level) {
     t.hint = std::string(star_names[k]) + " = " + product + " / (" + sum + ")/" + star_names[k] + " = " + product +
              " / (" + sum + ")";
     t.working = {std::string(star_names[k]) + " = " + bare(v[static_cast<std::size_t>(first[k])]) + " \u00b7 " +
-                     bare(v[static_cast<std::size_t>(second[k])]) + " / (" + bare(v[0]) + " + " + bare(v[1]) + " + " +
-                     bare(v[2]) + ")",
-                 "= " + ohm(star[k])};
+                 bare(v[static_cast<std::size_t>(second[k])]) + " / (" + bare(v[0]) + " + " + bare(v[1]) + " + " +
+                 bare(v[2]) + ") = " + ohm(star[k])};
     t.value = star[k];
     t.answer_text = ohm(star[k]);
     return t;
@@ -120,7 +119,8 @@ const engine::practice::Tasks& practice_tasks(bool star_given) {
 
 namespace {
 
-// Practice puts its card where the formulas stand: they are the task's hint.
+// Practice puts its card where the formulas stand: they are the task's hint. The card holds six lines: the
+// score, the question, the verdict and the working's one line.
 engine::practice::Place place() {
     engine::practice::Place p;
     p.button_x = 1090;

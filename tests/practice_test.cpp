@@ -255,7 +255,8 @@ TEST(PracticeTasks, OneSeedGivesOneSetAndAnotherSeedAnother) {
 const char* practice_kinds[] = {"practiceguard", "practicecard", "practicebutton", "answerbutton", "checkbutton",
                                 "choice1",       "choice2",      "choice3",        "nextbutton",   "levelbutton"};
 const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler",
-                              "stardelta",          "deltastar",          "iprotection",     "easycircuit"};
+                              "stardelta",          "deltastar",          "iprotection",     "easycircuit",
+                              "easylogic"};
 
 bool is_practice(const std::string& kind) {
     return std::any_of(std::begin(practice_kinds), std::end(practice_kinds), [&](const char* k) { return kind == k; });
@@ -344,6 +345,7 @@ TEST(PracticeMode, TheCardAndItsKeysOverlapNothingShown) {
                 if (e->removed() || !e->visible || e->picture().empty() || e->kind() == "practiceguard") continue;
                 const double l = e->x - e->picture_size().w / 2, r = e->x + e->picture_size().w / 2;
                 const double t = e->y - e->picture_size().h / 2, b = e->y + e->picture_size().h / 2;
+                if (b < 0) continue; // a palette item scrolled away waits above the screen
                 EXPECT_GE(l, 0) << e->kind();
                 EXPECT_LE(r, 1280) << e->kind();
                 EXPECT_LE(b, 768) << e->kind();
@@ -585,6 +587,37 @@ TEST(PracticeMode, TheIpCodeHidesTheMeaningsUntilAChoiceIsMade) {
     EXPECT_EQ(r.right, 1);
     EXPECT_TRUE(h.drew_text(first));
     EXPECT_FALSE(h.find("choice1")->visible);
+}
+
+// The right answer in words is given in each half in its own language.
+TEST(PracticeMode, AWrongAnswersVerdictNamesTheAnswerInEachLanguage) {
+    const char* english_colours[] = {"black",  "brown", "red",   "yellow", "green", "blue",
+                                     "violet", "grey",  "white", "gold",   "silver"};
+    test::Harness h("resistorcolorcode4");
+    h.frame();
+    auto& tasks = colorcode::practice_tasks(colorcode::Bands::four);
+    tap_kind(h, "practicebutton");
+    practice::start(h.world, tasks, 3, seed_for(tasks, "bands", 3));
+    h.frame();
+    auto& r = practice::round(h.world);
+    ASSERT_EQ(r.task.answer, Answer::bands);
+    tap_kind(h, "checkbutton");
+    tap_kind(h, "checkbutton");
+    ASSERT_EQ(r.phase, practice::Round::Phase::settled);
+    const std::string german = r.verdict.substr(r.verdict.find("Falsch: richtig ist "));
+    for (const char* c : english_colours) EXPECT_EQ(german.find(c), std::string::npos) << r.verdict;
+
+    test::Harness ip("iprotection");
+    ip.frame();
+    tap_kind(ip, "practicebutton");
+    auto& q = practice::round(ip.world);
+    ASSERT_EQ(q.task.answer, Answer::choice);
+    for (int i = 0; i < 2; ++i) tap_kind(ip, "choice" + std::to_string((q.task.right + 1) % 3 + 1));
+    ASSERT_EQ(q.phase, practice::Round::Phase::settled);
+    const std::size_t de = q.verdict.find("/Falsch: richtig ist ");
+    ASSERT_NE(de, std::string::npos) << q.verdict;
+    EXPECT_EQ(q.verdict.substr(de).find("Protected"), std::string::npos) << q.verdict;
+    EXPECT_EQ(q.verdict.substr(0, de).find("Gesch"), std::string::npos) << q.verdict;
 }
 
 // A screen's instruction says what a press does; while a task keeps the screen still it would mislead.
