@@ -2,6 +2,9 @@
 // kind between them, each with its name and two readings to place.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "circuit/grid.h"
 #include "circuit/measure.h"
 #include "circuit/measure_layout.h"
@@ -11,8 +14,16 @@
 
 namespace {
 
-void BM_ReadingLayoutFullGrid(benchmark::State& state) {
+// The full grid's parts as the layout takes them, with their readings.
+struct FullGrid {
     support::TestWorld b;
+    circuit::Table feld{};
+    std::array<const circuit::ComponentKind*, circuit::cells + 1> on{};
+    std::vector<circuit::LayoutPart> in;
+    FullGrid();
+};
+
+FullGrid::FullGrid() {
     engine::World& world = b.world;
     world.goto_screen("easycircuit");
     world.frame();
@@ -41,7 +52,6 @@ void BM_ReadingLayoutFullGrid(benchmark::State& state) {
     world.input().move_to(640, 20);
     for (int i = 0; i < 3; ++i) world.frame();
 
-    std::array<const circuit::ComponentKind*, circuit::cells + 1> on{};
     std::vector<circuit::Component*> parts;
     for (auto& e : world.elements())
         if (auto* p = dynamic_cast<circuit::Component*>(e.get()); p && p->selffeld) {
@@ -49,7 +59,6 @@ void BM_ReadingLayoutFullGrid(benchmark::State& state) {
             parts.push_back(p);
         }
     auto learner = circuit::learner_names(on);
-    std::vector<circuit::LayoutPart> in;
     for (auto* p : parts) {
         circuit::LayoutPart lp;
         lp.cell = p->selffeld;
@@ -62,15 +71,42 @@ void BM_ReadingLayoutFullGrid(benchmark::State& state) {
         lp.arrows = p->current != 0;
         in.push_back(lp);
     }
+    feld = g.feld;
+}
+
+// A layout from scratch, as when the grid changed.
+void BM_ReadingLayoutFullGrid(benchmark::State& state) {
+    FullGrid f;
     std::size_t placed = 0;
     for (auto _ : state) {
-        auto out = circuit::lay_out_readings(g.feld, on, in, {});
+        auto out = circuit::lay_out_readings(f.feld, f.on, f.in, {});
         placed = out.size();
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["parts"] = static_cast<double>(in.size());
+    state.counters["parts"] = static_cast<double>(f.in.size());
     state.counters["texts"] = static_cast<double>(placed);
 }
 BENCHMARK(BM_ReadingLayoutFullGrid)->Unit(benchmark::kMicrosecond);
+
+// A frame while a capacitor charges: its current and voltage read anew, the rest kept where it stood.
+void BM_ReadingLayoutChargingFrame(benchmark::State& state) {
+    FullGrid f;
+    circuit::LayoutPart* capacitor = nullptr;
+    for (auto& p : f.in)
+        if (p.kind->model == circuit::Model::capacitor) capacitor = &p;
+    circuit::ReadingLayout layout;
+    layout.update(f.feld, f.on, f.in, {});
+    int frame = 0, replaced = 0;
+    for (auto _ : state) {
+        ++frame;
+        capacitor->current = circuit::reading_text(0.05 * std::exp(-frame % 600 / 60.0));
+        capacitor->voltage = circuit::reading_text(12 * (1 - std::exp(-frame % 600 / 60.0)));
+        auto& out = layout.update(f.feld, f.on, f.in, {});
+        replaced += layout.replaced();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["replaced"] = static_cast<double>(replaced) / std::max(frame, 1); // texts a frame
+}
+BENCHMARK(BM_ReadingLayoutChargingFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "circuit/descriptor.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "circuit/grid.h"
 #include "circuit/measure.h"
@@ -16,7 +17,11 @@ namespace {
 constexpr int count_bits = 6;
 constexpr int max_cells = cells;
 constexpr int leiter_kind = 10;
-const int switch_kind = static_cast<int>(component_kind("switchob") - component_kinds);
+// the row of the switch, whose position a link keeps
+const int switch_kind =
+    static_cast<int>(std::find_if(std::begin(component_kinds), std::end(component_kinds),
+                                  [](const ComponentKind& k) { return k.model == Model::switch_part; }) -
+                     component_kinds);
 
 int component_index(const ComponentKind& k) { return static_cast<int>(&k - component_kinds); }
 

@@ -172,11 +172,12 @@ void MeasureView::publish(const std::vector<Component*>& parts) {
         p->b_side = part.b_side;
         if (hidden_[i]) continue;
         p->shown = true;
-        // a meter's resolution: a billionth of the largest reading is rounding (a femtoampere beside milliamperes)
-        p->current = part.open_end || std::abs(sol_.current[i]) < 1e-9 * largest_current[part.group]
+        // below the circuit's own resolution, where the arrows stop, a meter reads 0 (a loop a diode blocks carries
+        // only the solve's rounding); voltages likewise beside the largest voltage
+        p->current = part.open_end || faint_[part.cell] ? 0 : reading(sol_.current[i]);
+        p->voltage = std::abs(sol_.voltage[i]) < std::max(1e-9, 1e-6 * largest_voltage[part.group])
                          ? 0
-                         : reading(sol_.current[i]);
-        p->voltage = std::abs(sol_.voltage[i]) < 1e-9 * largest_voltage[part.group] ? 0 : reading(sol_.voltage[i]);
+                         : reading(sol_.voltage[i]);
         // a conductor has no voltage across it: what its small inside resistance gives is left out
         bool conductor = (part.closed && (part.row->model == Model::fuse || part.row->model == Model::switch_part)) ||
                          (part.row->model == Model::coil && !(dynamic_ && part.value > 0));
@@ -524,16 +525,7 @@ void MeasureView::lay_out(const std::vector<Box>& keep_clear) const {
         }
         in.push_back(std::move(lp));
     }
-    std::string key;
-    for (auto& lp : in)
-        key += std::to_string(lp.cell) + lp.kind->kind + (lp.horizontal ? "h" : "v") + lp.value + "|" + lp.name + "|" +
-               lp.current + "|" + lp.voltage + (lp.arrows ? "a" : "-");
-    auto& g = globals(w);
-    key.append(reinterpret_cast<const char*>(g.feld.data()), sizeof(double) * g.feld.size());
-    for (auto& b : keep_clear) key.append(reinterpret_cast<const char*>(&b), sizeof b);
-    if (key == layout_key_) return;
-    layout_key_ = std::move(key);
-    placed_ = lay_out_readings(g.feld, kinds, in, keep_clear);
+    layout_.update(globals(w).feld, kinds, in, keep_clear);
 }
 
 void MeasureView::draw(engine::Canvas& c) const {

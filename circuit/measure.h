@@ -64,7 +64,9 @@ public:
     // The plot's time window: 2, 5, 10 or 20 seconds, the shortest that shows what moves settle.
     double window() const;
     // Where the names and readings stand, as this frame's draw placed them.
-    const std::vector<PlacedText>& placed_texts() const { return placed_; }
+    const std::vector<PlacedText>& placed_texts() const { return layout_.texts(); }
+    // How many texts this frame's layout placed anew; the others kept their places.
+    int texts_placed_anew() const { return layout_.replaced(); }
     // Whether the part on a cell shows its current's direction.
     bool arrows_on(int cell) const { return cell >= 1 && cell <= cells && arrows_[cell]; }
 
@@ -94,8 +96,7 @@ private:
     std::array<bool, cells + 1> blocking_{}; // a diode the wrong way round
     std::array<bool, cells + 1> faint_{};    // a current below a millionth of its circuit's largest
     mutable std::array<bool, cells + 1> arrows_{};
-    mutable std::string layout_key_;
-    mutable std::vector<PlacedText> placed_;
+    mutable ReadingLayout layout_;
 };
 
 // With the Measure view on: the part's picture as it stands (a closed switch, a blown fuse, a glowing lamp). False

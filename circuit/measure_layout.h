@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,30 @@ struct PlacedText {
     Box box; // the lines' ink with a small margin
     bool leader = false;
     double lx1 = 0, ly1 = 0, lx2 = 0, ly2 = 0;
+};
+
+// The layout of one screen from frame to frame: a text keeps its place while nothing it met on its way there went
+// away and nothing came onto it, so that a reading whose text changed moves alone, with what it now touches; the
+// texts stand exactly where a layout from scratch would put them.
+class ReadingLayout {
+public:
+    ReadingLayout();
+    ~ReadingLayout();
+    ReadingLayout(ReadingLayout&&) noexcept;
+    ReadingLayout& operator=(ReadingLayout&&) noexcept;
+
+    // As lay_out_readings.
+    const std::vector<PlacedText>& update(const Table& feld, const std::array<const ComponentKind*, cells + 1>& kinds,
+                                          const std::vector<LayoutPart>& parts, const std::vector<Box>& keep_clear);
+    const std::vector<PlacedText>& texts() const { return texts_; }
+    // How many texts the last update looked for a place for again.
+    int replaced() const { return replaced_; }
+
+private:
+    struct Memo;
+    std::unique_ptr<Memo> memo_;
+    std::vector<PlacedText> texts_;
+    int replaced_ = 0;
 };
 
 // The texts of the parts, in this order: every name, then every current, then every voltage, each part in the

@@ -35,28 +35,28 @@ Stamp coil(const Part& p, double dt) {
 const ComponentKind component_kinds[10] = {
     // kind, vertical picture and code, horizontal picture and code, default value, prompt caption, unit word,
     // places of the texts when vertical and when horizontal; the learner's letter and names, + or anode at the
-    // bottom/right, model and stamp
+    // bottom/right, the picture's ink and + mark, model and stamp
     {"Supply",     "supply_sprite",    10, "supply_sprite2",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, 0},   {-40, -60},
-     "G", "Battery",   "Batterie",    false, Model::supply,      supply},
+     "G", "Battery",   "Batterie",    false, {-28, -11, 28, 13}, {-40, -30, -24, -14}, Model::supply,      supply},
     {"Supply2",    "supply_sprite3",   10, "supply_sprite4",    11,  12, "Voltage/Ausgangsspannung",   "Volt",   {40, -20}, {5, -60},
-     "G", "Source",    "Quelle",      false, Model::supply,      supply},
+     "G", "Source",    "Quelle",      false, {-27, -27, 27, 27}, {-32, -46, -16, -30}, Model::supply,      supply},
     {"Widerstand", "widerstandsprite",  1, "widerstandsprite2",  2,  10, "Resistance/Widerstandswert", "Ohm",    {40, 0},   {-40, -70},
-     "R", "Resistor",  "Widerstand",  false, Model::resistor,    resistance},
+     "R", "Resistor",  "Widerstand",  false, {-14, -32, 14, 32}, {}, Model::resistor,    resistance},
     {"capacitor",  "capacitor_sprite", 20, "capacitor_sprite2", 21,   1, "Capacitance/Kapazität",      "Farad",  {40, 0},   {-40, -60},
-     "C", "Capacitor", "Kondensator", false, Model::capacitor,   capacitor},
+     "C", "Capacitor", "Kondensator", false, {-26, -10, 26, 10}, {}, Model::capacitor,   capacitor},
     {"coil",       "coil_sprite",      30, "coil_sprite2",      31,  10, "Inductance/Induktivität",    "Henry",  {40, 0},   {-40, -70},
-     "L", "Coil",      "Spule",       false, Model::coil,        coil},
+     "L", "Coil",      "Spule",       false, {-3, -34, 10, 34}, {}, Model::coil,        coil},
     {"fuseob",     "fuse_sprite",      40, "fuse_sprite2",      41,  10, "Current/Strom",              "Ampere", {40, 0},   {-40, -70},
-     "F", "Fuse",      "Sicherung",   false, Model::fuse,        contact},
+     "F", "Fuse",      "Sicherung",   false, {-13, -32, 13, 32}, {}, Model::fuse,        contact},
     // the lamp's value counts in the series total but is neither shown nor edited
     {"lamp",       "lamp_sprite",      30, "lamp_sprite2",      31,   1, nullptr,                      nullptr,  {0, 0},    {0, 0},
-     "E", "Lamp",      "Lampe",       false, Model::lamp,        resistance},
+     "E", "Lamp",      "Lampe",       false, {-27, -27, 27, 27}, {}, Model::lamp,        resistance},
     {"switchob",   "switch_sprite",    40, "switch_sprite2",    41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0},
-     "S", "Switch",    "Schalter",    false, Model::switch_part, contact},
+     "S", "Switch",    "Schalter",    false, {-26, -24, 3, 28}, {}, Model::switch_part, contact},
     {"diod1",      "diod_sprite",      40, "diod_sprite2",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0},
-     "D", "Diode",     "Diode",       false, Model::diode,       junction},
+     "D", "Diode",     "Diode",       false, {-24, -20, 24, 20}, {}, Model::diode,       junction},
     {"diod2",      "diod_sprite3",     40, "diod_sprite4",      41,   0, nullptr,                      nullptr,  {0, 0},    {0, 0},
-     "D", "Diode",     "Diode",       true,  Model::diode,       junction},
+     "D", "Diode",     "Diode",       true, {-24, -20, 24, 20}, {}, Model::diode,       junction},
 };
 // clang-format on
 

@@ -27,6 +27,11 @@ struct TextPlace {
     double dx, dy; // of the display text from the element's position; the unit word stands 15 pixels lower
 };
 
+// A rectangle about the picture's centre, in pixels; left >= right for none.
+struct Extent {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct ComponentKind {
     const char* kind; // the element's kind name
     const char* vertical;
@@ -43,6 +48,9 @@ struct ComponentKind {
     // The picture's + (supply) or anode (diode) stands at the bottom when vertical and at the right when horizontal;
     // otherwise at the top or the left.
     bool reversed;
+    // The vertical picture's ink about its centre with the stroke's half width (the body between the leads) and its
+    // + mark; the horizontal picture is the vertical one turned a quarter. The Measure view keeps its texts off them.
+    Extent body, plus;
     Model model;
     Stamp (*stamp)(const Part& p, double dt); // dt = 0: at rest
 };

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -172,6 +175,55 @@ TEST(Render, MeasureScreensFitAtBothSizes) {
             EXPECT_GT(support::colours(file), 8);
         }
     }
+}
+
+// A leader line ties a reading that stands off to its part: it crosses no other name or reading as the renderer draws
+// them, in every scene above and in crowded grids of mixed parts where a leader has texts on either side of it.
+TEST(Render, LeaderLinesCrossNoOtherText) {
+    auto all = scenes;
+    for (auto rows : std::vector<std::vector<std::string>>{{"LFDL.WC.L", "dLL..DRBD", "HB.W.dCH.", "HDRSDHQSR"},
+                                                           {"R.FRRSHBC", "BW.FdRD.C", "RRd.DS.Cd", "FWD..B.RW"},
+                                                           {"BSFRdD..B", "CF.H.RQ..", "CFH.QS.FH", "LC.R.SW.d"}})
+        all.push_back({"crowded", rows, {}, false, 0});
+    int leaders = 0;
+    for (auto& scene : all) {
+        SCOPED_TRACE(scene.name);
+        test::Harness h;
+        test::place_grid(h, scene.rows, scene.values);
+        auto hidden = h.world.canvas().ops();
+        h.world.state<circuit::Measure>().messen = 1;
+        if (scene.working) h.world.state<shell::Working>().working = 1;
+        h.frames(2);
+        if (scene.touched) h.tap(circuit::centre_x(scene.touched), circuit::centre_y(scene.touched));
+        h.frames(30);
+        std::vector<support::DrawnText> texts;
+        std::string error;
+        ASSERT_TRUE(support::drawn_texts(h.world, hidden, h.world.canvas().ops(), texts, error)) << error;
+        auto* v = static_cast<circuit::MeasureView*>(h.find("measureview"));
+        for (auto& t : v->placed_texts()) {
+            if (!t.leader) continue;
+            ++leaders;
+            // along the line a half pixel at a time: no point inside another text's ink
+            double length = std::hypot(t.lx2 - t.lx1, t.ly2 - t.ly1);
+            int steps = std::max(1, static_cast<int>(2 * length));
+            for (auto& other : texts) {
+                if (!other.added) continue;
+                bool own = false;
+                for (std::size_t k = 0; k < t.lines.size(); ++k)
+                    own = own || (other.text == t.lines[k] && std::abs(other.ink.left - t.x) < 0.5);
+                if (own) continue;
+                auto& b = other.ink;
+                bool crossed = false;
+                for (int k = 0; k <= steps && !crossed; ++k) {
+                    double x = t.lx1 + (t.lx2 - t.lx1) * k / steps, y = t.ly1 + (t.ly2 - t.ly1) * k / steps;
+                    crossed = x > b.left + 0.5 && x < b.right - 0.5 && y > b.top + 0.5 && y < b.bottom - 0.5;
+                }
+                EXPECT_FALSE(crossed) << "the leader of " << t.lines.front() << " (cell " << t.cell << ") crosses "
+                                      << other.text << " at " << b.left << "," << b.top;
+            }
+        }
+    }
+    EXPECT_GE(leaders, 3);
 }
 
 // The driver's text lines carry the box each text is drawn in: as wide as the renderer draws it, and in the Measure

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/all_screens.h"
 #include "circuit/calculator.h"
@@ -254,7 +256,8 @@ TEST(Names, NumberedByKindInReadingOrderAndUsedWhereAPartIsNamed) {
         auto e = expected.find(cell);
         EXPECT_EQ(circuit::learner_name(h.world, cell), e == expected.end() ? "" : e->second) << cell;
     }
-    EXPECT_EQ(circuit::named_kind(*circuit::component_kind("Supply"), "G1"), "Battery G1/Batterie G1"); // the strip's card's word
+    EXPECT_EQ(circuit::named_kind(*circuit::component_kind("Supply"), "G1"),
+              "Battery G1/Batterie G1"); // the strip's card's word
     // a part taken away renumbers those after it
     h.drag(circuit::centre_x(2), circuit::centre_y(2), h.find("delete")->x, h.find("delete")->y);
     EXPECT_EQ(circuit::learner_name(h.world, 22), "R1");
@@ -826,3 +829,166 @@ TEST(Measure, TheButtonIsLargeEnoughAndSwitchesTheViewForTheWholeProgram) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the readings' layout
+
+namespace layout {
+
+// What the view hands the layout, read off the parts as they stand.
+std::vector<circuit::LayoutPart> input_of(test::Harness& h) {
+    auto kinds = test::kinds_on(h);
+    auto names = circuit::learner_names(kinds);
+    std::vector<circuit::LayoutPart> in;
+    for (auto& e : h.world.elements())
+        if (auto* p = dynamic_cast<circuit::Component*>(e.get()); p && !p->removed() && p->selffeld) {
+            circuit::LayoutPart lp;
+            lp.cell = p->selffeld;
+            lp.kind = &p->row();
+            lp.horizontal = p->picture() == p->row().horizontal;
+            if (p->row().caption) lp.value = p->einheitenanzeige;
+            lp.name = names[p->selffeld];
+            lp.current = circuit::reading_text(p->current);
+            lp.voltage = circuit::reading_text(p->voltage);
+            lp.arrows = view(h).arrows_on(p->selffeld);
+            in.push_back(lp);
+        }
+    return in;
+}
+
+bool same(const std::vector<circuit::PlacedText>& a, const std::vector<circuit::PlacedText>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto& x = a[i];
+        auto& y = b[i];
+        if (x.cell != y.cell || x.what != y.what || x.x != y.x || x.y != y.y || x.lines != y.lines ||
+            x.leader != y.leader || x.lx1 != y.lx1 || x.ly1 != y.ly1 || x.lx2 != y.lx2 || x.ly2 != y.ly2)
+            return false;
+    }
+    return true;
+}
+
+} // namespace layout
+
+TEST(Layout, KeptPlacesAreThoseOfALayoutFromScratchOverChargingFramesAndEdits) {
+    // every kind on a full grid; two small capacitors charge, so readings change from frame to frame
+    test::Harness h;
+    test::place_grid(h, {"WWWWWWWWW", "BRLHDQCFS", "RCFSdRHLD", "WWWWWWWWW"}, {{11, 4.7e-5}, {16, 0.05}, {20, 0.02}});
+    measure(h);
+    auto& g = circuit::globals(h.world);
+    auto kinds = test::kinds_on(h);
+    circuit::ReadingLayout kept;
+    int partly = 0, frames = 0;
+    std::string before;
+    for (int f = 0; f < 90; ++f, h.frame()) {
+        auto in = layout::input_of(h);
+        auto& texts = kept.update(g.feld, kinds, in, {});
+        ASSERT_TRUE(layout::same(texts, circuit::lay_out_readings(g.feld, kinds, in, {}))) << "frame " << f;
+        std::string now;
+        for (auto& p : in) now += p.current + p.voltage;
+        if (f > 0 && now != before) {
+            ++frames;
+            partly += kept.replaced() > 0 && kept.replaced() < static_cast<int>(texts.size());
+        }
+        before = now;
+    }
+    EXPECT_GT(frames, 20);     // the readings moved in many frames
+    EXPECT_GE(partly, frames); // and each time only part of the texts looked for a place again
+    EXPECT_LT(view(h).texts_placed_anew(), static_cast<int>(view(h).placed_texts().size()));
+
+    // edits one after the other, each kept layout against one from scratch
+    auto in = layout::input_of(h);
+    std::vector<circuit::Box> clear;
+    auto at = [&](int cell) -> circuit::LayoutPart& {
+        for (auto& p : in)
+            if (p.cell == cell) return p;
+        throw std::runtime_error("no part");
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"a long value", [&] { at(11).value = "1000.00k"; }},
+        {"arrows go", [&] { at(12).arrows = !at(12).arrows; }},
+        {"a reading grows", [&] { at(13).current = "888.888m"; }},
+        {"a diode blocks", [&] { at(23).current = "blocks/sperrt"; }},
+        {"a plot's room kept clear",
+         [&] {
+             clear.push_back({448, 320, 704, 448});
+         }},
+        {"a wire piece goes", [&] { g.feld[5] = 0; }},
+        {"a name goes", [&] { at(17).name.clear(); }},
+        {"the plot's room is free again", [&] { clear.clear(); }},
+        {"the wire piece is back, the value short", [&] { g.feld[5] = 100, at(11).value = "1"; }},
+        {"a part goes", [&] { in.erase(in.begin() + 3); }},
+    };
+    for (auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        edit();
+        auto& texts = kept.update(g.feld, kinds, in, clear);
+        EXPECT_TRUE(layout::same(texts, circuit::lay_out_readings(g.feld, kinds, in, clear)));
+    }
+}
+
+// The layout keeps texts off each kind's picture as the kind's own row draws it, whatever the kind is called.
+TEST(Layout, APicturesInkComesFromItsKindsRow) {
+    circuit::Table feld{};
+    std::array<const circuit::ComponentKind*, circuit::cells + 1> kinds{};
+    const double cx = circuit::centre_x(11), cy = circuit::centre_y(11);
+    for (auto& row : circuit::component_kinds) {
+        SCOPED_TRACE(row.kind);
+        circuit::ComponentKind renamed = row;
+        renamed.kind = "renamed";
+        renamed.body = {-1, -2, 3, 4};
+        feld[11] = row.vertical_code;
+        kinds[11] = &renamed;
+        std::vector<circuit::Box> boxes;
+        circuit::drawn_boxes(feld, kinds, nullptr, 11, boxes);
+        bool body = false;
+        for (auto& b : boxes)
+            body = body || (b.left == cx - 1 && b.top == cy - 2 && b.right == cx + 3 && b.bottom == cy + 4);
+        EXPECT_TRUE(body);
+        // a supply's + mark too
+        bool plus = row.plus.right > row.plus.left;
+        bool plus_drawn = false;
+        for (auto& b : boxes)
+            plus_drawn = plus_drawn || (b.left == cx + row.plus.left && b.top == cy + row.plus.top &&
+                                        b.right == cx + row.plus.right && b.bottom == cy + row.plus.bottom);
+        EXPECT_EQ(plus_drawn, plus);
+        EXPECT_EQ(plus, row.model == circuit::Model::supply);
+    }
+}
+
+// In a loop a reversed diode blocks, what flows is the solve's rounding and the diode's picoamperes: the parts read 0,
+// as a meter of the circuit's resolution does, while the diode holds the battery's 12 V. A small current beside a
+// large one (60 microampere beside 6 A, a ten-thousandth) still reads.
+TEST(Measure, ReadingsBelowTheCircuitsResolutionReadZero) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::map<int, double> values;
+        std::map<int, std::pair<double, double>> reads; // cell: current, voltage by hand
+    } cases[] = {
+        {"a blocked ring", {"BRW......", "W.d......", "WWW......"}, {}, {{1, {0, 12}}, {2, {0, 0}}, {12, {0, 12}}}},
+        {"a blocked branch beside a live one",
+         {"BRWW.....", "W.dR.....", "WWWW....."},
+         {{13, 1e5}},
+         // 12 V / (10 + 100000 Ohm) = 119.988 microampere; 1.19988 mV over R1
+         {{1, {1.19988e-4, 12}}, {2, {1.19988e-4, 1.19988e-3}}, {12, {0, 11.9988}}, {13, {1.19988e-4, 11.9988}}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        test::place_grid(h, c.rows, c.values);
+        measure(h);
+        for (auto [cell, reads] : c.reads) {
+            SCOPED_TRACE(cell);
+            auto* p = test::part_on(h, cell);
+            EXPECT_NEAR(p->strom, reads.first, 1e-5 * reads.first);
+            EXPECT_NEAR(p->spannung, reads.second, 1e-5 * reads.second + 1e-9);
+            if (reads.first == 0) {
+                EXPECT_EQ(p->strom, 0);
+                EXPECT_FALSE(view(h).arrows_on(cell));
+            }
+            if (reads.second == 0) {
+                EXPECT_EQ(p->spannung, 0);
+            }
+        }
+    }
+}

@@ -152,6 +152,18 @@ dump
 open 1cAAAA
 dump
 `,
+  // a teacher's practice link: the same set, task by task, and the same verdicts as on the desktop
+  practice_link: `open 2xARxwg5zSod1zc8o
+frames 1
+dump
+answer 1
+tap @answerbutton
+answer 2k
+tap @answerbutton
+tap @nextbutton
+frames 1
+dump
+`,
   widgets_and_browser: `frames 1
 click @menu_facebook
 frames 1
