@@ -496,6 +496,7 @@ Outcome place(const Request& r, const std::vector<int>& part_cells, const Room& 
         for (std::size_t k = 0; k < rows.size(); ++k) {
             const Row& row = rows[k];
             if (!(row.across < o_across_hi && o_across_lo < row.across + row.across_size)) continue;
+            if (!(row.first < o_along_hi && o_along_lo < row.first + 8.0 * (row.n - 1) + row.along_size)) continue;
             int m0, m1;
             span(row.first, 8, row.along_size, o_along_lo, o_along_hi, row.n, m0, m1);
             for (int m = m0; m <= m1; ++m) covered[start[k] + m] = 1;
@@ -555,6 +556,7 @@ Outcome place(const Request& r, const std::vector<int>& part_cells, const Room& 
             const Box reach{g.left0 + 10.0 * last.min_i, g.top0 + 10.0 * last.min_j, g.left0 + 10.0 * last.max_i + s.w,
                             g.top0 + 10.0 * last.max_j + s.h};
             room.each_near(reach, [&](const Box& o) {
+                if (!o.overlaps(reach)) return;
                 int i0, i1, j0, j1;
                 span(g.left0, 10, s.w, o.left, o.right, Lattice::nx, i0, i1);
                 span(g.top0, 10, s.h, o.top, o.bottom, Lattice::ny, j0, j1);
