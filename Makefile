@@ -29,9 +29,10 @@ test: build
 	@sh tools/install-deps.sh $(TEST_DEPS)
 	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS)
 
-# The edit loop: every test but the Debian package's build (labelled `package`), which `make test` runs too.
+# The edit loop: every test but the Debian package's build (labelled `package`) and the long ones (`slow`, listed
+# in CMakeLists.txt and the README), which `make test` runs too.
 check: build
-	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS) -LE package
+	cd $(BUILD) && $(HEADLESS) ctest --output-on-failure -j$(JOBS) -LE 'package|slow'
 
 # The tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

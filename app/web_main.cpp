@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/all_screens.h"
@@ -34,7 +33,7 @@ std::unique_ptr<Program> program;
 // Runs driver commands on a fresh world and shows it; returns what the driver prints.
 const std::string& run_script(const std::string& text) {
     auto& p = *program;
-    std::ostringstream out, err;
+    driver::Output out, err;
     p.host.close_panels();
     auto runner = std::make_unique<driver::Runner>(out, err, p.screens);
     runner->run(text);

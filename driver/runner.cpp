@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "driver/readers.h"
@@ -63,7 +62,7 @@ std::string dump_text(const std::string& s) {
     return out + "\"";
 }
 
-Runner::Runner(std::ostream& out, std::ostream& err, engine::Screens screens, ShotFn shot)
+Runner::Runner(Output& out, Output& err, engine::Screens screens, ShotFn shot)
     : out_(out), err_(err), shot_(std::move(shot)), tw_("menu", std::move(screens)) {
     host_.show(tw_.world);
     tw_.after_frame = [this] {
@@ -349,7 +348,7 @@ void Runner::pinch(const Command& c) {
 }
 
 Result run_script(std::string_view text, engine::Screens screens) {
-    std::ostringstream out, err;
+    Output out, err;
     Result r;
     {
         Runner runner(out, err, std::move(screens));

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <functional>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "driver/headless_world.h"
+#include "driver/output.h"
 #include "driver/script.h"
 #include "engine/world.h"
 #include "host/host.h"
@@ -17,7 +18,9 @@ using ShotFn = std::function<bool(engine::World&, const std::string& file, std::
 
 class Runner {
 public:
-    // Runs on the screens (and tools) the program hands over.
+    // Runs on the screens (and tools) the program hands over, writing to out and err.
+    Runner(Output& out, Output& err, engine::Screens screens, ShotFn shot = {});
+    // The same onto streams, as they are written.
     Runner(std::ostream& out, std::ostream& err, engine::Screens screens, ShotFn shot = {});
 
     // Runs every command; returns 0, or 2 when any line was bad.
@@ -37,8 +40,9 @@ private:
     void note_dialogs();
     void pinch(const Command& c);
 
-    std::ostream& out_;
-    std::ostream& err_;
+    Output own_out_, own_err_; // where the streams' text goes through
+    Output& out_;
+    Output& err_;
     ShotFn shot_;
     HeadlessWorld tw_;
     // Fingers and the magnified view go the program's way, through a host with nothing to draw on.

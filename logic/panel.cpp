@@ -335,7 +335,7 @@ void TruthTablePanel::build() {
         Built b;
         b.title_h = narrow ? narrow_title_h : wide_title_h;
         // the title bar: the tabs, then the fold button
-        double x = 6;
+        double tab_x = 6;
         for (std::size_t k = 0; k < tab_names.size(); ++k) {
             std::string name = tab_names[k];
             std::vector<std::string> label = {name};
@@ -344,19 +344,19 @@ void TruthTablePanel::build() {
             for (auto& l : label) lw = std::max(lw, label_width(l));
             double w = lw + 2 * tab_pad;
             bool on = static_cast<std::size_t>(s.tab) == k;
-            if (on) b.title.rect(x, 5, w, b.title_h - 5, engine::paper, 8);
+            if (on) b.title.rect(tab_x, 5, w, b.title_h - 5, engine::paper, 8);
             double ty = narrow ? 9 : 12;
             for (auto& l : label) {
-                b.title.text(x + w / 2, ty, l, on ? engine::accent : engine::soft_ink, engine::Align::centre);
+                b.title.text(tab_x + w / 2, ty, l, on ? engine::accent : engine::soft_ink, engine::Align::centre);
                 ty += panel_line;
             }
-            b.title.hits.push_back({{x, 0, w, b.title_h}, PanelHit::Does::tab, static_cast<int>(k)});
-            b.title.keys.push_back({{x + ring_inset, ring_inset, w - 2 * ring_inset, b.title_h - 2 * ring_inset},
+            b.title.hits.push_back({{tab_x, 0, w, b.title_h}, PanelHit::Does::tab, static_cast<int>(k)});
+            b.title.keys.push_back({{tab_x + ring_inset, ring_inset, w - 2 * ring_inset, b.title_h - 2 * ring_inset},
                                     tab_names[k],
                                     on ? "shown/gezeigt" : ""});
-            x += w + 2;
+            tab_x += w + 2;
         }
-        const double title_w = x + 2 + fold_w;
+        const double title_w = tab_x + 2 + fold_w;
         const double min_w = title_w - 2 * panel_pad;
         const double max_h = panel_room.h - b.title_h - 2 * panel_pad;
         switch (s.tab) {

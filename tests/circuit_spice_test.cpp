@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "circuit/measure.h"
@@ -106,9 +108,10 @@ std::filesystem::path scratch() {
     return dir;
 }
 
-std::string run_ngspice(const std::string& deck) {
+// One ngspice in batch mode on a deck in a file of its own; its output.
+std::string ngspice_on(const std::string& deck, const std::string& name) {
     auto dir = scratch();
-    auto cir = dir / "grid.cir", log = dir / "grid.log";
+    auto cir = dir / (name + ".cir"), log = dir / (name + ".log");
     std::ofstream(cir) << deck;
     std::string command = "ngspice -b " + cir.string() + " > " + log.string() + " 2>&1";
     // in batch mode with a control block ngspice ends with 1 even when it ran; its output tells
@@ -117,6 +120,40 @@ std::string run_ngspice(const std::string& deck) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// What ngspice printed for each deck run ahead (run_ahead), by the deck's text.
+std::map<std::string, std::string>& ran_ahead() {
+    static std::map<std::string, std::string> logs;
+    return logs;
+}
+
+// Runs the decks, each in an ngspice of its own, several at once: one ngspice takes most of a deck's time starting.
+// Each deck's output is then what run_ngspice gives for it, as if run there.
+void run_ahead(const std::vector<std::string>& decks) {
+    std::vector<std::string> todo;
+    for (auto& d : decks)
+        if (!ran_ahead().count(d) && std::find(todo.begin(), todo.end(), d) == todo.end()) todo.push_back(d);
+    std::vector<std::string> logs(todo.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&](unsigned worker) {
+        for (std::size_t k; (k = next++) < todo.size();)
+            logs[k] = ngspice_on(todo[k], "ahead" + std::to_string(worker));
+    };
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < std::clamp(std::thread::hardware_concurrency(), 1u, 8u); ++w)
+        workers.emplace_back(work, w);
+    for (auto& t : workers) t.join();
+    for (std::size_t k = 0; k < todo.size(); ++k) ran_ahead()[todo[k]] = std::move(logs[k]);
+}
+
+std::string run_ngspice(const std::string& deck) {
+    if (auto it = ran_ahead().find(deck); it != ran_ahead().end()) {
+        std::string log = std::move(it->second);
+        ran_ahead().erase(it);
+        return log;
+    }
+    return ngspice_on(deck, "grid");
 }
 
 // "name = value" lines of a print in the operating point.
@@ -206,6 +243,42 @@ std::vector<bool> held_nodes(const circuit::Network& n, const circuit::Solution&
     return held;
 }
 
+// The deck of the network's steady state; empty where there is nothing to compare: a supply shorted or two unequal
+// ones in parallel (the editor names those and shows no numbers for them), an ideal loop, or nothing but reference
+// nodes. n is the network once solved (fuses over their rating blow then; ngspice is given the network after that).
+std::string steady_state_deck(const circuit::Network& n) {
+    std::vector<bool> hidden;
+    for (auto& f : circuit::find_faults(n, hidden))
+        if (f.type == circuit::Fault::Type::short_circuit || f.type == circuit::Fault::Type::parallel_supplies)
+            return {};
+    if (ideal_loop(n)) return {};
+    auto nl = netlist(n, false);
+    std::ostringstream deck;
+    deck << nl.text << ".options reltol=1e-9 abstol=1e-14 vntol=1e-11\n.control\nset numdgt=13\nop\nprint";
+    bool any = false;
+    for (int node = 0; node < n.nodes; ++node)
+        if (nl.node_names[node] != "0") deck << " v(" << nl.node_names[node] << ")", any = true;
+    for (std::size_t i = 0; i < n.parts.size(); ++i) {
+        auto m = n.parts[i].row->model;
+        if (m == Model::supply) deck << " i(v" << i << ")", any = true;
+        if (conductor(n.parts[i], false)) deck << " i(vc" << i << ")", any = true;
+        if (m == Model::diode) deck << " @d" << i << "[id]", any = true;
+    }
+    if (!any) return {};
+    deck << "\n.endc\n.end\n";
+    return deck.str();
+}
+
+// The decks expect_same_steady_state will run for the networks, run ahead.
+void run_steady_states_ahead(const std::vector<circuit::Network>& networks) {
+    std::vector<std::string> decks;
+    for (auto n : networks) {
+        circuit::solve(n, 0);
+        if (auto deck = steady_state_deck(n); !deck.empty()) decks.push_back(deck);
+    }
+    run_ahead(decks);
+}
+
 // Returns false for a network ngspice cannot solve with ideal supplies: a supply shorted or two unequal ones in
 // parallel (the editor names those and shows no numbers for them).
 bool expect_same_steady_state(circuit::Network n, const std::string& what) {
@@ -219,20 +292,9 @@ bool expect_same_steady_state(circuit::Network n, const std::string& what) {
             return false;
     if (ideal_loop(n)) return false;
     auto nl = netlist(n, false);
-    std::ostringstream deck;
-    deck << nl.text << ".options reltol=1e-9 abstol=1e-14 vntol=1e-11\n.control\nset numdgt=13\nop\nprint";
-    bool any = false;
-    for (int node = 0; node < n.nodes; ++node)
-        if (nl.node_names[node] != "0") deck << " v(" << nl.node_names[node] << ")", any = true;
-    for (std::size_t i = 0; i < n.parts.size(); ++i) {
-        auto m = n.parts[i].row->model;
-        if (m == Model::supply) deck << " i(v" << i << ")", any = true;
-        if (conductor(n.parts[i], false)) deck << " i(vc" << i << ")", any = true;
-        if (m == Model::diode) deck << " @d" << i << "[id]", any = true;
-    }
-    if (!any) return true; // nothing but reference nodes: nothing to compare
-    deck << "\n.endc\n.end\n";
-    auto log = run_ngspice(deck.str());
+    std::string deck = steady_state_deck(n);
+    if (deck.empty()) return true; // nothing but reference nodes: nothing to compare
+    auto log = run_ngspice(deck);
     if (log.find("DC solution failed") != std::string::npos) return false; // ngspice did not settle: nothing to compare
     auto v = printed(log);
 
@@ -260,19 +322,19 @@ bool expect_same_steady_state(circuit::Network n, const std::string& what) {
         if (nl.node_names[node] == "0" || !held[node]) continue;
         auto it = v.find("v(" + nl.node_names[node] + ")");
         if (it == v.end()) {
-            ADD_FAILURE() << log << deck.str();
+            ADD_FAILURE() << log << deck;
             return true;
         }
         EXPECT_TRUE(close(s.v[node], it->second, 1e-9 + 1e-7 * vmax + inside))
             << "node " << node << ": " << s.v[node] << " against " << it->second << "\n"
-            << deck.str();
+            << deck;
     }
     for (std::size_t i = 0; i < n.parts.size(); ++i) {
         double theirs = spice_current(n, i, nl, v);
         // what stands on no closed path the solver gives as 0; ngspice finds the diodes' leakage there
         EXPECT_TRUE(close(s.current[i], theirs, 1e-12 + 1e-7 * imax + leakage))
             << "part in cell " << n.parts[i].cell << ": " << s.current[i] << " against " << theirs << "\n"
-            << deck.str();
+            << deck;
     }
     return true;
 }
@@ -324,11 +386,14 @@ TEST(Spice, SteadyStatesOfATableOfCircuitsAgree) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "no ngspice inside the browser build";
 #endif
+    std::vector<circuit::Network> networks;
     for (auto& c : table) {
         test::Harness h;
         test::place_grid(h, c.rows, c.values);
-        EXPECT_TRUE(expect_same_steady_state(test::network_of(h), c.what));
+        networks.push_back(test::network_of(h));
     }
+    run_steady_states_ahead(networks);
+    for (std::size_t k = 0; k < table.size(); ++k) EXPECT_TRUE(expect_same_steady_state(networks[k], table[k].what));
 }
 
 // Capacitor and coil from rest, stepped a frame at a time, against ngspice's transient: within 1 % of the largest
@@ -402,7 +467,8 @@ TEST(Spice, RandomGridsAgree) {
 #endif
     std::mt19937 random(20261225);
     const std::string letters = "BQRRRCLFSHDdWWWWWW";
-    int compared = 0;
+    std::vector<circuit::Network> networks;
+    std::vector<std::string> whats;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::string> rows(circuit::rows, std::string(circuit::columns, '.'));
         std::map<int, double> values;
@@ -423,7 +489,13 @@ TEST(Spice, RandomGridsAgree) {
         std::string what = "round " + std::to_string(round) + ":\n";
         for (auto& r : rows) what += r + "\n";
         for (auto [cell, value] : values) what += std::to_string(cell) + "=" + number(value) + " ";
-        compared += expect_same_steady_state(test::network_of(h), what);
+        networks.push_back(test::network_of(h));
+        whats.push_back(what);
+    }
+    run_steady_states_ahead(networks);
+    int compared = 0;
+    for (std::size_t round = 0; round < networks.size(); ++round) {
+        compared += expect_same_steady_state(networks[round], whats[round]);
         if (HasFailure()) break;
     }
     EXPECT_GT(compared, 150); // most grids have no short circuit
@@ -471,8 +543,8 @@ struct Readings {
     double umax = 0, imax = 0;
 };
 
-// ngspice's operating point of a hand-written deck, per cell.
-Readings spice_readings(const std::string& deck) {
+// A hand-written deck as ngspice is given it: the models, the measured currents and the operating point printed.
+std::string full_deck(const std::string& deck) {
     auto elements = elements_of(deck);
     std::ostringstream full;
     full << "hand\n.model dsi D(IS=" << number(circuit::diode_is) << ")\n";
@@ -508,8 +580,15 @@ Readings spice_readings(const std::string& deck) {
          << ".control\nset numdgt=13\nop\nprint" << probes;
     for (auto& node : nodes) full << " v(" << node << ")";
     full << "\n.endc\n.end\n";
-    auto log = run_ngspice(full.str());
-    EXPECT_EQ(log.find("failed"), std::string::npos) << log << full.str();
+    return full.str();
+}
+
+// ngspice's operating point of a hand-written deck, per cell.
+Readings spice_readings(const std::string& deck) {
+    auto elements = elements_of(deck);
+    auto full = full_deck(deck);
+    auto log = run_ngspice(full);
+    EXPECT_EQ(log.find("failed"), std::string::npos) << log << full;
     auto v = printed(log);
     auto volt = [&](const std::string& node) {
         if (node == "0") return 0.0;
@@ -600,16 +679,26 @@ TEST(Spice, ABatteryResistorAndDiodeAgreeOverEveryVoltageAndResistance) {
          "v1 1 0 dc VOLTS\nd2 1 2 dsi\nvs12 2 m dc 0\nr12 m 0 OHMS\n",
          "v1 1 0 dc VOLTS\nd2 2 1 dsi\nvs12 2 m dc 0\nr12 m 0 OHMS\n"},
     };
+    auto deck_of = [](const Layout& layout, double volts, double ohms, bool ahead) {
+        return replaced(ahead ? layout.forward_deck : layout.backward_deck, {{"VOLTS", volts}, {"OHMS", ohms}});
+    };
+    const auto all_volts = {0.1, 1.0, 12.0, 100.0, 1000.0};
+    const auto all_ohms = {1e-6, 1e-3, 1.0, 10.0, 1e3, 1e6};
+    std::vector<std::string> decks;
     for (auto& layout : layouts)
-        for (double volts : {0.1, 1.0, 12.0, 100.0, 1000.0})
-            for (double ohms : {1e-6, 1e-3, 1.0, 10.0, 1e3, 1e6})
+        for (double volts : all_volts)
+            for (double ohms : all_ohms)
+                for (bool ahead : {true, false}) decks.push_back(full_deck(deck_of(layout, volts, ohms, ahead)));
+    run_ahead(decks);
+    for (auto& layout : layouts)
+        for (double volts : all_volts)
+            for (double ohms : all_ohms)
                 for (bool ahead : {true, false}) {
                     test::Harness h;
                     int resistor = layout.forward[0][1] == 'R' ? 2 : 12;
                     test::place_grid(h, ahead ? layout.forward : layout.backward, {{1, volts}, {resistor, ohms}});
                     auto n = test::network_of(h);
-                    std::string deck = replaced(ahead ? layout.forward_deck : layout.backward_deck,
-                                                {{"VOLTS", volts}, {"OHMS", ohms}});
+                    std::string deck = deck_of(layout, volts, ohms, ahead);
                     std::string what = number(volts) + " V, " + number(ohms) + " Ohm, diode " +
                                        (ahead ? "forward" : "backward") + "\n" + deck;
                     auto [s, theirs] = expect_deck(n, deck, what);

@@ -5,6 +5,7 @@
 // checks and the shrinking catch what they are meant to catch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, Soak, testing::ValuesIn(soak::twelve_screens),
 // a picture's anti-aliased edge; a stale raster, a missed place or a raster of another size differs by far more.
 std::string picture_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
     if (a.size() != b.size()) return "of other sizes";
+    if (std::equal(a.begin(), a.end(), b.begin())) return {}; // nearly always: the channels need not be looked at
     support::Difference d = support::difference(a, b, 2);
     if (d.pixels == 0) return {};
     return std::to_string(d.pixels) + " pixels differ, by up to " + std::to_string(d.largest) + " at (" +
@@ -99,7 +101,8 @@ void drawing_soak(const char* screen, bool sdl_painter) {
     std::deque<std::pair<int, int>> sizes;    // the size each coming frame is drawn at
     std::pair<int, int> size{1280, 768};
     long long resizes = 0, settled = 0;
-    int since_drag = -1; // frames since the last size of a drag; -1 once settled
+    int since_drag = -1;             // frames since the last size of a drag; -1 once settled
+    std::vector<std::uint32_t> a, b; // the frames compared, kept: at 7680 x 4320 each is 130 MB to map afresh
     o.after_frame = [&](engine::World& w) -> std::optional<soak::Failure> {
         std::string error;
         auto fail = [&](const char* check, const std::string& what) {
@@ -139,7 +142,6 @@ void drawing_soak(const char* screen, bool sdl_painter) {
             auto fresh = Offscreen::open(w.pictures(), size.first, size.second,
                                          {Renderer::Rasters::complete, false, false, sdl_painter}, error);
             if (!fresh || !fresh->draw(w, error)) return fail("draw-open", error);
-            std::vector<std::uint32_t> a, b;
             if (!window->read(a) || !fresh->read(b)) return fail("draw-read", SDL_GetError());
             if (auto d = picture_difference(a, b, size.first); !d.empty())
                 return fail("draw-settled", "the settled frame is not a fresh renderer's: " + d);
@@ -147,7 +149,6 @@ void drawing_soak(const char* screen, bool sdl_painter) {
         // Drawn again only where something changed, the frame is the one drawn whole.
         if (!window->renderer().pending() && w.frame_count() % 5 == 0) {
             if (whole->width() != size.first || whole->height() != size.second) whole->resize(size.first, size.second);
-            std::vector<std::uint32_t> a, b;
             if (!whole->draw(w, error)) return fail("draw", error);
             if (!window->read(a) || !whole->read(b)) return fail("draw-read", SDL_GetError());
             if (auto d = picture_difference(a, b, size.first); !d.empty()) {

@@ -85,7 +85,9 @@ bool Offscreen::draw(engine::World& world, std::string& error) {
 }
 
 bool Offscreen::read(std::vector<std::uint32_t>& pixels) {
-    pixels.assign(static_cast<std::size_t>(w_) * h_, 0);
+    // every pixel is written: a buffer of the size already is not cleared first (at 7680 x 4320 that costs more
+    // than the read)
+    pixels.resize(static_cast<std::size_t>(w_) * h_);
     return SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w_ * 4) == 0;
 }
 

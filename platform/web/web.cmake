@@ -47,15 +47,19 @@ endif()
 # can run a driver script through the real page.
 set(EE_WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 set(EE_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+# The core as small as it can be made file by file (-Oz: about 14 KB gzipped less than -Os). Optimising across the
+# whole program at link time (-flto) takes 30 KB more off, but with it the message a bad link opens traps in the
+# page (most likely its modal wait then crosses code that Asyncify did not rewrite).
+target_compile_options(eecore PRIVATE -Oz)
 add_executable(eetoolbox-web app/web_main.cpp ${EE_WEB_DIR}/main.cpp ${EE_WEB_DIR}/page.cpp ${EE_DRIVER_SOURCES})
 target_compile_definitions(eetoolbox-web PRIVATE EE_PICTURE_DIR="/pictures")
 target_link_libraries(eetoolbox-web PRIVATE eecore)
-target_compile_options(eetoolbox-web PRIVATE -Os)
+target_compile_options(eetoolbox-web PRIVATE -Oz)
 # Asyncify lets a modal dialog wait for the learner inside the frame that asked, as on the desktop. Only the code
 # that can be on the stack meanwhile (the page's frame, the World and the elements' callbacks, which live in the
 # tools' and the shell's namespaces) is rewritten for it: the whole program would be 30 % larger.
 target_link_options(eetoolbox-web PRIVATE
-  -Os -sMODULARIZE=1 -sEXPORT_NAME=createToolbox -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
+  -Oz -sMODULARIZE=1 -sEXPORT_NAME=createToolbox -sENVIRONMENT=web -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['ee_js_wait_frame']" "-sASYNCIFY_ONLY=@${EE_WEB_DIR}/asyncify-only.json"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "-sEXPORTED_FUNCTIONS=['_malloc','_free']"

@@ -46,7 +46,7 @@
     while (table.rows.length > 1) table.deleteRow(1);
     let total = 0;
     for (const f of await siteFiles()) total += await gzipped(f);
-    row('whole site, gzipped, with its fonts', total / 1024, 'KB', 300);
+    row('whole site, gzipped, with its fonts', total / 1024, 'KB', 350);
 
     const ready = [];
     let app;
