@@ -433,6 +433,8 @@ engine::practice::Place place() {
     p.choices = {712, 300, 712, 402, 712, 504};
     // the working panel would give a circuit's table and expression away until the task is settled
     p.results = {"truthtable"};
+    // undo would go back past the task into the one before it
+    p.frozen = {"undobutton", "redobutton"};
     // a circuit to be read stays as it was placed
     p.locked = {"cut_logic"};
     for (auto& k : kinds()) {

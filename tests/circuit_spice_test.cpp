@@ -102,10 +102,20 @@ Netlist netlist(const circuit::Network& n, bool transient) {
     return out;
 }
 
+// The process's own folder for decks and logs, gone with the process: every test runs in a process of its own.
+struct Scratch {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("eetoolbox_spice_" + std::to_string(::getpid()));
+    Scratch() { std::filesystem::create_directories(dir); }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
 std::filesystem::path scratch() {
-    auto dir = std::filesystem::temp_directory_path() / ("eetoolbox_spice_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+    static Scratch s;
+    return s.dir;
 }
 
 // One ngspice in batch mode on a deck in a file of its own; its output.

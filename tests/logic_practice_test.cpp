@@ -320,6 +320,11 @@ TEST(LogicPracticeMode, AnExpressionTaskKeepsItsCircuitAndHidesTheWorkingUntilSe
         h.frames(2);
         EXPECT_EQ(*logic::descriptor().read(h.world).as<logic::Content>(), before) << kind;
     }
+    // nor does undo take the task's circuit back to the learner's
+    logic::Content placed = *logic::descriptor().read(h.world).as<logic::Content>();
+    tap_kind(h, "undobutton");
+    h.frames(2);
+    EXPECT_EQ(*logic::descriptor().read(h.world).as<logic::Content>(), placed);
 
     const int wrong = (r.task.right + 1) % 3 + 1;
     tap_kind(h, "choice" + std::to_string(wrong));
