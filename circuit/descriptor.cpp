@@ -7,6 +7,8 @@
 #include "circuit/measure.h"
 #include "circuit/parts.h"
 #include "circuit/practice.h"
+#include "shell/describe.h"
+#include "shell/units.h"
 #include "shell/value_prompt.h"
 #include "shell/working.h"
 
@@ -175,9 +177,60 @@ Content read_link(engine::LinkReader& in) {
     return c;
 }
 
+// The parts as a learner knows them, on the strip and placed; the palette items off the strip draw no label.
+engine::MirrorWords mirror_words() {
+    engine::MirrorWords m;
+    auto part = [&](const char* kind, const char* name) { m.elements.push_back({kind, name}); };
+    auto item = [&](const char* kind, const char* name) {
+        m.elements.push_back({kind, name});
+        m.elements.back().off_the_parts = true;
+    };
+    item("supply_menu", "Battery/Batterie");
+    item("supply2_menu", "Source/Quelle");
+    item("Widerstand_menu", "Resistor/Widerstand");
+    item("capacitor_menu", "Capacitor/Kondensator");
+    item("coil_menu", "Coil/Spule");
+    item("diode1_menu", "Diode, forward/Diode, Durchlassrichtung");
+    item("diode2_menu", "Diode, reverse/Diode, Sperrrichtung");
+    item("switch_menu", "Switch/Schalter");
+    item("fuse_menu", "Fuse/Sicherung");
+    item("lamp_menu", "Lamp/Lampe");
+    item("leiter_menu", "Wire/Leiter");
+    part("Supply", "Battery/Batterie");
+    part("Supply2", "Source/Quelle");
+    m.elements[m.elements.size() - 2].source = m.elements.back().source = true;
+    part("Widerstand", "Resistor/Widerstand");
+    part("capacitor", "Capacitor/Kondensator");
+    part("coil", "Coil/Spule");
+    part("fuseob", "Fuse/Sicherung");
+    part("lamp", "Lamp/Lampe");
+    part("switchob", "Switch/Schalter");
+    part("diod1", "Diode, forward/Diode, Durchlassrichtung");
+    part("diod2", "Diode, reverse/Diode, Sperrrichtung");
+    part("Leiter", "Wire/Leiter");
+    part("measurebutton", "Measure/Messen");
+    m.elements.back().toggle = m.elements.back().measures = true;
+    part("measureview", "");
+    m.elements.back().texts_with_parts = true;
+    m.screens = {{"easycircuit", "Circuit plan/Schaltplan", shell::building_keys}};
+    // while the Measure button shows it on, each part's current and voltage as the view solves them
+    m.reading = [](const engine::Element& e) -> std::string {
+        auto* c = dynamic_cast<const Component*>(&e);
+        if (!c) return {};
+        bool measuring = false;
+        for (auto& b : e.world().elements())
+            if (!b->removed() && dynamic_cast<const MeasureButton*>(b.get()) && b->picture().ends_with("_on_sprite"))
+                measuring = true;
+        if (!measuring) return {};
+        return shell::spoken_reading(c->strom, "A") + ", " + shell::spoken_reading(c->spannung, "V");
+    };
+    return m;
+}
+
 engine::Tool make() {
     engine::Tool t;
     t.name = "circuit";
+    t.mirror = mirror_words();
     t.letter = link_letter;
     // in the free column left of the grid, where no part's value text reaches
     t.screens = {{"easycircuit", engine::HistoryPlaces{32, 238, 32, 290, 32, 342, true}, &practice_screen()}};

@@ -5,6 +5,7 @@
 #include "dividers/elements.h"
 #include "dividers/globals.h"
 #include "dividers/practice.h"
+#include "shell/describe.h"
 #include "shell/value_prompt.h"
 
 namespace dividers {
@@ -120,6 +121,13 @@ engine::Tool make(const char* name, char letter, const char* screen, const char*
     t.letter = letter;
     t.screens = {{screen, engine::HistoryPlaces::row_from(16, 34), &practice_screen(letter == current_letter)}};
     t.entry = entry;
+    t.mirror.elements = {{"spgt_supply", "Source voltage/Quellenspannung"},
+                         {"spgt_resistorsolid", "Fixed resistor/Fester Widerstand"},
+                         {"strt_resistorsolid1", "Fixed branch 1/Fester Zweig 1"},
+                         {"strt_resistorsolid2", "Fixed branch 2/Fester Zweig 2"}};
+    t.mirror.screens = {{screen,
+                         letter == current_letter ? "Current divider/Stromteiler" : "Voltage divider/Spannungsteiler",
+                         shell::building_keys}};
     return t;
 }
 

@@ -78,6 +78,15 @@ public:
     virtual void text(const std::string& name, const std::string& value) = 0;
 };
 
+// A table an element draws (a truth table), for a reader that cannot see its grid: the names over its columns, its
+// rows of cells, and the box its texts are drawn in, which then say nothing apart from it.
+struct TextTable {
+    std::string caption; // bilingual
+    std::vector<std::string> headers;
+    std::vector<std::vector<std::string>> rows;
+    double x = 0, y = 0, w = 0, h = 0; // top-left and size, as the element draws
+};
+
 class Element {
 public:
     explicit Element(std::string kind) : kind_(std::move(kind)) {}
@@ -106,6 +115,8 @@ public:
     virtual void focus_stops(std::vector<FocusStop>& out) const;
     // Brings a revealable stop into view when Tab reaches it.
     virtual void reveal() {}
+    // The tables it draws now, where the drawing is one.
+    virtual void text_tables(std::vector<TextTable>&) const {}
 
     // The element's own picture at its place.
     void draw_self(Canvas& c) const;

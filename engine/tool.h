@@ -81,6 +81,34 @@ struct HistoryPlaces {
     static HistoryPlaces row_from(double x, double y) { return {x + 30, y, x + 96, y, x + 186, y}; }
 };
 
+// How the screen-reader mirror names one kind of a tool's elements (shell/describe.h), in both languages.
+struct ElementWords {
+    std::string kind;
+    std::string name;                   // "Resistor/Widerstand"; empty: the label the element draws
+    std::string role = "button";        // "button", "slider", "checkbox"
+    std::vector<std::string> pins = {}; // its pins' names in the order of its pin stops; beyond them "pin N"
+    bool off_the_parts = false;         // a palette item or a tool: never a placed part, even over the work area
+    bool toggle = false;                // pressed while it shows its "_on_sprite" picture
+    bool measures = false;              // a toggle that shows the readings: switched on, they are said in a summary
+    bool source = false;                // a circuit's source: its current is the total current
+    bool texts_with_parts = false;      // its texts are the parts' readings, which the parts say
+};
+
+// A screen's words for the mirror: its title and how it is used with the keys.
+struct ScreenWords {
+    std::string screen, title, keys; // bilingual; keys empty: the buttons' note
+};
+
+// The tool's names for the mirror, and what its placed elements show in words.
+struct MirrorWords {
+    std::vector<ElementWords> elements;
+    std::vector<ScreenWords> screens;
+    // What an element's picture or signal shows (a switch on, a band's colour), bilingual; empty for nothing.
+    std::function<std::string(const Element&)> state;
+    // A part's current and voltage while the readings are shown ("0.6 A, 6 V"); empty otherwise.
+    std::function<std::string(const Element&)> reading;
+};
+
 struct ToolScreen {
     std::string name;
     std::optional<HistoryPlaces> buttons;       // none: the screen shows no undo, redo and share buttons
@@ -101,6 +129,8 @@ struct Tool {
     std::function<std::function<void(World&)>(World&)> keep;
     std::function<void(LinkBits&, const ToolContent&)> write;
     std::function<ToolContent(LinkReader&)> read_link;
+
+    MirrorWords mirror;
 
     // True for a tool with content to undo and share.
     bool holds_content() const { return static_cast<bool>(read); }

@@ -10,6 +10,7 @@
 #include "logic/elements.h"
 #include "logic/globals.h"
 #include "logic/practice.h"
+#include "shell/describe.h"
 
 namespace logic {
 
@@ -210,9 +211,69 @@ Content read_link(LinkReader& in) {
     return c;
 }
 
+// The parts as a learner knows them, on the strip and placed, with their pins.
+engine::MirrorWords mirror_words() {
+    engine::MirrorWords m;
+    const std::string in1 = "input 1/Eingang 1", in2 = "input 2/Eingang 2", in = "input/Eingang",
+                      out = "output/Ausgang";
+    struct Named {
+        const char* kind;
+        const char* name;
+        std::vector<std::string> pins;
+    };
+    const Named parts[] = {
+        {"and", "AND gate/UND-Gatter", {in1, in2, out}},
+        {"or", "OR gate/ODER-Gatter", {in1, in2, out}},
+        {"not", "NOT gate/NICHT-Gatter", {in, out}},
+        {"xor", "XOR gate/XOR-Gatter", {in1, in2, out}},
+        {"nand", "NAND gate/NAND-Gatter", {in1, in2, out}},
+        {"nor", "NOR gate/NOR-Gatter", {in1, in2, out}},
+        {"eingang", "Input switch/Eingangsschalter", {out}},
+        {"ausgang", "Output lamp/Ausgangslampe", {in}},
+        {"implikation", "Implication/Implikation", {in1, in2, out}},
+        {"aquivalenz", "Equivalence/Äquivalenz", {in1, in2, out}},
+        {"rs", "RS flip-flop, S wins/RS-Flipflop, S dominant", {in1, in2, out}},
+        {"sr", "SR flip-flop, R wins/SR-Flipflop, R dominant", {in1, in2, out}},
+        {"posflanke", "Rising edge/Steigende Flanke", {in, out}},
+        {"negflanke", "Falling edge/Fallende Flanke", {in, out}},
+    };
+    for (auto& p : parts) {
+        std::string item = p.name;
+        // on the strip the switch and the lamp are named as what they give and take
+        if (std::strcmp(p.kind, "eingang") == 0) item = "Input/Eingang";
+        if (std::strcmp(p.kind, "ausgang") == 0) item = "Output/Ausgang";
+        m.elements.push_back({std::string(p.kind) + "_menu", item});
+        m.elements.back().off_the_parts = true;
+        m.elements.push_back({std::string(p.kind) + "_object", p.name, "button", p.pins});
+    }
+    m.elements.push_back({"cut_logic", "Scissors: cut a wire/Schere: Leitung trennen"});
+    m.elements.back().off_the_parts = true;
+    m.screens = {{"easylogic", "Logic gates/Logikgatter",
+                  "With the keys: Tab to a part, Enter takes it up, the arrow keys carry it, Enter drops it, Escape "
+                  "puts it back; Enter on a pin starts a wire and Enter on another pin ends it; Space switches an "
+                  "input, Delete removes a part./Mit der Tastatur: Tab zu einem Teil, Enter nimmt es auf, die "
+                  "Pfeiltasten tragen es, Enter legt es ab, Escape legt es zurück; Enter auf einem Anschluss beginnt "
+                  "eine Leitung, Enter auf einem anderen beendet sie; die Leertaste schaltet einen Eingang, Entf "
+                  "entfernt ein Teil."}};
+    // a switch and a lamp say their signal
+    m.state = [](const engine::Element& e) -> std::string {
+        auto* o = dynamic_cast<const LogicObject*>(&e);
+        if (!o) return {};
+        const int slot = static_cast<int>(o->selfindex);
+        const auto& value = globals(e.world()).logicobjectvalue;
+        const bool one =
+            slot > 0 && slot < static_cast<int>(value.size()) && value[static_cast<std::size_t>(slot)] == 1;
+        if (e.kind() == "eingang_object") return one ? "on (1)/an (1)" : "off (0)/aus (0)";
+        if (e.kind() == "ausgang_object") return one ? "lit (1)/leuchtet (1)" : "dark (0)/dunkel (0)";
+        return {};
+    };
+    return m;
+}
+
 engine::Tool make() {
     engine::Tool t;
     t.name = "logic";
+    t.mirror = mirror_words();
     t.letter = link_letter;
     // in the bottom left corner beside the hint, clear of the place the analysis panel takes at the right
     t.screens = {{"easylogic", engine::HistoryPlaces{34, 740, 100, 740, 58, 690}, &practice_screen()}};

@@ -240,6 +240,14 @@ void LogicObject::complete_wire(double px, double py) {
     if (on_panel(world(), px, py)) return; // the wire ends as on empty space, not on a part the panel hides
     int from = slot_of(g.connection);
     int pin = slot_of(g.connection2);
+    // A wire goes only into an input the part has, as a link takes it: none on a switch, and on a part of one
+    // input its one, wherever on the input side it ends.
+    auto pins_of = [&](int slot) {
+        for (auto& e : world().elements())
+            if (auto* o = dynamic_cast<const LogicObject*>(e.get()); o && !o->removed() && o->selfindex == slot)
+                return o->logic_kind().pins;
+        return Pins::two;
+    };
     for (int b = 1; b <= slots; ++b) {
         if (g.logicobject[b] != 1 || b == from || !in_slot_box(g, b, px, py)) continue;
         switch (pin) {
@@ -248,11 +256,12 @@ void LogicObject::complete_wire(double px, double py) {
             g.logicobjectoutput1[b] = from;
             break;
         case 2:
-            g.logicobjectinput2[from] = b;
+            (pins_of(from) == Pins::two ? g.logicobjectinput2 : g.logicobjectinput1)[from] = b;
             g.logicobjectoutput1[b] = from;
             break;
         case 3:
-            if (py < g.logicobjecty[b]) {
+            if (pins_of(b) == Pins::source) break;
+            if (py < g.logicobjecty[b] || (py > g.logicobjecty[b] && single_input(pins_of(b)))) {
                 g.logicobjectinput1[b] = from;
                 g.logicobjectoutput1[from] = b;
             } else if (py > g.logicobjecty[b]) {

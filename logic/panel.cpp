@@ -145,6 +145,16 @@ void TruthTablePanel::focus_stops(std::vector<engine::FocusStop>& out) const {
     for (auto& k : s.built().body.keys) out.push_back(add(k.at, panel_pad, th + panel_pad, k.name, k.value));
 }
 
+void TruthTablePanel::text_tables(std::vector<engine::TextTable>& out) const {
+    Rect r = place();
+    if (r.w <= 0 || removed() || s_->folded) return;
+    for (auto t : s_->built().body.tables) {
+        t.x += r.x + panel_pad;
+        t.y += r.y + s_->title_h() + panel_pad;
+        out.push_back(std::move(t));
+    }
+}
+
 // ---- presses: the title bar drags, a tap acts ----
 
 void TruthTablePanel::on_press_anywhere() {

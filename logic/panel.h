@@ -24,6 +24,8 @@ public:
     void fields(engine::FieldWriter& out) const override;
     // The tabs, the fold button, the pager's and the map's arrows; folded only the fold button; none while hidden.
     void focus_stops(std::vector<engine::FocusStop>& out) const override;
+    // The truth table while its tab is open.
+    void text_tables(std::vector<engine::TextTable>& out) const override;
 
     // The panel as it is drawn now; empty while the working is hidden. A press on it is the panel's alone.
     Rect place() const;

@@ -49,6 +49,11 @@ void PanelPicture::add(const PanelPicture& p, double dx, double dy) {
         key.at.y += dy;
         keys.push_back(key);
     }
+    for (auto table : p.tables) {
+        table.x += dx;
+        table.y += dy;
+        tables.push_back(std::move(table));
+    }
     w = std::max(w, p.w + dx);
     h = std::max(h, p.h + dy);
 }

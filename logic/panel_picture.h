@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/element.h"
 #include "engine/house.h"
 #include "shell/working.h"
 
@@ -43,7 +44,8 @@ struct PanelPicture {
     engine::Canvas canvas;
     std::vector<PanelHit> hits;
     std::vector<PanelKey> keys;
-    double w = 0, h = 0; // its extent
+    std::vector<engine::TextTable> tables; // at places relative to its origin, as the hits
+    double w = 0, h = 0;                   // its extent
 
     void text(double x, double y, const std::string& s, engine::Colour c = engine::ink,
               engine::Align a = engine::Align::left);

@@ -79,6 +79,22 @@ PanelPicture table_view(const Analysis& a, int& page, double width, double max_w
             if (t.rows[static_cast<std::size_t>(r)].ends_with(" ~")) p.text(x + label_width(header + " "), ry, "~");
         }
     }
+    // The same rows for a reader, one line of the table a row however many columns draw them.
+    engine::TextTable said;
+    said.caption = "Truth table/Wahrheitstafel";
+    said.headers = a.switch_names;
+    said.headers.insert(said.headers.end(), a.lamp_names.begin(), a.lamp_names.end());
+    for (int r = first; r < last; ++r) {
+        auto& row = said.rows.emplace_back();
+        for (std::size_t k = 0; k < centres.size(); ++k)
+            row.push_back((k < n ? (r >> (n - 1 - k)) & 1 : (t.lamp_ones[k - n] >> r) & 1) ? "1" : "0");
+        if (t.rows[static_cast<std::size_t>(r)].ends_with(" ~") && !row.empty()) row.back() += " ~";
+    }
+    said.x = 0;
+    said.y = y;
+    said.w = columns * (block + gap) - gap;
+    said.h = panel_text_h + 4 + panel_line * shown_rows;
+    p.tables.push_back(std::move(said));
     y += panel_text_h + 4 + panel_line * shown_rows + 8;
     const double shown_w = std::max(width, columns * (block + gap) - gap);
     if (pages > 1) {

@@ -1,6 +1,7 @@
 #include "shell/describe.h"
 
 #include "engine/focus.h"
+#include "engine/screens.h"
 #include "shell/units.h"
 
 #include <algorithm>
@@ -14,167 +15,71 @@ namespace shell {
 
 namespace {
 
-struct Words {
-    const char* kind;
-    const char* role;
-    const char* name;
+// The shared rooms' own elements: the navigation, the strip, the bin, undo and redo, the widgets. Each tool names
+// its own in its descriptor (engine/tool.h).
+const std::vector<engine::ElementWords>& own_words() {
+    static const std::vector<engine::ElementWords> words = [] {
+        std::vector<engine::ElementWords> w = {
+            {"returnmenu", "Back to the main menu/Zurück zum Hauptmenü"},
+            {"returnother", "Back to more tools/Zurück zu weiteren Werkzeugen"},
+            {"delete", "Bin: drop a part here to remove it/Papierkorb: Teil hier ablegen zum Entfernen"},
+            {"change_object", "Scroll the parts forward/Teile weiterblättern"},
+            {"change2_object", "Scroll the parts back/Teile zurückblättern"},
+            {"slider_slider", "Parts strip position/Position der Teileleiste", "slider"},
+            {"slider_slider2", "Parts strip position/Position der Teileleiste", "slider"},
+            {"slidebar_circuit", "Parts strip/Teileleiste", "slider"},
+            {"slidebar_logic", "Parts strip/Teileleiste", "slider"},
+            {"undobutton", "Undo/Rückgängig"},
+            {"redobutton", "Redo/Wiederholen"},
+            {"Inputbox", "Name/Name"},
+            {"InputboxNumber", "Number/Zahl"},
+            {"checkbox", "Check box/Kontrollkästchen", "checkbox"},
+            {"workingbutton", ""},
+        };
+        w.back().toggle = true;
+        return w;
+    }();
+    return words;
+}
+
+const engine::ScreenWords own_screens[] = {
+    {"menu", "EE Toolbox: main menu/Hauptmenü", ""},
+    {"menu_other", "More tools/Weitere Werkzeuge", ""},
 };
 
-// The elements that draw no bilingual label of their own, or whose drawing says too little without the picture.
-constexpr Words words[] = {
-    {"returnmenu", "button", "Back to the main menu/Zurück zum Hauptmenü"},
-    {"returnother", "button", "Back to more tools/Zurück zu weiteren Werkzeugen"},
-    {"returncolorcode", "button", "Back to the colour code/Zurück zum Farbcode"},
-    {"delete", "button", "Bin: drop a part here to remove it/Papierkorb: Teil hier ablegen zum Entfernen"},
-    {"change_object", "button", "Scroll the parts forward/Teile weiterblättern"},
-    {"change2_object", "button", "Scroll the parts back/Teile zurückblättern"},
-    {"slider_slider", "slider", "Parts strip position/Position der Teileleiste"},
-    {"slider_slider2", "slider", "Parts strip position/Position der Teileleiste"},
-    {"slidebar_circuit", "slider", "Parts strip/Teileleiste"},
-    {"slidebar_logic", "slider", "Parts strip/Teileleiste"},
-    {"cut_logic", "button", "Scissors: cut a wire/Schere: Leitung trennen"},
-    {"and_menu", "button", "AND gate/UND-Gatter"},
-    {"or_menu", "button", "OR gate/ODER-Gatter"},
-    {"not_menu", "button", "NOT gate/NICHT-Gatter"},
-    {"xor_menu", "button", "XOR gate/XOR-Gatter"},
-    {"nand_menu", "button", "NAND gate/NAND-Gatter"},
-    {"nor_menu", "button", "NOR gate/NOR-Gatter"},
-    {"eingang_menu", "button", "Input/Eingang"},
-    {"ausgang_menu", "button", "Output/Ausgang"},
-    {"implikation_menu", "button", "Implication/Implikation"},
-    {"aquivalenz_menu", "button", "Equivalence/Äquivalenz"},
-    {"rs_menu", "button", "RS flip-flop, S wins/RS-Flipflop, S dominant"},
-    {"sr_menu", "button", "SR flip-flop, R wins/SR-Flipflop, R dominant"},
-    {"posflanke_menu", "button", "Rising edge/Steigende Flanke"},
-    {"negflanke_menu", "button", "Falling edge/Fallende Flanke"},
-    {"color_band1", "button", "1st band/1. Ring"},
-    {"color_band2", "button", "2nd band/2. Ring"},
-    {"color_band3", "button", "3rd band/3. Ring"},
-    {"color_band4", "button", "Multiplier band/Multiplikatorring"},
-    {"color_band5", "button", "Tolerance band/Toleranzring"},
-    {"color_black", "button", "Black/Schwarz"},
-    {"color_brown", "button", "Brown/Braun"},
-    {"color_red", "button", "Red/Rot"},
-    {"color_orange", "button", "Orange/Orange"},
-    {"color_yellow", "button", "Yellow/Gelb"},
-    {"color_green", "button", "Green/Grün"},
-    {"color_blue", "button", "Blue/Blau"},
-    {"color_violet", "button", "Violet/Violett"},
-    {"color_gray", "button", "Grey/Grau"},
-    {"color_white", "button", "White/Weiß"},
-    {"color_gold", "button", "Gold/Gold"},
-    {"color_silver", "button", "Silver/Silber"},
-    {"changeres1_object", "button", "Hundreds up/Hunderter höher"},
-    {"changeres2_object", "button", "Hundreds down/Hunderter niedriger"},
-    {"changeres3_object", "button", "Tens up/Zehner höher"},
-    {"changeres4_object", "button", "Tens down/Zehner niedriger"},
-    {"cahngeres5_object", "button", "Ones up/Einer höher"},
-    {"changeres6_object", "button", "Ones down/Einer niedriger"},
-    {"changeres7_object", "button", "Multiplier up/Multiplikator höher"},
-    {"changeres8_object", "button", "Multiplier down/Multiplikator niedriger"},
-    {"changeres9_object", "button", "Tolerance up/Toleranz höher"},
-    {"changeres10_object", "button", "Tolerance down/Toleranz niedriger"},
-    {"changeip1", "button", "First digit up/Erste Ziffer höher"},
-    {"changeip2", "button", "First digit down/Erste Ziffer niedriger"},
-    {"changeip3", "button", "Second digit up/Zweite Ziffer höher"},
-    {"changeip4", "button", "Second digit down/Zweite Ziffer niedriger"},
-    {"spgt_supply", "button", "Source voltage/Quellenspannung"},
-    {"spgt_resistorsolid", "button", "Fixed resistor/Fester Widerstand"},
-    {"strt_resistorsolid1", "button", "Fixed branch 1/Fester Zweig 1"},
-    {"strt_resistorsolid2", "button", "Fixed branch 2/Fester Zweig 2"},
-    {"widerstandRa", "button", "Resistor Ra/Widerstand Ra"},
-    {"widerstandRb", "button", "Resistor Rb/Widerstand Rb"},
-    {"widerstandRc", "button", "Resistor Rc/Widerstand Rc"},
-    {"widerstandRab", "button", "Resistor Rab/Widerstand Rab"},
-    {"widerstandRbc", "button", "Resistor Rbc/Widerstand Rbc"},
-    {"widerstandRac", "button", "Resistor Rac/Widerstand Rac"},
-    {"changerescalc_object", "button", "Generate bands/Ringe erzeugen"},
-    {"measurebutton", "button", "Measure/Messen"},
-    {"undobutton", "button", "Undo/Rückgängig"},
-    {"redobutton", "button", "Redo/Wiederholen"},
-    // The circuit palette's items off the strip draw no label.
-    {"coil_menu", "button", "Coil/Spule"},
-    {"diode1_menu", "button", "Diode, forward/Diode, Durchlassrichtung"},
-    {"diode2_menu", "button", "Diode, reverse/Diode, Sperrrichtung"},
-    {"switch_menu", "button", "Switch/Schalter"},
-    {"fuse_menu", "button", "Fuse/Sicherung"},
-    {"lamp_menu", "button", "Lamp/Lampe"},
-    // Parts placed on the work area, named as a learner knows them.
-    {"Supply", "button", "Battery/Batterie"},
-    {"Supply2", "button", "Source/Quelle"},
-    {"Widerstand", "button", "Resistor/Widerstand"},
-    {"capacitor", "button", "Capacitor/Kondensator"},
-    {"coil", "button", "Coil/Spule"},
-    {"fuseob", "button", "Fuse/Sicherung"},
-    {"lamp", "button", "Lamp/Lampe"},
-    {"switchob", "button", "Switch/Schalter"},
-    {"diod1", "button", "Diode, forward/Diode, Durchlassrichtung"},
-    {"diod2", "button", "Diode, reverse/Diode, Sperrrichtung"},
-    {"Leiter", "button", "Wire/Leiter"},
-    {"supply_menu", "button", "Battery/Batterie"},
-    {"supply2_menu", "button", "Source/Quelle"},
-    {"Widerstand_menu", "button", "Resistor/Widerstand"},
-    {"capacitor_menu", "button", "Capacitor/Kondensator"},
-    {"leiter_menu", "button", "Wire/Leiter"},
-    {"and_object", "button", "AND gate/UND-Gatter"},
-    {"or_object", "button", "OR gate/ODER-Gatter"},
-    {"not_object", "button", "NOT gate/NICHT-Gatter"},
-    {"xor_object", "button", "XOR gate/XOR-Gatter"},
-    {"nand_object", "button", "NAND gate/NAND-Gatter"},
-    {"nor_object", "button", "NOR gate/NOR-Gatter"},
-    {"eingang_object", "button", "Input switch/Eingangsschalter"},
-    {"ausgang_object", "button", "Output lamp/Ausgangslampe"},
-    {"implikation_object", "button", "Implication/Implikation"},
-    {"aquivalenz_object", "button", "Equivalence/Äquivalenz"},
-    {"rs_object", "button", "RS flip-flop, S wins/RS-Flipflop, S dominant"},
-    {"sr_object", "button", "SR flip-flop, R wins/SR-Flipflop, R dominant"},
-    {"posflanke_object", "button", "Rising edge/Steigende Flanke"},
-    {"negflanke_object", "button", "Falling edge/Fallende Flanke"},
-    {"Inputbox", "button", "Name/Name"},
-    {"InputboxNumber", "button", "Number/Zahl"},
-    {"checkbox", "checkbox", "Check box/Kontrollkästchen"},
-};
-
-struct Title {
-    const char* screen;
-    const char* title;
-};
-
-constexpr Title titles[] = {
-    {"menu", "EE Toolbox: main menu/Hauptmenü"},
-    {"menu_other", "More tools/Weitere Werkzeuge"},
-    {"easycircuit", "Circuit plan/Schaltplan"},
-    {"easylogic", "Logic gates/Logikgatter"},
-    {"resistorcolorcode4", "Colour code, 4 bands/Farbcode, 4 Ringe"},
-    {"resistorcolorcode5", "Colour code, 5 bands/Farbcode, 5 Ringe"},
-    {"resistorcolorcodere", "Value to bands/Wert zu Ringen"},
-    {"spannungsteiler", "Voltage divider/Spannungsteiler"},
-    {"stromteiler", "Current divider/Stromteiler"},
-    {"stardelta", "Star network/Sternschaltung"},
-    {"deltastar", "Delta network/Dreieckschaltung"},
-    {"iprotection", "IP codes/IP-Schutzarten"},
-};
-
-// How each screen is used with the keys, for a learner who cannot see where to drag.
-constexpr const char* build_keys =
-    "With the keys: Tab to a part, Enter takes it up, the arrow keys carry it, Enter drops it, Escape puts it back; "
-    "on a placed part Space changes its value as a long press does, and Delete removes it./Mit der Tastatur: Tab zu "
-    "einem Teil, Enter nimmt es auf, die Pfeiltasten tragen es, Enter legt es ab, Escape legt es zurück; auf einem "
-    "gesetzten Teil ändert die Leertaste seinen Wert wie ein langes Drücken, Entf entfernt es.";
-constexpr const char* logic_keys =
-    "With the keys: Tab to a part, Enter takes it up, the arrow keys carry it, Enter drops it, Escape puts it back; "
-    "Enter on a pin starts a wire and Enter on another pin ends it; Space switches an input, Delete removes a part."
-    "/Mit der Tastatur: Tab zu einem Teil, Enter nimmt es auf, die Pfeiltasten tragen es, Enter legt es ab, Escape "
-    "legt es zurück; Enter auf einem Anschluss beginnt eine Leitung, Enter auf einem anderen beendet sie; die "
-    "Leertaste schaltet einen Eingang, Entf entfernt ein Teil.";
 constexpr const char* button_keys = "With the keys: Tab and the arrow keys move between the buttons, Enter presses "
                                     "one./Mit der Tastatur: Tab und die Pfeiltasten wechseln zwischen den Knöpfen, "
                                     "Enter drückt einen.";
 
-const char* keys_note(const std::string& screen) {
-    if (screen == "easycircuit" || screen == "spannungsteiler" || screen == "stromteiler") return build_keys;
-    if (screen == "easylogic") return logic_keys;
-    return button_keys;
+// How the element kind is named: by the tool of the screen shown first, then by any tool, then by the shared
+// rooms; nullptr for a kind that is named by the label it draws.
+const engine::ElementWords* words_for(const engine::World& w, const std::string& kind) {
+    auto in = [&](const std::vector<engine::ElementWords>& list) -> const engine::ElementWords* {
+        for (auto& wd : list)
+            if (wd.kind == kind) return &wd;
+        return nullptr;
+    };
+    const engine::Tool* shown = w.screens().tool_of_screen(w.screen());
+    if (shown)
+        if (auto* found = in(shown->mirror.elements)) return found;
+    for (auto* t : w.screens().tools())
+        if (t != shown)
+            if (auto* found = in(t->mirror.elements)) return found;
+    return in(own_words());
+}
+
+const engine::ScreenWords* screen_words(const engine::World& w, const std::string& screen) {
+    for (auto& s : own_screens)
+        if (screen == s.screen) return &s;
+    if (auto* t = w.screens().tool_of_screen(screen))
+        for (auto& s : t->mirror.screens)
+            if (s.screen == screen) return &s;
+    return nullptr;
+}
+
+const char* keys_note(const engine::World& w, const std::string& screen) {
+    auto* s = screen_words(w, screen);
+    return s && !s->keys.empty() ? s->keys.c_str() : button_keys;
 }
 
 // The lines of texts as read: a line that ends in "/" goes on with the next ("Circuit plan/" "Schaltplan").
@@ -193,88 +98,28 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-struct PinWords {
-    const char* kind;
-    const char* pins[3]; // bilingual, in the order of the part's pin stops
-};
-
-constexpr const char* in1 = "input 1/Eingang 1";
-constexpr const char* in2 = "input 2/Eingang 2";
-constexpr const char* in = "input/Eingang";
-constexpr const char* out = "output/Ausgang";
-constexpr PinWords pin_words[] = {
-    {"not_object", {in, out, nullptr}},          {"posflanke_object", {in, out, nullptr}},
-    {"negflanke_object", {in, out, nullptr}},    {"ausgang_object", {in, nullptr, nullptr}},
-    {"eingang_object", {out, nullptr, nullptr}},
-};
-
-// The pin's words: a part of two inputs unless the table says otherwise. Stop 0 is the body, pins count from 1.
-std::string pin_name(const std::string& kind, int index) {
-    const char* const two[3] = {in1, in2, out};
-    const char* const* pins = two;
-    for (auto& p : pin_words)
-        if (kind == p.kind) pins = p.pins;
-    if (index < 1 || index > 3 || !pins[index - 1])
+// The pin's words, as the part's kind names them in the order of its pin stops; stop 0 is the body, pins count
+// from 1.
+std::string pin_name(const engine::ElementWords* words, int index) {
+    if (!words || index < 1 || index > static_cast<int>(words->pins.size()))
         return "pin " + std::to_string(index) + "/Anschluss " + std::to_string(index);
-    return pins[index - 1];
+    return words->pins[static_cast<std::size_t>(index - 1)];
 }
-
-// The colours a band's picture shows, by the word in its name.
-struct ColourWord {
-    const char* word;
-    const char* name;
-};
-constexpr ColourWord colour_words[] = {
-    {"black", "black/schwarz"},  {"brown", "brown/braun"}, {"red", "red/rot"},      {"orange", "orange/orange"},
-    {"yellow", "yellow/gelb"},   {"green", "green/grün"},  {"blue", "blue/blau"},   {"violet", "violet/violett"},
-    {"gray", "grey/grau"},       {"grey", "grey/grau"},    {"white", "white/weiß"}, {"gold", "gold/gold"},
-    {"silver", "silver/silber"}, {"none", "none/keiner"},
-};
 
 bool ends_with(const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-bool starts_with(const std::string& s, std::string_view start) { return s.rfind(start, 0) == 0; }
 
-// The fields an element writes for the driver, of which the mirror wants one or two.
+// The fields an element writes for the driver, of which the mirror wants one.
 class FieldReader : public engine::FieldWriter {
 public:
     void number(const std::string& name, double value) override {
         if (name == "enabled") enabled = value != 0;
-        if (name == "strom") current = value;
-        if (name == "selfindex") slot = static_cast<int>(value);
-        if (name == "spannung") voltage = value;
     }
     void text(const std::string&, const std::string&) override {}
     bool enabled = true;
-    std::optional<double> current, voltage; // a circuit part's, as the Measure view solves them
-    int slot = 0;                           // a logic part's
 };
-
-// The signals of the logic parts by slot, read from the tool's globals as the driver lists them.
-class SignalReader : public engine::GlobalWriter {
-public:
-    void scalar(const std::string&, double) override {}
-    void table(const std::string& name, const double* values, std::size_t count) override {
-        if (name == "logicobjectvalue") signals.assign(values, values + count);
-    }
-    std::vector<double> signals;
-};
-
-// A reading as a learner says it: three digits, "0.6 A"; far from 1 with the prefix the values are shown with.
-std::string reading(double v, const char* unit) {
-    v = std::abs(v);
-    char buf[32];
-    if (v == 0 || (v >= 0.001 && v < 10000))
-        std::snprintf(buf, sizeof buf, "%.3g", v);
-    else
-        std::snprintf(buf, sizeof buf, "%s", unit_display(v).text.c_str());
-    return std::string(buf) + " " + unit;
-}
-
-// Elements whose texts the mirror says with the parts they belong to.
-constexpr const char* said_with_parts[] = {"measureview"};
 
 // Where on the work area a point lies, as the grid's rows and columns of 128 px count them (the circuit's cells;
 // the logic area alike); empty above the work area.
@@ -336,6 +181,15 @@ void json_string(std::string& out, const std::string& s) {
 
 namespace {
 
+void json_strings(std::string& out, const std::vector<std::string>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        json_string(out, list[i]);
+    }
+    out += ']';
+}
+
 void json_number(std::string& out, double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -344,28 +198,20 @@ void json_number(std::string& out, double v) {
 
 } // namespace
 
-std::string screen_title(const std::string& screen) {
-    for (auto& t : titles)
-        if (screen == t.screen) return t.title;
-    return screen;
+std::string screen_title(const engine::World& w, const std::string& screen) {
+    auto* s = screen_words(w, screen);
+    return s ? s->title : screen;
 }
 
 ScreenDescription describe(engine::World& w) {
     ScreenDescription d;
     d.screen = w.screen();
-    d.title = screen_title(d.screen);
+    d.title = screen_title(w, d.screen);
     const auto stops = engine::Focus::stops(w);
     const engine::Element* focused = w.focus().focused();
     const double vx = w.view().x, vy = w.view().y;
     engine::Canvas scratch;
-    SignalReader signals;
-    w.for_each_state([&](const engine::State& st) { st.dump(signals); });
-    auto signal = [&](int slot) {
-        return slot > 0 && slot < static_cast<int>(signals.signals.size()) && signals.signals[slot] == 1;
-    };
-    bool measuring = false;
-    for (auto& e : w.elements())
-        if (!e->removed() && e->kind() == "measurebutton" && ends_with(e->picture(), "_on_sprite")) measuring = true;
+    const engine::Tool* tool = w.screens().tool_of_screen(d.screen);
     for (const auto& stop : stops) {
         engine::Element* e = stop.owner;
         scratch.clear();
@@ -381,17 +227,15 @@ ScreenDescription describe(engine::World& w) {
         }
         DescribedElement out;
         out.kind = e->kind();
-        const Words* known = nullptr;
-        for (auto& wd : words)
-            if (e->kind() == wd.kind) known = &wd;
+        const engine::ElementWords* known = words_for(w, out.kind);
         out.role = known ? known->role : "button";
-        out.name = known ? known->name : joined(label);
+        out.name = known && !known->name.empty() ? known->name : joined(label);
         if (out.name.empty()) out.name = e->kind();
         out.value = joined(value);
         const bool pin = stop.s.role == engine::FocusStop::Role::pin;
         // A pin is a stop of its part of its own.
         if (pin) {
-            Bilingual part = halves(out.name), which = halves(pin_name(out.kind, stop.index));
+            Bilingual part = halves(out.name), which = halves(pin_name(known, stop.index));
             out.name = part.en + ", " + which.en + "/" + part.de + ", " + which.de;
             out.value.clear();
         }
@@ -406,24 +250,18 @@ ScreenDescription describe(engine::World& w) {
         out.focused = e == focused && stop.index == w.focus().focused_index();
         out.long_press = stop.s.long_press;
         const std::string& picture = e->picture();
-        out.part = stop.s.role == engine::FocusStop::Role::part && !pin && !ends_with(out.kind, "_menu") &&
-                   out.kind != "cut_logic" && stop.s.y >= 192;
+        out.part =
+            stop.s.role == engine::FocusStop::Role::part && !pin && !(known && known->off_the_parts) && stop.s.y >= 192;
         if (out.part) out.place = place_at(stop.s.x, stop.s.y);
-        // What the picture shows: a toggle's state, a switch or lamp, a band's colour.
-        if (out.kind == "measurebutton" || out.kind == "workingbutton" || starts_with(out.kind, "band"))
+        // What it shows: a toggle's state; a switch or lamp, a band's colour, as its tool says.
+        if (known && known->toggle)
             out.pressed = ends_with(picture, "_on_sprite") ? 1 : 0;
-        else if (starts_with(out.kind, "color_band"))
-            for (auto& c : colour_words)
-                if (picture.find(c.word) != std::string::npos) out.state = c.name;
+        else if (tool && tool->mirror.state && !pin)
+            out.state = tool->mirror.state(*e);
         FieldReader fields;
         e->fields(fields);
         out.disabled = !fields.enabled;
-        if (out.kind == "eingang_object" && !pin)
-            out.state = signal(fields.slot) ? "on (1)/an (1)" : "off (0)/aus (0)";
-        else if (out.kind == "ausgang_object" && !pin)
-            out.state = signal(fields.slot) ? "lit (1)/leuchtet (1)" : "dark (0)/dunkel (0)";
-        if (measuring && out.part && fields.current && fields.voltage)
-            out.reading = reading(*fields.current, "A") + ", " + reading(*fields.voltage, "V");
+        if (out.part && tool && tool->mirror.reading) out.reading = tool->mirror.reading(*e);
         // As it is said: "R1, resistor 10 Ohm, row 3 column 2", then its state and its readings.
         Bilingual n = halves(out.name);
         if (out.part) {
@@ -454,13 +292,15 @@ ScreenDescription describe(engine::World& w) {
                 all_named = all_named && !st.s.name.empty() && st.s.role != engine::FocusStop::Role::part;
             }
         if (!own.empty() && !all_named) continue;
-        if (std::find(std::begin(said_with_parts), std::end(said_with_parts), e->kind()) != std::end(said_with_parts))
-            continue;
+        if (auto* known = words_for(w, e->kind()); known && known->texts_with_parts) continue;
         auto on_a_button = [&](const engine::DrawOp& op) {
             return std::any_of(own.begin(), own.end(), [&](const engine::FocusStop* st) {
                 return std::abs(op.x1 - st->x) < st->w / 2 && std::abs(op.y1 - st->y) < st->h / 2;
             });
         };
+        std::vector<engine::TextTable> tables;
+        e->text_tables(tables);
+        std::vector<bool> table_said(tables.size(), false);
         scratch.clear();
         e->draw(scratch);
         std::vector<std::string> lines;
@@ -471,8 +311,26 @@ ScreenDescription describe(engine::World& w) {
             lines.clear();
             open = false;
         };
+        auto in_table = [&](const engine::DrawOp& op) -> int {
+            for (std::size_t i = 0; i < tables.size(); ++i) {
+                auto& t = tables[i];
+                if (op.x1 >= t.x - 1 && op.x1 <= t.x + t.w + 1 && op.y1 >= t.y - 1 && op.y1 < t.y + t.h)
+                    return static_cast<int>(i);
+            }
+            return -1;
+        };
         for (auto& op : scratch.ops()) {
             if (op.type != engine::DrawOp::Type::text || on_a_button(op)) continue;
+            // a table's texts are its cells: the table is said where its first text is drawn
+            if (int i = in_table(op); i >= 0) {
+                if (!table_said[static_cast<std::size_t>(i)]) {
+                    flush();
+                    auto& t = tables[static_cast<std::size_t>(i)];
+                    d.texts.push_back({DescribedText::Kind::table, t.caption, t.headers, t.rows});
+                    table_said[static_cast<std::size_t>(i)] = true;
+                }
+                continue;
+            }
             auto k = op.font == engine::Font::title   ? DescribedText::Kind::heading
                      : op.font == engine::Font::label ? DescribedText::Kind::note
                                                       : DescribedText::Kind::result;
@@ -482,7 +340,7 @@ ScreenDescription describe(engine::World& w) {
         }
         flush();
     }
-    d.texts.push_back({DescribedText::Kind::note, keys_note(d.screen)});
+    d.texts.push_back({DescribedText::Kind::note, keys_note(w, d.screen)});
     return d;
 }
 
@@ -525,15 +383,20 @@ const DescribedElement* part_at(const ScreenDescription& d, double x, double y, 
 
 Bilingual words_of(const char* text) { return halves(text); }
 
+bool is_source(const engine::World& w, const std::string& kind) {
+    auto* known = words_for(w, kind);
+    return known && known->source;
+}
+
 // "Measure on": the results, then each part with its readings.
-Bilingual measure_summary(const ScreenDescription& d) {
+Bilingual measure_summary(const engine::World& w, const ScreenDescription& d) {
     Bilingual out;
     for (auto& t : d.texts)
         if (t.kind == DescribedText::Kind::result) join_to(out, halves(t.text), "; ");
     const DescribedElement* supply = nullptr;
     int supplies = 0;
     for (auto& e : d.elements)
-        if (e.part && !e.reading.empty() && (e.kind == "Supply" || e.kind == "Supply2")) {
+        if (e.part && !e.reading.empty() && is_source(w, e.kind)) {
             supply = &e;
             ++supplies;
         }
@@ -635,7 +498,8 @@ Bilingual narrate(engine::World& w) {
                     Bilingual b = halves(now.name);
                     join_to(b, now.pressed ? words_of("on/an") : words_of("off/aus"), " ");
                     join_to(changed, b, ". ");
-                    if (now.kind == "measurebutton" && now.pressed == 1) measure_on = true;
+                    if (now.pressed == 1)
+                        if (auto* known = words_for(w, now.kind); known && known->measures) measure_on = true;
                 } else if (now.state != was->second.state && !now.state.empty()) {
                     join_to(changed, now.label, ". ");
                 } else if ((now.value != was->second.value || now.reading != was->second.reading) &&
@@ -651,7 +515,7 @@ Bilingual narrate(engine::World& w) {
             if (measure_on) {
                 // the summary says every reading once; the values that came with it are not said again
                 changed = words_of("Measure on/Messen an");
-                join_to(changed, measure_summary(d), ": ");
+                join_to(changed, measure_summary(w, d), ": ");
             } else {
                 for (auto& r : results)
                     if (std::find(n.results.begin(), n.results.end(), r) == n.results.end())
@@ -731,9 +595,20 @@ std::string to_json(const ScreenDescription& d) {
         out += "{\"kind\":\"";
         out += t.kind == DescribedText::Kind::heading  ? "heading"
                : t.kind == DescribedText::Kind::result ? "result"
+               : t.kind == DescribedText::Kind::table  ? "table"
                                                        : "note";
         out += "\",\"text\":";
         json_string(out, t.text);
+        if (t.kind == DescribedText::Kind::table) {
+            out += ",\"headers\":";
+            json_strings(out, t.headers);
+            out += ",\"rows\":[";
+            for (std::size_t r = 0; r < t.rows.size(); ++r) {
+                if (r) out += ',';
+                json_strings(out, t.rows[r]);
+            }
+            out += ']';
+        }
         out += '}';
     }
     out += "]}";

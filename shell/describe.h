@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tool.h"
 #include "engine/world.h"
 
 namespace shell {
@@ -40,9 +41,12 @@ struct DescribedElement {
 };
 
 struct DescribedText {
-    enum class Kind { heading, result, note };
+    enum class Kind { heading, result, note, table };
     Kind kind;
-    std::string text;
+    std::string text; // a table's caption
+    // A table's names over its columns and its rows of cells; its drawn digits are said here and nowhere else.
+    std::vector<std::string> headers = {};
+    std::vector<std::vector<std::string>> rows = {};
 };
 
 struct ScreenDescription {
@@ -62,8 +66,15 @@ Bilingual narrate(engine::World& w);
 // A change is under way that the next call will say once it has settled.
 bool narration_pending(engine::World& w);
 
+// The note of a screen where parts are built with the keys, for the tools' descriptors.
+inline constexpr const char* building_keys =
+    "With the keys: Tab to a part, Enter takes it up, the arrow keys carry it, Enter drops it, Escape puts it back; "
+    "on a placed part Space changes its value as a long press does, and Delete removes it./Mit der Tastatur: Tab zu "
+    "einem Teil, Enter nimmt es auf, die Pfeiltasten tragen es, Enter legt es ab, Escape legt es zurück; auf einem "
+    "gesetzten Teil ändert die Leertaste seinen Wert wie ein langes Drücken, Entf entfernt es.";
+
 // The bilingual title of a screen; the screen's own name when it has none.
-std::string screen_title(const std::string& screen);
+std::string screen_title(const engine::World& w, const std::string& screen);
 
 // s as a JSON string, quotes included, appended to out.
 void json_string(std::string& out, const std::string& s);

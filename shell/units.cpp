@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -194,6 +195,16 @@ std::optional<double> read_number(std::string_view text) {
         value = std::numeric_limits<double>::denorm_min();
     if (std::isnan(value)) return std::nullopt;
     return negative ? -value : value;
+}
+
+std::string spoken_reading(double v, const char* unit) {
+    v = std::abs(v);
+    char buf[32];
+    if (v == 0 || (v >= 0.001 && v < 10000))
+        std::snprintf(buf, sizeof buf, "%.3g", v);
+    else
+        std::snprintf(buf, sizeof buf, "%s", unit_display(v).text.c_str());
+    return std::string(buf) + " " + unit;
 }
 
 } // namespace shell

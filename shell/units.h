@@ -24,6 +24,10 @@ UnitText unit_display(double v);
 // way its power of ten.
 std::string result_number_text(double v);
 
+// A reading as a learner says it: three digits, 0.6 -> "0.6 A"; far from 1 with the unit display rule's prefix,
+// 0.00025 -> "250mikro A". The sign is not said.
+std::string spoken_reading(double v, const char* unit);
+
 // Keeps the digits and the first decimal point and reads what remains: "12.5.3 V" -> 12.53, "-5" -> 5.
 double stringToNum(std::string_view text);
 

@@ -58,6 +58,12 @@ engine::Tool make() {
     t.screens = {{"stardelta", engine::HistoryPlaces::row_from(16, 34), &practice_screen(true)},
                  {"deltastar", engine::HistoryPlaces::row_from(16, 34), &practice_screen(false)}};
     t.entry = "menu_stardelta";
+    t.mirror.elements = {
+        {"widerstandRa", "Resistor Ra/Widerstand Ra"},    {"widerstandRb", "Resistor Rb/Widerstand Rb"},
+        {"widerstandRc", "Resistor Rc/Widerstand Rc"},    {"widerstandRab", "Resistor Rab/Widerstand Rab"},
+        {"widerstandRbc", "Resistor Rbc/Widerstand Rbc"}, {"widerstandRac", "Resistor Rac/Widerstand Rac"}};
+    t.mirror.screens = {{"stardelta", "Star network/Sternschaltung", ""},
+                        {"deltastar", "Delta network/Dreieckschaltung", ""}};
     return t;
 }
 

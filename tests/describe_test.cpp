@@ -11,8 +11,11 @@
 #include "engine/focus.h"
 #include "harness.h"
 #include "logic/elements.h"
+#include "logic/globals.h"
+#include "logic/panel.h"
 #include "shell/describe.h"
 #include "shell/shared.h"
+#include "shell/working.h"
 #include "support/scenes.h"
 
 namespace {
@@ -195,6 +198,58 @@ TEST(Describe, BoxesAreWhereTheDisplayShowsThem) {
     for (std::size_t i = 0; i < stops.size(); ++i) {
         EXPECT_DOUBLE_EQ(d.elements[i].x, stops[i].s.x - stops[i].s.w / 2 - 40) << d.elements[i].kind;
         EXPECT_DOUBLE_EQ(d.elements[i].y, stops[i].s.y - stops[i].s.h / 2 - 30) << d.elements[i].kind;
+    }
+}
+
+// The working panel's truth table reaches the mirror as one table, in the full panel and in the narrow one: the
+// parts' names over its columns, a row a line, and none of its digits said again as a note.
+TEST(Describe, TheTruthTableIsATableInEitherForm) {
+    struct Fields : engine::FieldWriter {
+        void number(const std::string&, double) override {}
+        void text(const std::string& name, const std::string& value) override {
+            if (name == "form") form = value;
+        }
+        std::string form;
+    };
+    for (auto [lamps_x, form] : {std::pair{620.0, "wide"}, std::pair{800.0, "narrow"}}) {
+        SCOPED_TRACE(form);
+        test::Harness h;
+        ASSERT_TRUE(app::open_screen(h.world, "easylogic"));
+        h.frame();
+        h.world.state<shell::Working>().working = 1;
+        auto& g = logic::globals(h.world);
+        auto place = [&](const char* kind, double x, double y, int in1 = 0, int in2 = 0) {
+            int s = static_cast<int>(h.world.create<logic::LogicObject>(x, y, *logic::find_kind(kind)).selfindex);
+            g.logicobjectinput1[s] = in1;
+            g.logicobjectinput2[s] = in2;
+            return s;
+        };
+        // S1 and S2 into an AND (L1) and an XOR (L2)
+        int s1 = place("eingang_object", 200, 330), s2 = place("eingang_object", 200, 560);
+        int a = place("and_object", 420, 360, s1, s2), x = place("xor_object", 420, 560, s1, s2);
+        place("ausgang_object", lamps_x, 360, a);
+        place("ausgang_object", lamps_x, 560, x);
+        h.frames(3);
+        Fields f;
+        h.world.find_first<logic::TruthTablePanel>()->fields(f);
+        ASSERT_EQ(f.form, form);
+
+        auto d = shell::describe(h.world);
+        std::vector<const shell::DescribedText*> tables;
+        for (auto& t : d.texts) {
+            if (t.kind == Kind::table) tables.push_back(&t);
+            EXPECT_TRUE(t.text != "0" && t.text != "1" && t.text.find(" | ") == std::string::npos) << t.text;
+        }
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->text, "Truth table/Wahrheitstafel");
+        EXPECT_EQ(tables[0]->headers, (std::vector<std::string>{"S1", "S2", "L1", "L2"}));
+        EXPECT_EQ(tables[0]->rows,
+                  (std::vector<std::vector<std::string>>{
+                      {"0", "0", "0", "0"}, {"0", "1", "0", "1"}, {"1", "0", "0", "1"}, {"1", "1", "1", "0"}}));
+        EXPECT_NE(
+            shell::to_json(d).find("{\"kind\":\"table\",\"text\":\"Truth table/Wahrheitstafel\",\"headers\":[\"S1\","
+                                   "\"S2\",\"L1\",\"L2\"],\"rows\":[[\"0\",\"0\",\"0\",\"0\"],"),
+            std::string::npos);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "harness.h"
 #include "logic/elements.h"
 #include "logic/globals.h"
+#include "share/link.h"
+#include "share/tools.h"
 #include "shell/shared.h"
 #include "support/readers.h"
 
@@ -386,6 +388,30 @@ TEST(LogicWiring, OneInputKindsTakeTheLowerHalfOnTheirInput) {
     s.drag(n->x - 50, n->y + 20, i2->x, i2->y); // dragged from the lower half of its input side
     EXPECT_EQ(s.in1(n), slot(i2));
     EXPECT_EQ(s.in2(n), 0);
+}
+
+// A wire from an output goes only into an input the target has, the rule a link is read by: none into a switch,
+// the one input of a NOT or a lamp wherever on its input side it ends; so what was wired can be shared and opened.
+TEST(LogicWiring, AWireFromAnOutputTakesOnlyAnInputTheTargetHas) {
+    struct Case {
+        const char* target;
+        int half; // -1 upper, +1 lower
+        bool in1, in2;
+    } cases[] = {
+        {"eingang_object", -1, false, false}, {"eingang_object", 1, false, false},  {"not_object", 1, true, false},
+        {"ausgang_object", 1, true, false},   {"posflanke_object", 1, true, false}, {"and_object", 1, false, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.half < 0 ? " upper" : " lower"));
+        Sim s;
+        auto* a = s.place("and_object", 300, 450);
+        auto* t = s.place(c.target, 650, 450);
+        s.drag(a->x + 50, a->y, t->x - 20, t->y + 30 * c.half);
+        EXPECT_EQ(s.in1(t), c.in1 ? slot(a) : 0);
+        EXPECT_EQ(s.in2(t), c.in2 ? slot(a) : 0);
+        auto link = share::encode(*share::read(s.h.world));
+        EXPECT_EQ(share::decode(s.h.world, link).error, share::Error::none) << link;
+    }
 }
 
 TEST(LogicWiring, OutputElementKeepsNoWireTakenFromIt) {

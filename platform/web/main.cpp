@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/house.h"
 #include "platform/web/page.h"
 
 namespace {
@@ -63,9 +64,12 @@ EMSCRIPTEN_KEEPALIVE void ee_limit_zoom(double most) {
 EMSCRIPTEN_KEEPALIVE void ee_display_margins(double mx, double my) {
     if (shown) shown->display_margins(mx, my);
 }
-// On a phone the page opens magnified until its targets are a finger's size, at the screen's top-left.
+// On a phone the page opens magnified until its targets are a finger's size, at the middle of the screen's top: a
+// menu's title and its columns of cards are centred, which the top-left would cut.
 EMSCRIPTEN_KEEPALIVE void ee_open_zoom(double css_per_logical) {
-    if (shown) shown->set_zoom({host::finger_zoom(css_per_logical), 0, 0});
+    if (!shown) return;
+    const double z = host::finger_zoom(css_per_logical), middle = engine::logical_width / 2;
+    shown->set_zoom({z, middle - middle / z, 0});
 }
 // The magnification shown, "Z X Y".
 EMSCRIPTEN_KEEPALIVE const char* ee_zoom() {

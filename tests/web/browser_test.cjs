@@ -434,9 +434,9 @@ test('on a phone the page opens magnified until its buttons are a finger wide, a
   const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
   await frames(page, 2);
   const [z, x, y] = await zoomOf(page);
-  // at the screen's top-left, the view spread over the whole display: 191 logical px beside the letterbox each side
-  const margin = ((844 / 390) * 768 - 1280) / 2;
-  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - margin / z) < 1e-3 && y === 0,
+  // at the middle of the screen's top, the view spread over the whole display (191 logical px beside the letterbox
+  // each side): the screen's middle at the display's
+  assert.ok(Math.abs(z - 768 / 390) < 1e-6 && Math.abs(x - (640 - 640 / z)) < 1e-3 && y === 0,
     'a 44 px button is 44 CSS px: ' + [z, x, y]);
   // No black bars while magnified: the display's left and right edges show the screen; the title is whole.
   const edge = (cssX) => page.evaluate((cssX) => {
@@ -467,6 +467,39 @@ test('on a phone the page opens magnified until its buttons are a finger wide, a
   assert.ok(Math.abs(part[0] - to[0]) < 80 && Math.abs(part[1] - to[1]) < 80, 'in the cell under the finger: ' + part);
   assert.deepStrictEqual(page.problems, []);
   await page.close();
+});
+
+// At a phone's opening zoom the menus' titles read whole and the three columns of cards show side by side: the ink
+// of the title and of each card's caption lies inside the display.
+test("on a phone the menus' titles and their columns of cards lie inside the display at the opening zoom", async (browser, url) => {
+  for (const screen of ['menu', 'menu_other']) {
+    const page = await open(browser, url + (screen === 'menu' ? '' : '?screen=' + screen), { touch: true, width: 844, height: 390, ratio: 3 });
+    await frames(page, 2);
+    await page.evaluate(() => window.eetoolbox.settled());
+    const [z, zx, zy] = await zoomOf(page);
+    // a band of the display across its whole width: the first and last column holding ink
+    const inkBetween = (top, bottom) => page.evaluate((top, bottom) => {
+      const c = document.getElementById('screen'), k = devicePixelRatio;
+      const d = c.getContext('2d').getImageData(0, Math.round(top * k), c.width, Math.round((bottom - top) * k)).data;
+      let left = Infinity, right = -Infinity;
+      for (let i = 0; i < d.length; i += 4)
+        if (d[i] < 100 && d[i + 1] < 100 && d[i + 2] < 100) {
+          const col = (i / 4) % c.width;
+          left = Math.min(left, col / k);
+          right = Math.max(right, col / k);
+        }
+      return [left, right, c.width / k];
+    }, top, bottom);
+    // the screen's y to the display's CSS y: the letterboxed screen is 390 CSS px high
+    const css = (sy) => (sy - zy) * z * (390 / 768);
+    const [left, right, width] = await inkBetween(css(40), css(80)); // the title's line
+    assert.ok(left >= 4 && right <= width - 4, `${screen}: the title's ink runs from ${left} to ${right} of ${width} at ${[z, zx, zy]}`);
+    // the first line of the cards' captions (at y = 360)
+    const [cl, cr] = await inkBetween(css(364), css(376));
+    assert.ok(cl >= 4 && cr <= width - 4 && cr - cl > 600, `${screen}: the cards run from ${cl} to ${cr} of ${width}`);
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
 });
 
 test('a long press opens the prompt and 4k7 shows 4.70k', async (browser, url) => {
@@ -1088,6 +1121,61 @@ test('a screen-reader learner builds with the keys and hears each step', async (
   await page.close();
 });
 
+// The accessibility tree's tables: each with its name and its rows, a row its cells' roles and names.
+async function axTables(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const text = (v) => (v && v.value !== undefined ? String(v.value) : '');
+  // the nearest shown nodes under n, through the ones a reader skips
+  const shownUnder = (n) => (n.childIds || []).flatMap((id) => {
+    const c = byId.get(id);
+    return !c ? [] : c.ignored ? shownUnder(c) : [c];
+  });
+  const within = (n, role) => shownUnder(n).flatMap((c) => (text(c.role) === role ? [c] : within(c, role)));
+  return nodes.filter((n) => !n.ignored && text(n.role) === 'table').map((t) => ({
+    name: text(t.name),
+    rows: within(t, 'row').map((r) => shownUnder(r).map((c) => [text(c.role), text(c.name)])),
+  }));
+}
+
+// The working panel's truth table reads as a table in both of its forms: a column a switch or lamp, headed by its
+// name, a row a line of the table.
+test("a screen reader reads the truth table as a table in the full panel and the narrow one", async (browser, url) => {
+  // two switches into an AND that drives L1; an edge detector, another and an RS flip-flop beside them
+  const link = '1lBV4qfj_HLyqgRCsYDibkZHQATIFx-1EAACpdCf1Ah8QAAAAAAEB-BAAAAAAAoudXjPrLXQnYAtl7RhY4ioY';
+  const forms = [['narrow', ''], ['wide', 'drag @rs_object 640 320\ndrag @ausgang_object 660 480\nframes 2\n']];
+  for (const [form, moves] of forms) {
+    const page = await open(browser, url);
+    const dump = await page.evaluate((s) => window.eetoolbox.script(s),
+      `open ${link}\nframes 2\n${moves}click @workingbutton\nframes 3\ndump\n`);
+    assert.match(dump, new RegExp(`element truthtable .* form="${form}"`), form);
+    await frames(page, 3);
+    await mirrored(page);
+    const tables = await axTables(page);
+    assert.strictEqual(tables.length, 1, `${form}: ${JSON.stringify(tables)}`);
+    assert.strictEqual(tables[0].name, 'Truth table/Wahrheitstafel');
+    const header = (n) => ['columnheader', n], cell = (n) => ['cell', n];
+    assert.deepStrictEqual(tables[0].rows, [
+      [header('S1'), header('S2'), header('L1')],
+      [cell('0'), cell('0'), cell('0')],
+      [cell('0'), cell('1'), cell('0')],
+      [cell('1'), cell('0'), cell('0')],
+      [cell('1'), cell('1'), cell('1')],
+    ], form);
+    // and its digits are nowhere else
+    const digits = await page.evaluate(() => [...document.querySelectorAll('#mirror-items > p')]
+      .filter((p) => /^[01]$/.test(p.textContent)).length);
+    assert.strictEqual(digits, 0, form);
+    const { AxePuppeteer } = require('@axe-core/puppeteer');
+    const faults = (await new AxePuppeteer(page).analyze()).violations.map((v) => v.id);
+    assert.deepStrictEqual(faults, [], form);
+    assert.deepStrictEqual(page.problems, []);
+    await page.close();
+  }
+});
+
 test('on a magnified screen the mirror stands over the elements where they show, and its buttons tap them', async (browser, url) => {
   const page = await open(browser, url, { touch: true, width: 844, height: 390, ratio: 3 });
   await page.evaluate(() => window.eetoolbox.script('click @menuother\nframes 1\nzoom 2 300 200\n'));
@@ -1114,6 +1202,115 @@ test('on a magnified screen the mirror stands over the elements where they show,
 // sends such files as fresh for hours. The new build published after it must still replace the offline copy, even
 // when its files are dated older still (a plain copy first, an unpacked archive later) and the server sends no ETag,
 // so that only the dates could tell, and they say the old copy is current.
+// ---- the page under random input: a seeded run of taps, drags, holds, wheel steps and keys over every screen
+function seeded(seed) {
+  let s = seed >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = s;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// Every input must be taken within a few seconds and nothing may fail. The maker's card opens a tab of its own, and
+// Chromium then holds input to the page behind it, which is how a longer run once seemed to stall: the run closes
+// that tab and comes back, as a learner would, and no input is awaited without a limit.
+test('a seeded run of random input over every screen: each input is taken, nothing fails', async (browser, url) => {
+  const seed = Number(process.env.EE_MONKEY_SEED || 20270104);
+  const seconds = Number(process.env.EE_MONKEY_SECONDS || 40);
+  const random = seeded(seed);
+  const pick = (list) => list[Math.floor(random() * list.length)];
+  const page = await open(browser, url);
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => window.longTasks.push(e.duration))).observe({ type: 'longtask' });
+  });
+  const tabs = [];
+  const onTab = async (t) => {
+    if (t.type() !== 'page') return;
+    tabs.push(t.url());
+    const other = await t.page();
+    if (other && other !== page) await other.close().catch(() => {});
+    await page.bringToFront().catch(() => {});
+  };
+  browser.on('targetcreated', onTab);
+  const within = (promise, ms) => Promise.race([
+    promise.then(() => 'taken', (e) => 'refused: ' + e.message),
+    new Promise((r) => setTimeout(() => r('not taken in ' + ms + ' ms'), ms)),
+  ]);
+  const KEYS = ['Tab', 'Enter', 'Escape', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', 'Delete', 'Backspace',
+    'z', 'q', '4', 'k', '7', '+', '-', 'F11'];
+  const screens = Object.keys(ROUTES);
+  const done = [], stalls = [];
+  const end = Date.now() + seconds * 1000;
+  try {
+    for (let n = 0; Date.now() < end; n++) {
+      // first the maker's card on the page's own menu, so that every run meets its tab (a world a script made
+      // opens no page); then every 40 inputs a fresh start on the next screen, so that the run sees every one
+      if (n === 0) done.push(`tap the maker's card: ${await within(page.mouse.click(790, 560), 5000)}`);
+      else if (n % 40 === 0) {
+        const screen = screens[(n / 40) % screens.length];
+        const r = await within(page.evaluate((s) => window.eetoolbox.script(s), ROUTES[screen] + 'frames 1\n'), 5000);
+        assert.strictEqual(r, 'taken', `opening ${screen}`);
+      }
+      const x = Math.floor(random() * 1280), y = Math.floor(random() * 768), kind = random();
+      let what, act;
+      if (kind < 0.4) {
+        what = `tap ${x} ${y}`;
+        act = page.mouse.click(x, y);
+      } else if (kind < 0.65) {
+        const x2 = Math.floor(random() * 1280), y2 = Math.floor(random() * 768);
+        what = `drag ${x} ${y} ${x2} ${y2}`;
+        act = (async () => {
+          await page.mouse.move(x, y);
+          await page.mouse.down();
+          await page.mouse.move(x2, y2, { steps: 5 });
+          await page.mouse.up();
+        })();
+      } else if (kind < 0.75) {
+        what = `hold ${x} ${y}`;
+        act = (async () => {
+          await page.mouse.move(x, y);
+          await page.mouse.down();
+          await new Promise((r) => setTimeout(r, 700));
+          await page.mouse.up();
+        })();
+      } else if (kind < 0.8) {
+        what = `wheel ${x} ${y}`;
+        act = (async () => {
+          await page.mouse.move(x, y);
+          await page.mouse.wheel({ deltaY: random() < 0.5 ? -120 : 120 });
+        })();
+      } else {
+        const key = pick(KEYS);
+        what = `key ${key}`;
+        act = page.keyboard.press(key);
+      }
+      const r = await within(act, 5000);
+      done.push(what);
+      if (r !== 'taken') {
+        stalls.push(`${n} ${what}: ${r}; before: ${done.slice(-4, -1).join(', ')}`);
+        await page.bringToFront().catch(() => {});
+        await within(page.mouse.up(), 2000); // the mouse as the run believes it
+      }
+    }
+    // still drawing and answering
+    const before = await page.evaluate(() => window.eetoolbox.frames());
+    await frames(page, 3);
+    assert.ok((await page.evaluate(() => window.eetoolbox.frames())) > before, 'the frames stopped');
+  } finally {
+    browser.off('targetcreated', onTab);
+  }
+  const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
+  console.log(`     seed ${seed}: ${done.length} inputs, ${tabs.length} tabs opened, longest task ${Math.round(longest)} ms`);
+  assert.deepStrictEqual(stalls, []);
+  assert.ok(tabs.length > 0, "the maker's page never opened");
+  assert.deepStrictEqual(page.problems, []);
+  await page.close();
+});
+
 test('a new build replaces the offline copy of a site published with old file times', async (browser) => {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'eetoolbox-site-'));
   fs.cpSync(siteDir, site, { recursive: true });

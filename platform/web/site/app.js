@@ -605,6 +605,34 @@
     el.style.height = Math.max(1, (box[3] * ds) / dpr) + 'px';
   }
 
+  // A table the screen draws (a truth table) as a table: its names over the columns, a row a line.
+  function tableOf(t) {
+    const table = document.createElement('table');
+    const caption = document.createElement('caption');
+    inLanguages(caption, t.text);
+    const head = document.createElement('tr');
+    for (const h of t.headers) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = h;
+      head.append(th);
+    }
+    const thead = document.createElement('thead');
+    thead.append(head);
+    const body = document.createElement('tbody');
+    for (const r of t.rows) {
+      const tr = document.createElement('tr');
+      for (const c of r) {
+        const td = document.createElement('td');
+        td.textContent = c;
+        tr.append(td);
+      }
+      body.append(tr);
+    }
+    table.append(caption, thead, body);
+    return table;
+  }
+
   function updateMirror() {
     const d = JSON.parse(textOf(core._ee_describe()));
     const last = mirror.last;
@@ -639,6 +667,10 @@
       });
       for (const t of d.texts) {
         if (t.kind === 'heading' && t.text === d.title) continue;
+        if (t.kind === 'table') {
+          nodes.push(tableOf(t));
+          continue;
+        }
         const p = document.createElement(t.kind === 'heading' ? 'h2' : 'p');
         inLanguages(p, t.text);
         nodes.push(p);
