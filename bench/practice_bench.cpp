@@ -2,6 +2,7 @@
 // screen and answered there through the value prompt.
 #include <benchmark/benchmark.h>
 
+#include "circuit/practice.h"
 #include "colorcode/practice.h"
 #include "dividers/practice.h"
 #include "ipcode/practice.h"
@@ -62,6 +63,45 @@ void BM_PracticeTaskOnTheDividerScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PracticeTaskOnTheDividerScreen)->Unit(benchmark::kMicrosecond);
+
+// ---- the circuit editor
+
+// The circuit editor's tasks at each level: the circuit drawn, solved by the editor's solver and worked out by its
+// reduction (the answer, the hint and the working), and the answer judged.
+void BM_PracticeCircuitTaskMadeAndWorkedOut(benchmark::State& state) {
+    auto& tasks = circuit::practice_tasks();
+    const int level = static_cast<int>(state.range(0));
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        auto t = practice::make_task(tasks, level, seed++, 3);
+        bool right = t.answer == practice::Answer::choice ? !t.choices[static_cast<std::size_t>(t.right)].empty()
+                                                          : practice::judge_number(t.answer_text, t.value, t.unit);
+        benchmark::DoNotOptimize(right);
+    }
+}
+BENCHMARK(BM_PracticeCircuitTaskMadeAndWorkedOut)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
+
+// On the circuit editor's screen: a round started (its circuit placed on the grid), the answer given and judged,
+// one frame stepped and drawn with the Measure view and the working switched on for it.
+void BM_PracticeTaskOnTheCircuitScreen(benchmark::State& state) {
+    support::TestWorld b("easycircuit");
+    b.frame();
+    auto& tasks = circuit::practice_tasks();
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        practice::round(b.world).practice = 1;
+        practice::start(b.world, tasks, 2, seed++);
+        auto& r = practice::round(b.world);
+        if (r.task.answer == practice::Answer::choice)
+            practice::answer_text(b.world, std::to_string(r.task.right + 1));
+        else
+            practice::answer_text(b.world, practice::value_text(r.task.value, r.task.unit));
+        b.frame();
+        b.frame();
+        benchmark::DoNotOptimize(r.right);
+    }
+}
+BENCHMARK(BM_PracticeTaskOnTheCircuitScreen)->Unit(benchmark::kMicrosecond);
 
 // ---- the logic simulator
 

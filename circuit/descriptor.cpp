@@ -6,6 +6,7 @@
 #include "circuit/grid.h"
 #include "circuit/measure.h"
 #include "circuit/parts.h"
+#include "circuit/practice.h"
 #include "shell/describe.h"
 #include "shell/units.h"
 #include "shell/value_prompt.h"
@@ -232,7 +233,7 @@ engine::Tool make() {
     t.mirror = mirror_words();
     t.letter = link_letter;
     // in the free column left of the grid, where no part's value text reaches
-    t.screens = {{"easycircuit", engine::HistoryPlaces{32, 238, 32, 290, 32, 342, true}}};
+    t.screens = {{"easycircuit", engine::HistoryPlaces{32, 238, 32, 290, 32, 342, true}, &practice_screen()}};
     t.entry = "menu_eplan";
     return t;
 }

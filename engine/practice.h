@@ -62,6 +62,8 @@ struct TaskKind {
     void (*show)(engine::World& w, const Task& t) = nullptr;
     // bands, circuit: whether what the screen holds now answers the task.
     bool (*judge)(engine::World& w, const Task& t) = nullptr;
+    // The lowest level that asks it; below it the set's other kinds are drawn from.
+    int from_level = 1;
 };
 
 inline constexpr int levels = 3;
@@ -70,6 +72,7 @@ inline constexpr int levels = 3;
 // elements practice hides or keeps from being pressed while a task is open.
 struct Place {
     double button_x, button_y;             // the Practice button
+    bool button_icon = false;              // as a 56 px icon in a margin, where the worded button finds no room
     double card_x, card_y, card_w, card_h; // the card with the task, the verdict and the score
     double keys_x, keys_y;                 // Answer or Check, with Next and Level below it, keys_dy apart
     double keys_dy = 58;
@@ -79,6 +82,12 @@ struct Place {
     std::vector<std::string> results; // hidden while a task is open, shown once it is settled
     std::vector<std::string> locked;  // presses on these do nothing while a task is open (all tasks but bands)
     std::vector<std::string> frozen;  // presses on these do nothing while practice is on
+    // Hidden while practice is on, but for a task built on the screen (Answer::circuit), which needs them (a palette).
+    std::vector<std::string> building;
+    // Where the card and its keys stand for such a task, when build_card_w > 0: Check and Next at build_keys, Level
+    // keys_dy below it.
+    double build_card_x = 0, build_card_y = 0, build_card_w = 0, build_card_h = 0;
+    double build_keys_x = 0, build_keys_y = 0;
 };
 
 // One tool screen's practice: the short name of its sets, its task kinds, and how to keep what the learner had on

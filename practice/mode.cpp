@@ -28,6 +28,18 @@ struct HiddenRecord : engine::State {
 
 constexpr double card_pad = 14;
 
+// A task built on the screen, which needs the elements of Place::building and may have a place of its own.
+bool building(engine::World& w) {
+    auto& r = round(w);
+    return r.practice == 1 && r.tasks && r.phase != Round::Phase::summary && r.task.answer == Answer::circuit;
+}
+
+using CardRect = Card::Rect;
+CardRect card_rect(engine::World& w, const Place& p) {
+    if (p.build_card_w > 0 && building(w)) return {p.build_card_x, p.build_card_y, p.build_card_w, p.build_card_h};
+    return {p.card_x, p.card_y, p.card_w, p.card_h};
+}
+
 struct Line {
     std::string text;
     engine::TextStyle style;
@@ -52,7 +64,7 @@ void add_bilingual(std::vector<Line>& out, const std::string& text, engine::Text
 
 std::vector<Line> card_lines(engine::World& w, const Place& p) {
     auto& r = round(w);
-    const double width = p.card_w - 2 * card_pad;
+    const double width = card_rect(w, p).w - 2 * card_pad;
     const engine::TextStyle label{engine::ink, engine::Font::label, engine::Align::left};
     const engine::TextStyle head{engine::accent, engine::Font::label, engine::Align::left};
     std::vector<Line> out;
@@ -166,7 +178,7 @@ void Guard::on_press() {
     for (auto& e : w.elements()) {
         if (e->removed() || e.get() == this) continue;
         bool held = listed(place_.frozen, e->kind()) || listed(place_.hidden, e->kind()) ||
-                    (open && listed(place_.locked, e->kind()));
+                    (open && listed(place_.locked, e->kind())) || (!building(w) && listed(place_.building, e->kind()));
         if (held && e->contains(px, py)) {
             input().end_press_for_dialog();
             return;
@@ -213,7 +225,8 @@ void Card::apply_visibility() {
     std::map<const engine::Element*, bool> kept;
     for (auto& e : w.elements()) {
         if (e->removed()) continue;
-        bool hide = (on && listed(place_.hidden, e->kind())) || (open && listed(place_.results, e->kind()));
+        bool hide = (on && listed(place_.hidden, e->kind())) || (open && listed(place_.results, e->kind())) ||
+                    (on && !building(w) && listed(place_.building, e->kind()));
         auto it = record.find(e.get());
         if (hide) {
             kept[e.get()] = it == record.end() ? e->visible : it->second;
@@ -228,10 +241,11 @@ void Card::apply_visibility() {
 
 void Card::draw(engine::Canvas& c) const {
     auto& w = world();
-    c.rect(place_.card_x - 2, place_.card_y - 2, place_.card_w + 4, place_.card_h + 4, engine::accent, 1, 14);
-    c.rect(place_.card_x, place_.card_y, place_.card_w, place_.card_h, engine::paper, 1, 12);
-    double y = place_.card_y + card_pad - 4;
-    const double bottom = place_.card_y + place_.card_h - card_pad;
+    const CardRect at = card_rect(w, place_);
+    c.rect(at.x - 2, at.y - 2, at.w + 4, at.h + 4, engine::accent, 1, 14);
+    c.rect(at.x, at.y, at.w, at.h, engine::paper, 1, 12);
+    double y = at.y + card_pad - 4;
+    const double bottom = at.y + at.h - card_pad;
     double last_y = y, next_x = 0;
     for (auto& l : card_lines(w, place_)) {
         if (l.beside) {
@@ -239,12 +253,14 @@ void Card::draw(engine::Canvas& c) const {
             continue;
         }
         if (y + shell::working_line > bottom + 4) break;
-        c.text(place_.card_x + card_pad, y, l.text, l.style);
+        c.text(at.x + card_pad, y, l.text, l.style);
         last_y = y;
-        next_x = place_.card_x + card_pad + shell::estimated_text_width(l.text, l.style.font) + beside_gap;
+        next_x = at.x + card_pad + shell::estimated_text_width(l.text, l.style.font) + beside_gap;
         y += l.style.font == engine::Font::fnt_input ? 22 : shell::working_line + 2;
     }
 }
+
+Card::Rect Card::shown_at() const { return card_rect(world(), place_); }
 
 void Card::fields(engine::FieldWriter& out) const {
     auto& w = world();
@@ -281,7 +297,7 @@ Key::Key(Role role, const Tasks& tasks)
 void Key::on_create() {
     switch (role_) {
     case Role::practice:
-        set_picture("practicebutton_sprite");
+        set_picture(icon() ? "practicebutton_icon_sprite" : "practicebutton_sprite");
         break;
     case Role::answer:
     case Role::check:
@@ -299,6 +315,19 @@ void Key::on_create() {
         break;
     }
     step();
+}
+
+bool Key::icon() const {
+    auto* card = world().find_first<Card>();
+    return role_ == Role::practice && card && card->place().button_icon;
+}
+
+void Key::focus_stops(std::vector<engine::FocusStop>& out) const {
+    if (!takes_focus() || picture_size().w <= 0) return;
+    auto s = engine::FocusStop::at(engine::FocusStop::Role::button, x, y, picture_size().w, picture_size().h);
+    // an icon draws no words: the mirror and the keyboard's reader take its name from here
+    if (icon()) s.name = "Practice/\u00dcben";
+    out.push_back(s);
 }
 
 bool Key::narrow() const {
@@ -358,10 +387,24 @@ void Key::step() {
     auto& r = round(w);
     const bool on = r.practice == 1 && r.tasks == &tasks_;
     const bool asking = on && r.phase == Round::Phase::asking;
+    if (auto* card = card_of(w);
+        card && role_ != Role::practice && role_ != Role::choice1 && role_ != Role::choice2 && role_ != Role::choice3) {
+        // a task built on the screen may want the keys elsewhere: Check and Next in one place, Level below
+        const Place& p = card->place();
+        const int row = role_ == Role::next ? 1 : role_ == Role::level ? 2 : role_ == Role::share ? 3 : 0;
+        if (p.build_card_w > 0 && building(w)) {
+            x = p.build_keys_x;
+            y = p.build_keys_y + (row == 0 ? 0 : row - 1) * p.keys_dy;
+        } else {
+            x = p.keys_x;
+            y = p.keys_y + row * p.keys_dy;
+        }
+    }
     switch (role_) {
     case Role::practice:
         visible = true;
-        set_picture(r.practice == 1 ? "practicebutton_on_sprite" : "practicebutton_sprite");
+        set_picture(icon() ? (r.practice == 1 ? "practicebutton_icon_on_sprite" : "practicebutton_icon_sprite")
+                           : (r.practice == 1 ? "practicebutton_on_sprite" : "practicebutton_sprite"));
         break;
     case Role::answer:
         visible = asking && r.task.answer == Answer::number;
@@ -403,7 +446,7 @@ void Key::draw(engine::Canvas& c) const {
     };
     switch (role_) {
     case Role::practice:
-        label("Practice/\u00dcben", engine::ink);
+        if (!icon()) label("Practice/\u00dcben", engine::ink);
         break;
     case Role::answer:
         label("Answer/Antwort", engine::paper);

@@ -47,6 +47,11 @@ public:
     void fields(engine::FieldWriter& out) const override;
     const Place& place() const { return place_; }
     const Tasks& tasks() const { return tasks_; }
+    // Where the card stands for the task shown: a task built on the screen may have a place of its own.
+    struct Rect {
+        double x, y, w, h;
+    };
+    Rect shown_at() const;
 
 private:
     void apply_visibility();
@@ -64,9 +69,11 @@ public:
     void on_press() override;
     void step() override;
     void draw(engine::Canvas& c) const override;
+    void focus_stops(std::vector<engine::FocusStop>& out) const override;
 
 private:
     bool narrow() const;
+    bool icon() const;
     Role role_;
     const Tasks& tasks_;
 };

@@ -80,7 +80,13 @@ Task make_task(const Tasks& tasks, int level, std::uint64_t seed, int index) {
     Rng rng(seed * 0x9e3779b97f4a7c15ull + static_cast<std::uint64_t>(index) * 0x632be59bd9b4e019ull +
             static_cast<std::uint64_t>(level));
     rng.next();
-    auto& kind = tasks.kinds[static_cast<std::size_t>(rng.below(static_cast<int>(tasks.kinds.size())))];
+    // the kinds the level asks; with all of them, the draw is the one sets made before kinds had levels
+    std::vector<const TaskKind*> asked;
+    for (auto& k : tasks.kinds)
+        if (k.from_level <= level) asked.push_back(&k);
+    if (asked.empty())
+        for (auto& k : tasks.kinds) asked.push_back(&k);
+    auto& kind = *asked[static_cast<std::size_t>(rng.below(static_cast<int>(asked.size())))];
     Task t = kind.make(rng, level);
     t.kind = kind.name;
     return t;

@@ -611,7 +611,9 @@ TEST(Editor, EverythingStandsOnTheScreenAndOffTheGrid) {
     test::Harness h("easycircuit");
     h.frame();
     for (auto& e : h.world.elements()) {
-        if (e->kind() == "circuit_grid" || e->y < 0) continue; // the board itself; items scrolled away
+        // the board itself; practice's guard, which draws nothing, and its keys while practice is off; items scrolled
+        // away
+        if (e->kind() == "circuit_grid" || e->kind() == "practiceguard" || !e->visible || e->y < 0) continue;
         auto s = e->picture_size();
         double l = e->x - s.w / 2, r = e->x + s.w / 2, t = e->y - s.h / 2, b = e->y + s.h / 2;
         EXPECT_GE(l, 0) << e->kind();

@@ -71,7 +71,6 @@ TEST(PracticeRender, EveryCardsTextsStayInsideItAtBothSizesAndTheWholeWorkingIsS
         if (practice::round(h.world).practice != 1) tap_kind(h, "practicebutton");
         auto* card = dynamic_cast<practice::Card*>(h.find("practicecard"));
         ASSERT_NE(card, nullptr);
-        const auto& p = card->place();
         auto& r = practice::round(h.world);
         // a round at each level, each task asked, hinted and settled
         for (int level = 1; level <= 3; ++level) {
@@ -86,15 +85,14 @@ TEST(PracticeRender, EveryCardsTextsStayInsideItAtBothSizesAndTheWholeWorkingIsS
                         ASSERT_EQ(r.phase, practice::Round::Phase::settled) << r.verdict;
                     }
                     std::vector<std::string> drawn;
+                    const auto p = card->shown_at(); // a task built on the screen may have its card elsewhere
                     for (auto& op : h.world.canvas().ops()) {
                         // the card's lines: left-aligned texts that start on it
-                        if (op.type != engine::DrawOp::Type::text || op.align != engine::Align::left ||
-                            op.x1 < p.card_x || op.x1 > p.card_x + p.card_w || op.y1 < p.card_y ||
-                            op.y1 > p.card_y + p.card_h)
+                        if (op.type != engine::DrawOp::Type::text || op.align != engine::Align::left || op.x1 < p.x ||
+                            op.x1 > p.x + p.w || op.y1 < p.y || op.y1 > p.y + p.h)
                             continue;
                         drawn.push_back(op.name);
-                        measured.push_back(
-                            {op.name, op.font, op.x1, op.y1, p.card_x + p.card_w - 4, p.card_y + p.card_h, where});
+                        measured.push_back({op.name, op.font, op.x1, op.y1, p.x + p.w - 4, p.y + p.h, where});
                     }
                     if (task == 0 && level == 3) {
                         const auto file = (dir / (name + "_" + phase.name)).string();

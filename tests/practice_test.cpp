@@ -255,7 +255,8 @@ TEST(PracticeTasks, OneSeedGivesOneSetAndAnotherSeedAnother) {
 const char* practice_kinds[] = {"practiceguard", "practicecard", "practicebutton", "answerbutton", "checkbutton",
                                 "choice1",       "choice2",      "choice3",        "nextbutton",   "levelbutton"};
 const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler",
-                              "stardelta",          "deltastar",          "iprotection",     "easylogic"};
+                              "stardelta",          "deltastar",          "iprotection",     "easycircuit",
+                              "easylogic"};
 
 bool is_practice(const std::string& kind) {
     return std::any_of(std::begin(practice_kinds), std::end(practice_kinds), [&](const char* k) { return kind == k; });
@@ -302,7 +303,9 @@ TEST(PracticeMode, OffEachToolScreenDrawsWhatItDrawsWithoutPracticeButTheButton)
         with.frame();
         std::vector<engine::DrawOp> seen;
         for (auto& op : with.world.canvas().ops())
-            if (op.name != "practicebutton_sprite" && op.name != "Practice/\u00dcben") seen.push_back(op);
+            if (op.name != "practicebutton_sprite" && op.name != "practicebutton_icon_sprite" &&
+                op.name != "Practice/\u00dcben")
+                seen.push_back(op);
         auto& expected = without.world.canvas().ops();
         ASSERT_EQ(seen.size(), expected.size());
         for (std::size_t i = 0; i < seen.size(); ++i)

@@ -163,8 +163,10 @@ void drawing_soak(const char* screen, bool sdl_painter) {
             return fail("draw-fonts", std::to_string(window->renderer().held().fonts) + " fonts open");
         return std::nullopt;
     };
+    bool dragged = false; // the first gesture brings a drag of sizes, whatever else the stream does
     o.interlude = [&](std::mt19937_64& rng) -> std::vector<std::string> {
-        if (rng() % 10 != 0) return {};
+        if (rng() % 10 != 0 && dragged) return {};
+        dragged = true;
         std::vector<std::string> lines;
         for (int steps = 1 + static_cast<int>(rng() % 6); steps > 0; --steps) {
             auto next = window_size(rng, sizes.empty() ? size : sizes.back());
