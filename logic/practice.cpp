@@ -157,7 +157,7 @@ std::vector<std::string> table_lines(const Function& f) {
     const auto names = switch_names(f.n);
     const engine::Font font = engine::Font::label;
     const double space = shell::estimated_text_width(" ", font);
-    auto cell = [space, font](const std::string& digit, const std::string& name) {
+    auto cell = [&](const std::string& digit, const std::string& name) {
         // the digit in the middle of its name's width, padded with spaces either side
         const double spare = shell::estimated_text_width(name, font) - shell::estimated_text_width(digit, font);
         const int before = std::max(0, static_cast<int>(spare / 2 / space + 0.5));
@@ -187,7 +187,7 @@ std::vector<std::string> table_lines(const Function& f) {
         return out;
     }
     // the left half as wide as its header, so that the right half stands under its own
-    auto padded = [space, font](std::string s, const std::string& as_wide_as) {
+    auto padded = [&](std::string s, const std::string& as_wide_as) {
         while (shell::estimated_text_width(s, font) + space / 2 < shell::estimated_text_width(as_wide_as, font))
             s += ' ';
         return s;
