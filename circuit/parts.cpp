@@ -285,6 +285,22 @@ void Leiter::step() {
 }
 
 // Thirteen tests, each overriding the ones before: the outcome depends only on the set of occupied neighbours.
+int wire_code(bool l, bool r, bool u, bool d) {
+    int code = 0;
+    if (r || l) code = 101;
+    if (u || d) code = 100;
+    if (l && u) code = 102;
+    if (u && r) code = 103;
+    if (d && l) code = 104;
+    if (r && d) code = 105;
+    if (l && r && u) code = 106;
+    if (l && r && d) code = 107;
+    if (d && u && l) code = 108;
+    if (d && u && r) code = 109;
+    if (l && r && u && d) code = 110;
+    return code;
+}
+
 void Leiter::shape() {
     if (!selffeld) return;
     auto& g = globals(world());
@@ -295,20 +311,7 @@ void Leiter::shape() {
     };
     bool r = occupied(right_of(selffeld)), l = occupied(left_of(selffeld)), u = occupied(above(selffeld)),
          d = occupied(below(selffeld));
-    int code = 0;
-    if (r) code = 101;
-    if (l) code = 101;
-    if (u) code = 100;
-    if (d) code = 100;
-    if (l && u) code = 102;
-    if (u && r) code = 103;
-    if (d && l) code = 104;
-    if (r && d) code = 105;
-    if (l && r && u) code = 106;
-    if (l && r && d) code = 107;
-    if (d && u && l) code = 108;
-    if (d && u && r) code = 109;
-    if (l && r && u && d) code = 110;
+    const int code = wire_code(l, r, u, d);
     if (!code) return; // no neighbour: keeps the shape it had
     use_picture(*this, leiter_picture(code));
     g.feld[selffeld] = code;

@@ -66,6 +66,8 @@ private:
 
 // The picture of a wire shape code 100..110.
 const char* leiter_picture(double code);
+// The wire piece's code (100 to 110) for the neighbours it joins; 0 for none.
+int wire_code(bool left, bool right, bool up, bool down);
 
 struct PaletteRow {
     const char* kind;

@@ -53,19 +53,8 @@ void settle_codes(std::map<int, PlacedCell>& at) {
         const bool r = occupied(at, right_of(cell)), l = occupied(at, left_of(cell)), u = occupied(at, above(cell)),
                    d = occupied(at, below(cell));
         if (p.kind == wire_kind) {
-            int code = 100;
-            if (r || l) code = 101;
-            if (u || d) code = 100;
-            if (l && u) code = 102;
-            if (u && r) code = 103;
-            if (d && l) code = 104;
-            if (r && d) code = 105;
-            if (l && r && u) code = 106;
-            if (l && r && d) code = 107;
-            if (d && u && l) code = 108;
-            if (d && u && r) code = 109;
-            if (l && r && u && d) code = 110;
-            p.code = code;
+            const int code = wire_code(l, r, u, d);
+            p.code = code ? code : 100; // a piece alone stands upright
         } else {
             auto& k = component_kinds[p.kind];
             p.code = static_cast<int>((u || d || !(l || r)) ? k.vertical_code : k.horizontal_code);
