@@ -21,6 +21,7 @@
 #include "practice/round.h"
 #include "shell/describe.h"
 #include "shell/working.h"
+#include "support/practice_steps.h"
 #include "support/screens_png.h"
 
 namespace {
@@ -280,14 +281,6 @@ TEST(CircuitPracticeBuild, AnyCircuitThatMeetsItIsRightAndNearMissesAreNot) {
 
 // ---------------------------------------------------------------- on the screen
 
-void tap_kind(test::Harness& h, const std::string& kind) {
-    auto* e = h.find(kind);
-    ASSERT_NE(e, nullptr) << kind;
-    ASSERT_TRUE(e->visible) << kind;
-    h.tap(e->x, e->y);
-    h.frame();
-}
-
 std::uint64_t seed_for(const std::string& kind, int level) {
     for (std::uint64_t seed = 1;; ++seed)
         if (practice::make_task(circuit::practice_tasks(), level, seed, 0).kind == kind) return seed;
@@ -444,16 +437,7 @@ TEST(CircuitPracticeRender, TextsStayInsideTheCardAndTheKeysAtBothSizes) {
             practice::start(h.world, circuit::practice_tasks(), cs.level, seed_for(cs.kind, cs.level));
             h.frame();
             auto& r = practice::round(h.world);
-            for (int i = 0; i < phase; ++i) {
-                if (r.task.answer == Answer::number) {
-                    h.answer("1e9");
-                    tap_kind(h, "answerbutton");
-                } else if (r.task.answer == Answer::choice) {
-                    tap_kind(h, "choice" + std::to_string((r.task.right + 1) % 3 + 1));
-                } else {
-                    tap_kind(h, "checkbutton");
-                }
-            }
+            for (int i = 0; i < phase; ++i) answer_wrong(h);
             h.frames(2);
             auto* card = h.world.find_first<practice::Card>();
             const auto& p = card->place();

@@ -11,33 +11,13 @@
 #include "logic/practice.h"
 #include "platform/sdl/offscreen.h"
 #include "practice/round.h"
+#include "support/practice_steps.h"
 #include "support/screens_png.h"
 #include "support/text_boxes.h"
 
 namespace {
 
 using practice::Answer;
-
-const std::string no_break = "\u00a0";
-
-std::string plain(std::string s) {
-    for (std::size_t at; (at = s.find(no_break)) != std::string::npos;) s.replace(at, no_break.size(), " ");
-    return s;
-}
-
-bool drew_within(const test::Harness& h, const std::string& s) {
-    for (auto& t : h.texts())
-        if (plain(t).find(s) != std::string::npos) return true;
-    return false;
-}
-
-void tap_kind(test::Harness& h, const std::string& kind) {
-    auto* e = h.find(kind);
-    ASSERT_NE(e, nullptr) << kind;
-    ASSERT_TRUE(e->visible) << kind;
-    h.tap(e->x, e->y);
-    h.frame();
-}
 
 TEST(LogicPracticeRender, TheCardsAndChoicesHoldTheirTextsAndLeaveTheWorkAreaFree) {
     auto dir = support::screens_dir() / "practice";
@@ -66,12 +46,7 @@ TEST(LogicPracticeRender, TheCardsAndChoicesHoldTheirTextsAndLeaveTheWorkAreaFre
             practice::start(h.world, logic::practice_tasks(), 3, longest);
             h.frames(2);
             // 0: open; 1: after one wrong try (the hint); 2: after two (the whole working)
-            for (int i = 0; i < phase; ++i) {
-                if (r.task.answer == Answer::choice)
-                    tap_kind(h, "choice" + std::to_string((r.task.right + 1) % 3 + 1));
-                else
-                    tap_kind(h, "checkbutton");
-            }
+            for (int i = 0; i < phase; ++i) answer_wrong(h);
             h.frames(2);
             auto name = std::string("logic_") + kind + "_" + std::to_string(phase);
             for (auto [file, w, hh] : {std::tuple{name + ".png", 1280, 768}, std::tuple{name + "_800.png", 800, 480}}) {

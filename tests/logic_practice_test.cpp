@@ -17,20 +17,16 @@
 #include "practice/mode.h"
 #include "practice/round.h"
 #include "shell/working.h"
+#include "support/practice_steps.h"
 
 namespace {
+
+using test::plain;
 
 using practice::Answer;
 using practice::Task;
 
 // ---- a reader of "L1 = ¬S1 ∧ S2 ∨ S3", independent of the code that writes it
-
-const std::string no_break = "\u00a0";
-
-std::string plain(std::string s) {
-    for (std::size_t at; (at = s.find(no_break)) != std::string::npos;) s.replace(at, no_break.size(), " ");
-    return s;
-}
 
 std::vector<std::string> split(const std::string& s, const std::string& by) {
     std::vector<std::string> out;
@@ -231,21 +227,6 @@ std::uint64_t seed_asking(const std::string& kind, const std::string& answer, in
     }
     ADD_FAILURE() << "no seed for " << kind << " " << answer;
     return 0;
-}
-
-// Whether a text drawn in the last frame holds s (the card wraps its lines).
-bool drew_within(const test::Harness& h, const std::string& s) {
-    for (auto& t : h.texts())
-        if (plain(t).find(s) != std::string::npos) return true;
-    return false;
-}
-
-void tap_kind(test::Harness& h, const std::string& kind) {
-    auto* e = h.find(kind);
-    ASSERT_NE(e, nullptr) << kind;
-    ASSERT_TRUE(e->visible) << kind;
-    h.tap(e->x, e->y);
-    h.frame();
 }
 
 TEST(LogicPracticeJudge, AnyCircuitWithTheTableIsRightAndANearMissIsNot) {

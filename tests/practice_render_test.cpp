@@ -15,32 +15,12 @@
 #include "platform/sdl/offscreen.h"
 #include "practice/mode.h"
 #include "practice/round.h"
+#include "support/practice_steps.h"
 #include "support/screens_png.h"
 
 namespace {
 
 using practice::Answer;
-
-void tap_kind(test::Harness& h, const std::string& kind) {
-    auto* e = h.find(kind);
-    ASSERT_NE(e, nullptr) << kind;
-    h.tap(e->x, e->y);
-    h.frame();
-}
-
-// A wrong answer of the task's own kind: a number no task asks, a choice beside the right one, or Check on a screen
-// left as the task put it.
-void answer_wrong(test::Harness& h) {
-    auto& r = practice::round(h.world);
-    if (r.task.answer == Answer::number) {
-        h.answer("1e9");
-        tap_kind(h, "answerbutton");
-    } else if (r.task.answer == Answer::choice) {
-        tap_kind(h, "choice" + std::to_string((r.task.right + 1) % 3 + 1));
-    } else {
-        tap_kind(h, "checkbutton");
-    }
-}
 
 struct Phase {
     const char* name;

@@ -24,6 +24,7 @@
 #include "shell/describe.h"
 #include "shell/units.h"
 #include "stardelta/practice.h"
+#include "support/practice_steps.h"
 
 namespace {
 
@@ -254,9 +255,8 @@ TEST(PracticeTasks, OneSeedGivesOneSetAndAnotherSeedAnother) {
 
 const char* practice_kinds[] = {"practiceguard", "practicecard", "practicebutton", "answerbutton", "checkbutton",
                                 "choice1",       "choice2",      "choice3",        "nextbutton",   "levelbutton"};
-const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler",
-                              "stardelta",          "deltastar",          "iprotection",     "easycircuit",
-                              "easylogic"};
+const char* tool_screens[] = {"resistorcolorcode4", "resistorcolorcode5", "spannungsteiler", "stromteiler", "stardelta",
+                              "deltastar",          "iprotection",        "easycircuit",     "easylogic"};
 
 bool is_practice(const std::string& kind) {
     return std::any_of(std::begin(practice_kinds), std::end(practice_kinds), [&](const char* k) { return kind == k; });
@@ -270,14 +270,6 @@ void key(test::Harness& h, engine::Key k) {
 std::string focused(const test::Harness& h) {
     const engine::Element* e = h.world.focus().focused();
     return e ? e->kind() : "";
-}
-
-void tap_kind(test::Harness& h, const std::string& kind) {
-    auto* e = h.find(kind);
-    ASSERT_NE(e, nullptr) << kind;
-    ASSERT_TRUE(e->visible) << kind;
-    h.tap(e->x, e->y);
-    h.frame();
 }
 
 // A seed whose first task is of the kind asked for.
